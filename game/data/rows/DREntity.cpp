@@ -1,0 +1,16 @@
+#include "game/data/rows/DREntity.h"
+
+#include "game/data/DataRowCells.h"
+
+namespace Pavondel2
+{
+
+bool DREntity::ParseDataRow(std::string_view dataRowString, const std::any& /*userData*/)
+{
+    const DataRowCells cells(dataRowString);
+    m_Id = cells.Int(1);
+    m_AssetName = cells.String(2);
+    return true;
+}
+
+} // namespace Pavondel2

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "framework/datatable/DataRowBase.h"
+
+#include <any>
+#include <string>
+#include <string_view>
+
+namespace Pavondel2
+{
+
+// One entity template by type id.
+class DREntity final : public framework::DataRowBase
+{
+public:
+    int Id() const override { return m_Id; }
+    bool ParseDataRow(std::string_view dataRowString, const std::any& userData) override;
+
+    const std::string& AssetName() const { return m_AssetName; }
+
+private:
+    int m_Id = 0;
+    std::string m_AssetName;
+};
+
+} // namespace Pavondel2
