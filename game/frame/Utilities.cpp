@@ -1,0 +1,172 @@
+#include "game/frame/Utilities.h"
+
+#include "engine/text/Format.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cmath>
+#include <optional>
+
+namespace Pavondel2
+{
+
+namespace
+{
+
+struct NamedColor
+{
+    std::string_view Name;
+    uint8_t R;
+    uint8_t G;
+    uint8_t B;
+};
+
+// The usual web colour values.
+constexpr std::array<NamedColor, 22> s_NamedColors{{
+    {"red", 255, 0, 0},       {"cyan", 0, 255, 255},        {"blue", 0, 0, 255},
+    {"darkblue", 0, 0, 139},  {"lightblue", 173, 216, 230}, {"purple", 128, 0, 128},
+    {"yellow", 255, 255, 0},  {"lime", 0, 255, 0},          {"fuchsia", 255, 0, 255},
+    {"white", 255, 255, 255}, {"silver", 192, 192, 192},    {"grey", 128, 128, 128},
+    {"black", 0, 0, 0},       {"orange", 255, 165, 0},      {"brown", 165, 42, 42},
+    {"maroon", 128, 0, 0},    {"green", 0, 128, 0},         {"olive", 128, 128, 0},
+    {"navy", 0, 0, 128},      {"teal", 0, 128, 128},        {"aqua", 0, 255, 255},
+    {"magenta", 255, 0, 255},
+}};
+
+std::optional<int> HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+    {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f')
+    {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F')
+    {
+        return c - 'A' + 10;
+    }
+    return std::nullopt;
+}
+
+bool EqualsIgnoreCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char x, char y) {
+                                                  return std::tolower(static_cast<unsigned char>(x)) ==
+                                                         std::tolower(static_cast<unsigned char>(y));
+                                              });
+}
+
+std::optional<engine::Color> ParseHexColor(std::string_view digits)
+{
+    const bool shortForm = digits.size() == 3 || digits.size() == 4;
+    const bool longForm = digits.size() == 6 || digits.size() == 8;
+    if (!shortForm && !longForm)
+    {
+        return std::nullopt;
+    }
+    const std::size_t width = shortForm ? 1 : 2;
+    std::array<int, 4> channels{0, 0, 0, 255};
+    for (std::size_t i = 0; i * width < digits.size(); ++i)
+    {
+        int channel = 0;
+        for (std::size_t j = 0; j < width; ++j)
+        {
+            const std::optional<int> digit = HexDigit(digits[i * width + j]);
+            if (!digit)
+            {
+                return std::nullopt;
+            }
+            channel = channel * 16 + *digit;
+        }
+        // "#F80" means "#FF8800".
+        channels[i] = shortForm ? channel * 17 : channel;
+    }
+    return Utilities::CreateColor(static_cast<float>(channels[0]), static_cast<float>(channels[1]),
+                                  static_cast<float>(channels[2]), static_cast<float>(channels[3]));
+}
+
+} // namespace
+
+std::string Utilities::FormatFloatValue(double value)
+{
+    // NaN and infinities have no unit; let the number format say what they are.
+    if (value < 1.0 || !std::isfinite(value))
+    {
+        return engine::ToText(value, "0.##");
+    }
+    // Just below a power of 1000 the logarithm rounds up to the next whole number ("0.9m" for
+    // 999999.99...), so settle k against the powers themselves.
+    int k = static_cast<int>(std::log(value) / std::log(1000.0));
+    while (k > 0 && value < std::pow(1000.0, k))
+    {
+        --k;
+    }
+    while (value >= std::pow(1000.0, k + 1))
+    {
+        ++k;
+    }
+    std::string unit;
+    switch (k)
+    {
+    case 0:
+        break;
+    case 1:
+        unit = "k";
+        break;
+    case 2:
+        unit = "m";
+        break;
+    case 3:
+        unit = "b";
+        break;
+    case 4:
+        unit = "t";
+        break;
+    default:
+        unit += static_cast<char>('a' + (k - 5) / 26);
+        unit += static_cast<char>('a' + (k - 5) % 26);
+        break;
+    }
+    const double number = std::floor(value / std::pow(1000.0, k) * 10.0) / 10.0;
+    return engine::Format("{0:0.#}{1}", number, unit);
+}
+
+std::string Utilities::FormatSeconds(int32_t seconds)
+{
+    // Days are dropped: only the hours within the day are shown.
+    const int32_t hours = seconds / 3600 % 24;
+    const int32_t minutes = seconds / 60 % 60;
+    const int32_t rest = seconds % 60;
+    if (hours == 0)
+    {
+        return engine::Format("{0:00}:{1:00}", minutes, rest);
+    }
+    return engine::Format("{0:00}:{1:00}:{2:00}", hours, minutes, rest);
+}
+
+engine::Color Utilities::ParseColor(std::string_view colorString)
+{
+    if (!colorString.empty() && colorString.front() == '#')
+    {
+        return ParseHexColor(colorString.substr(1)).value_or(engine::Color::Clear());
+    }
+    for (const NamedColor& named : s_NamedColors)
+    {
+        if (EqualsIgnoreCase(named.Name, colorString))
+        {
+            return CreateColor(named.R, named.G, named.B, 255.0f);
+        }
+    }
+    return engine::Color::Clear();
+}
+
+engine::Color Utilities::CreateColor(float r, float g, float b, float a)
+{
+    return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
+}
+
+} // namespace Pavondel2

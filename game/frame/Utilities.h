@@ -1,0 +1,35 @@
+#pragma once
+
+#include "engine/core/Vector.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace Pavondel2
+{
+
+// Shared formatting of numbers and durations, colour helpers and a few game-wide values.
+class Utilities
+{
+public:
+    // Speed factor of book copying; the writing corner raises it while a speed-up runs.
+    inline static int32_t WriteSpeedFac = 1;
+    // A book whose first copy was just won; the new-book popup shows it and resets it to -1.
+    inline static int32_t UnlockBookId = -1;
+    static constexpr std::string_view DateTimeFormat = "yyyy-MM-dd HH:mm:ss";
+    static constexpr std::string_view DateFormat = "yyyy-MM-dd";
+
+    // The short form of large numbers: 999, 1.2k, 999.9k, 1m, ..., 1t, 1aa, 1ab, ... The one decimal
+    // is cut, never rounded up, so a value never reads as more than it is. Below 1: "0.##".
+    static std::string FormatFloatValue(double value);
+    // "mm:ss", or "HH:mm:ss" once there are hours; whole days are not shown.
+    static std::string FormatSeconds(int32_t seconds);
+    // "#RRGGBB", "#RRGGBBAA", "#RGB", "#RGBA" or a common colour name ("red", "darkblue", ...).
+    // Anything else gives transparent black.
+    static engine::Color ParseColor(std::string_view colorString);
+    // Components in 0..255.
+    static engine::Color CreateColor(float r, float g, float b, float a);
+};
+
+} // namespace Pavondel2
