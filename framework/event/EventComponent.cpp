@@ -1,0 +1,172 @@
+#include "framework/event/EventComponent.h"
+
+#include "engine/core/Log.h"
+#include "framework/core/GameFrameworkException.h"
+
+#include <algorithm>
+#include <exception>
+#include <string>
+
+namespace framework
+{
+namespace
+{
+// Gives the arguments back to the pool even when a handler throws.
+struct ReleaseOnExit
+{
+    GameEventArgs* Args;
+    ~ReleaseOnExit() { ReferencePool::Release(Args); }
+};
+} // namespace
+
+EventComponent::~EventComponent()
+{
+    Shutdown();
+}
+
+void EventComponent::Update(float elapseSeconds, float realElapseSeconds)
+{
+    (void)elapseSeconds;
+    (void)realElapseSeconds;
+    // Only what was queued before this dispatch goes out; events fired by handlers wait a frame.
+    std::deque<QueuedEvent> pending;
+    pending.swap(m_Queue);
+    while (!pending.empty())
+    {
+        QueuedEvent next = pending.front();
+        pending.pop_front();
+        Dispatch(next.Sender, next.Args);
+    }
+}
+
+void EventComponent::Shutdown()
+{
+    for (QueuedEvent& queued : m_Queue)
+    {
+        ReferencePool::Release(queued.Args);
+    }
+    m_Queue.clear();
+    for (auto& [id, list] : m_Handlers)
+    {
+        for (auto& s : list)
+        {
+            s->Removed = true;
+        }
+    }
+    m_Handlers.clear();
+}
+
+void EventComponent::Subscribe(int id, const void* owner, Handler handler)
+{
+    if (owner == nullptr)
+    {
+        throw GameFrameworkException("Event owner is invalid.");
+    }
+    if (!handler)
+    {
+        throw GameFrameworkException("Event handler is invalid.");
+    }
+    if (Check(id, owner))
+    {
+        throw GameFrameworkException("Event handler of event '" + std::to_string(id) + "' is already exist.");
+    }
+    auto subscription = std::make_shared<Subscription>();
+    subscription->Owner = owner;
+    subscription->Callback = std::move(handler);
+    m_Handlers[id].push_back(std::move(subscription));
+}
+
+bool EventComponent::Unsubscribe(int id, const void* owner)
+{
+    auto it = m_Handlers.find(id);
+    if (it == m_Handlers.end())
+    {
+        return false;
+    }
+    auto& list = it->second;
+    auto found = std::find_if(list.begin(), list.end(), [owner](const auto& s) { return s->Owner == owner; });
+    if (found == list.end())
+    {
+        return false;
+    }
+    // A dispatch in progress holds its own copy of the list; the flag keeps it from calling this one.
+    (*found)->Removed = true;
+    list.erase(found);
+    if (list.empty())
+    {
+        m_Handlers.erase(it);
+    }
+    return true;
+}
+
+bool EventComponent::Check(int id, const void* owner) const
+{
+    auto it = m_Handlers.find(id);
+    if (it == m_Handlers.end())
+    {
+        return false;
+    }
+    return std::any_of(it->second.begin(), it->second.end(),
+                       [owner](const auto& s) { return s->Owner == owner; });
+}
+
+int EventComponent::Count(int id) const
+{
+    auto it = m_Handlers.find(id);
+    return it == m_Handlers.end() ? 0 : static_cast<int>(it->second.size());
+}
+
+int EventComponent::QueuedCount() const
+{
+    return static_cast<int>(m_Queue.size());
+}
+
+void EventComponent::Fire(const void* sender, GameEventArgs* e)
+{
+    if (e == nullptr)
+    {
+        throw GameFrameworkException("Event is invalid.");
+    }
+    m_Queue.push_back(QueuedEvent{sender, e});
+}
+
+void EventComponent::FireNow(const void* sender, GameEventArgs* e)
+{
+    if (e == nullptr)
+    {
+        throw GameFrameworkException("Event is invalid.");
+    }
+    Dispatch(sender, e);
+}
+
+void EventComponent::Dispatch(const void* sender, GameEventArgs* e)
+{
+    ReleaseOnExit release{e};
+    const int id = e->Id();
+    auto it = m_Handlers.find(id);
+    if (it == m_Handlers.end())
+    {
+        return;
+    }
+    // Handlers subscribed while this event goes out start with the next one.
+    const std::vector<std::shared_ptr<Subscription>> handlers = it->second;
+    for (const auto& s : handlers)
+    {
+        if (s->Removed)
+        {
+            continue;
+        }
+        try
+        {
+            s->Callback(sender, *e);
+        }
+        catch (const std::exception& ex)
+        {
+            // One broken handler must not keep the event from the others.
+            engine::Log::Write(engine::LogLevel::Error,
+                               "Event handler of event '" + std::to_string(id) + "' failed: " + ex.what());
+        }
+    }
+}
+
+} // namespace framework
