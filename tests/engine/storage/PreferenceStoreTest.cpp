@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+
+#include "support/TestSupport.h"
 #include <iterator>
 #include <limits>
 #include <map>
@@ -27,61 +29,8 @@ using engine::Log;
 using engine::LogLevel;
 using engine::PreferenceStore;
 
-// A fresh folder under the system's temporary directory, removed with everything in it.
-class TempFolder
-{
-public:
-    TempFolder()
-    {
-        static int s_Counter = 0;
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_Path = fs::temp_directory_path() / ("pavondel-prefs-" + std::to_string(::getpid()) + "-" +
-                                              std::to_string(++s_Counter) + "-" + test->name());
-        fs::remove_all(m_Path);
-        fs::create_directories(m_Path);
-    }
-    ~TempFolder()
-    {
-        std::error_code ec;
-        fs::permissions(m_Path, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(m_Path, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const fs::path& Path() const { return m_Path; }
-    fs::path operator/(const std::string& name) const { return m_Path / name; }
-
-private:
-    fs::path m_Path;
-};
-
-// Collects what the store logs.
-class LogCapture
-{
-public:
-    LogCapture()
-    {
-        Log::SetSink([this](LogLevel level, std::string_view text) { m_Lines.emplace_back(level, text); });
-    }
-    ~LogCapture() { Log::ResetSink(); }
-
-    std::vector<std::string> At(LogLevel level) const
-    {
-        std::vector<std::string> found;
-        for (const auto& [lineLevel, text] : m_Lines)
-        {
-            if (lineLevel == level)
-            {
-                found.push_back(text);
-            }
-        }
-        return found;
-    }
-
-private:
-    std::vector<std::pair<LogLevel, std::string>> m_Lines;
-};
+using testsupport::LogCapture;
+using testsupport::TempFolder;
 
 std::string ReadBytes(const fs::path& path)
 {

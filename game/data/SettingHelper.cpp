@@ -1,0 +1,184 @@
+#include "game/data/SettingHelper.h"
+
+#include <algorithm>
+
+#include "framework/core/GameFrameworkException.h"
+
+namespace Pavondel2
+{
+
+template <class V>
+void SettingHelper::Cache<V>::Remove(const std::string& key)
+{
+    if (m_Values.erase(key) > 0)
+    {
+        m_Order.erase(std::find(m_Order.begin(), m_Order.end(), key));
+    }
+}
+
+SettingHelper::SettingHelper(std::shared_ptr<engine::PreferenceStore> store) : m_Store(std::move(store)) {}
+
+int SettingHelper::Count() const
+{
+    return static_cast<int>(m_CachedIntData.Size() + m_CachedBoolData.Size() + m_CachedFloatData.Size() +
+                            m_CachedStringData.Size());
+}
+
+bool SettingHelper::Load() { return true; }
+
+bool SettingHelper::Save()
+{
+    // The store logs its own failure and keeps the changes for the next flush.
+    m_Store->Save();
+    return true;
+}
+
+std::vector<std::string> SettingHelper::GetAllSettingNames() const
+{
+    std::vector<std::string> names;
+    GetAllSettingNames(&names);
+    return names;
+}
+
+void SettingHelper::GetAllSettingNames(std::vector<std::string>* results) const
+{
+    if (results == nullptr)
+    {
+        throw framework::GameFrameworkException("Results is invalid.");
+    }
+    results->clear();
+    for (const auto* keys : {&m_CachedIntData.Keys(), &m_CachedBoolData.Keys(), &m_CachedFloatData.Keys(),
+                             &m_CachedStringData.Keys()})
+    {
+        results->insert(results->end(), keys->begin(), keys->end());
+    }
+}
+
+bool SettingHelper::HasSetting(const std::string& settingName) const { return m_Store->HasKey(settingName); }
+
+bool SettingHelper::RemoveSetting(const std::string& settingName)
+{
+    m_CachedIntData.Remove(settingName);
+    m_CachedBoolData.Remove(settingName);
+    m_CachedFloatData.Remove(settingName);
+    m_CachedStringData.Remove(settingName);
+    if (m_Store->HasKey(settingName))
+    {
+        m_Store->DeleteKey(settingName);
+    }
+    return true;
+}
+
+void SettingHelper::RemoveAllSettings()
+{
+    m_CachedIntData.Clear();
+    m_CachedBoolData.Clear();
+    m_CachedFloatData.Clear();
+    m_CachedStringData.Clear();
+    m_Store->DeleteAll();
+}
+
+bool SettingHelper::GetBool(const std::string& settingName) { return GetBool(settingName, false); }
+
+bool SettingHelper::GetBool(const std::string& settingName, bool defaultValue)
+{
+    if (const bool* cached = m_CachedBoolData.Find(settingName))
+    {
+        return *cached;
+    }
+    const bool value = m_Store->GetInt(settingName, defaultValue ? 1 : 0) != 0;
+    m_CachedBoolData.Set(settingName, value);
+    return value;
+}
+
+void SettingHelper::SetBool(const std::string& settingName, bool value)
+{
+    m_Store->SetInt(settingName, value ? 1 : 0);
+    m_CachedBoolData.Set(settingName, value);
+}
+
+int SettingHelper::GetInt(const std::string& settingName) { return GetInt(settingName, 0); }
+
+int SettingHelper::GetInt(const std::string& settingName, int defaultValue)
+{
+    if (const int* cached = m_CachedIntData.Find(settingName))
+    {
+        return *cached;
+    }
+    const int value = m_Store->GetInt(settingName, defaultValue);
+    m_CachedIntData.Set(settingName, value);
+    return value;
+}
+
+void SettingHelper::SetInt(const std::string& settingName, int value)
+{
+    m_Store->SetInt(settingName, value);
+    m_CachedIntData.Set(settingName, value);
+}
+
+float SettingHelper::GetFloat(const std::string& settingName) { return GetFloat(settingName, 0.0f); }
+
+float SettingHelper::GetFloat(const std::string& settingName, float defaultValue)
+{
+    if (const float* cached = m_CachedFloatData.Find(settingName))
+    {
+        return *cached;
+    }
+    const float value = m_Store->GetFloat(settingName, defaultValue);
+    m_CachedFloatData.Set(settingName, value);
+    return value;
+}
+
+void SettingHelper::SetFloat(const std::string& settingName, float value)
+{
+    m_Store->SetFloat(settingName, value);
+    m_CachedFloatData.Set(settingName, value);
+}
+
+std::string SettingHelper::GetString(const std::string& settingName) { return GetString(settingName, std::string()); }
+
+std::string SettingHelper::GetString(const std::string& settingName, const std::string& defaultValue)
+{
+    if (const std::string* cached = m_CachedStringData.Find(settingName))
+    {
+        return *cached;
+    }
+    std::string value = m_Store->GetString(settingName, defaultValue);
+    m_CachedStringData.Set(settingName, value);
+    return value;
+}
+
+std::optional<std::string> SettingHelper::GetStringOrNull(const std::string& settingName)
+{
+    if (const std::string* cached = m_CachedStringData.Find(settingName))
+    {
+        return *cached;
+    }
+    // A null default that comes back means the store has no text: nothing to cache.
+    std::optional<std::string> value = m_Store->FindString(settingName);
+    if (value)
+    {
+        m_CachedStringData.Set(settingName, *value);
+    }
+    return value;
+}
+
+void SettingHelper::SetString(const std::string& settingName, const std::string& value)
+{
+    m_Store->SetString(settingName, value);
+    m_CachedStringData.Set(settingName, value);
+}
+
+void SettingHelper::SetObjectText(const std::string& settingName, const std::optional<std::string>& json)
+{
+    if (!json)
+    {
+        // "No record": an empty text in the store, and nothing cached, so the key reads as no record.
+        m_Store->SetString(settingName, std::string());
+        m_CachedStringData.Remove(settingName);
+        return;
+    }
+    SetString(settingName, *json);
+}
+
+} // namespace Pavondel2

@@ -1,0 +1,78 @@
+#include "game/frame/GameEntry.h"
+
+#include "engine/scene/SceneObject.h"
+#include "framework/base/BaseComponent.h"
+#include "framework/config/ConfigComponent.h"
+#include "framework/core/FrameworkEntry.h"
+#include "framework/datanode/DataNodeComponent.h"
+#include "framework/datatable/DataTableComponent.h"
+#include "framework/debugger/DebuggerComponent.h"
+#include "framework/download/DownloadComponent.h"
+#include "framework/entity/EntityComponent.h"
+#include "framework/event/EventComponent.h"
+#include "framework/filesystem/FileSystemComponent.h"
+#include "framework/fsm/FsmComponent.h"
+#include "framework/localization/LocalizationComponent.h"
+#include "framework/network/NetworkComponent.h"
+#include "framework/objectpool/ObjectPoolComponent.h"
+#include "framework/procedure/ProcedureComponent.h"
+#include "framework/resource/ResourceComponent.h"
+#include "framework/scene/SceneComponent.h"
+#include "framework/setting/SettingComponent.h"
+#include "framework/sound/SoundComponent.h"
+#include "framework/ui/UIComponent.h"
+#include "framework/webrequest/WebRequestComponent.h"
+#include "game/data/SettingExtension.h"
+#include "game/frame/BuildDataComponent.h"
+#include "game/frame/task/TaskComponent.h"
+
+namespace Pavondel2
+{
+
+void GameEntry::Start()
+{
+    InitBuiltinComponents();
+    InitCustomComponents();
+    Base->SetFrameRate(FrameRate);
+}
+
+void GameEntry::InitBuiltinComponents()
+{
+    using framework::FrameworkEntry;
+    Base = FrameworkEntry::GetComponent<framework::BaseComponent>();
+    Config = FrameworkEntry::GetComponent<framework::ConfigComponent>();
+    DataNode = FrameworkEntry::GetComponent<framework::DataNodeComponent>();
+    DataTable = FrameworkEntry::GetComponent<framework::DataTableComponent>();
+    Debugger = FrameworkEntry::GetComponent<framework::DebuggerComponent>();
+    Download = FrameworkEntry::GetComponent<framework::DownloadComponent>();
+    Entity = FrameworkEntry::GetComponent<framework::EntityComponent>();
+    Event = FrameworkEntry::GetComponent<framework::EventComponent>();
+    FileSystem = FrameworkEntry::GetComponent<framework::FileSystemComponent>();
+    Fsm = FrameworkEntry::GetComponent<framework::FsmComponent>();
+    Localization = FrameworkEntry::GetComponent<framework::LocalizationComponent>();
+    Network = FrameworkEntry::GetComponent<framework::NetworkComponent>();
+    ObjectPool = FrameworkEntry::GetComponent<framework::ObjectPoolComponent>();
+    Procedure = FrameworkEntry::GetComponent<framework::ProcedureComponent>();
+    Resource = FrameworkEntry::GetComponent<framework::ResourceComponent>();
+    Scene = FrameworkEntry::GetComponent<framework::SceneComponent>();
+    Setting = FrameworkEntry::GetComponent<framework::SettingComponent>();
+    Sound = FrameworkEntry::GetComponent<framework::SoundComponent>();
+    UI = FrameworkEntry::GetComponent<framework::UIComponent>();
+    WebRequest = FrameworkEntry::GetComponent<framework::WebRequestComponent>();
+}
+
+void GameEntry::InitCustomComponents()
+{
+    engine::SceneObject& launcher = *GetSceneObject();
+    BuildData = launcher.GetComponent<BuildDataComponent>();
+    Task = launcher.GetComponent<TaskComponent>();
+    // MobileSDK, ResourceCache and the scene camera join the launcher as those services are built.
+
+    const std::optional<std::string> regDate = SettingExtension::GetRegDate();
+    if (!regDate || regDate->empty())
+    {
+        SettingExtension::SetRegDate();
+    }
+}
+
+} // namespace Pavondel2

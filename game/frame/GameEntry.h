@@ -1,0 +1,82 @@
+#pragma once
+
+#include "engine/scene/Component.h"
+
+namespace framework
+{
+class BaseComponent;
+class ConfigComponent;
+class DataNodeComponent;
+class DataTableComponent;
+class DebuggerComponent;
+class DownloadComponent;
+class EntityComponent;
+class EventComponent;
+class FileSystemComponent;
+class FsmComponent;
+class LocalizationComponent;
+class NetworkComponent;
+class ObjectPoolComponent;
+class ProcedureComponent;
+class ResourceComponent;
+class SceneComponent;
+class SettingComponent;
+class SoundComponent;
+class UIComponent;
+class WebRequestComponent;
+} // namespace framework
+
+namespace Pavondel2
+{
+
+class BuildDataComponent;
+class MobileSDKComponent;
+class ResourceCacheComponent;
+class TaskComponent;
+class BICamera;
+
+// The registry every piece of game code reaches the services through. It sits on the launcher object;
+// when that object starts, each service is looked up once and kept here for the rest of the run.
+class GameEntry : public engine::Component
+{
+public:
+    // The framework's services, in the order they are fetched.
+    inline static framework::BaseComponent* Base = nullptr;
+    inline static framework::ConfigComponent* Config = nullptr;
+    inline static framework::DataNodeComponent* DataNode = nullptr;
+    inline static framework::DataTableComponent* DataTable = nullptr;
+    inline static framework::DebuggerComponent* Debugger = nullptr;
+    inline static framework::DownloadComponent* Download = nullptr;
+    inline static framework::EntityComponent* Entity = nullptr;
+    inline static framework::EventComponent* Event = nullptr;
+    inline static framework::FileSystemComponent* FileSystem = nullptr;
+    inline static framework::FsmComponent* Fsm = nullptr;
+    inline static framework::LocalizationComponent* Localization = nullptr;
+    inline static framework::NetworkComponent* Network = nullptr;
+    inline static framework::ObjectPoolComponent* ObjectPool = nullptr;
+    inline static framework::ProcedureComponent* Procedure = nullptr;
+    inline static framework::ResourceComponent* Resource = nullptr;
+    inline static framework::SceneComponent* Scene = nullptr;
+    inline static framework::SettingComponent* Setting = nullptr;
+    inline static framework::SoundComponent* Sound = nullptr;
+    inline static framework::UIComponent* UI = nullptr;
+    inline static framework::WebRequestComponent* WebRequest = nullptr;
+
+    // The game's own services.
+    inline static BuildDataComponent* BuildData = nullptr;
+    inline static MobileSDKComponent* MobileSDK = nullptr;
+    inline static ResourceCacheComponent* ResourceCache = nullptr;
+    inline static TaskComponent* Task = nullptr;
+    inline static BICamera* MoveCamera = nullptr;
+
+    static constexpr int FrameRate = 30;
+
+protected:
+    void Start() override;
+
+private:
+    static void InitBuiltinComponents();
+    void InitCustomComponents();
+};
+
+} // namespace Pavondel2

@@ -1,0 +1,141 @@
+#include "game/frame/Launcher.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "engine/scene/World.h"
+#include "engine/storage/PreferenceStore.h"
+#include "framework/base/BaseComponent.h"
+#include "framework/config/ConfigComponent.h"
+#include "framework/core/FrameworkDriver.h"
+#include "framework/core/FrameworkEntry.h"
+#include "framework/datanode/DataNodeComponent.h"
+#include "framework/datatable/DataTableComponent.h"
+#include "framework/debugger/DebuggerComponent.h"
+#include "framework/download/DownloadComponent.h"
+#include "framework/entity/EntityComponent.h"
+#include "framework/event/EventComponent.h"
+#include "framework/filesystem/FileSystemComponent.h"
+#include "framework/fsm/FsmComponent.h"
+#include "framework/localization/LocalizationComponent.h"
+#include "framework/network/NetworkComponent.h"
+#include "framework/objectpool/ObjectPoolComponent.h"
+#include "framework/procedure/ProcedureComponent.h"
+#include "framework/resource/ResourceComponent.h"
+#include "framework/scene/SceneComponent.h"
+#include "framework/setting/SettingComponent.h"
+#include "framework/sound/SoundComponent.h"
+#include "framework/ui/UIComponent.h"
+#include "framework/webrequest/WebRequestComponent.h"
+#include "game/data/SettingHelper.h"
+#include "game/frame/BuildDataComponent.h"
+#include "game/frame/GameEntry.h"
+#include "game/frame/task/TaskComponent.h"
+
+namespace Pavondel2
+{
+namespace
+{
+std::shared_ptr<engine::PreferenceStore> s_Store;
+
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+    {
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+template <class T>
+T* Add()
+{
+    return framework::FrameworkEntry::Register(std::make_unique<T>());
+}
+} // namespace
+
+engine::SceneObject* Launcher::Build(engine::World& world, const LaunchSettings& settings)
+{
+    using namespace framework;
+    Add<BaseComponent>();
+    Add<ConfigComponent>();
+    Add<DataNodeComponent>();
+    Add<DataTableComponent>();
+    Add<DebuggerComponent>();
+    Add<DownloadComponent>();
+    Add<EntityComponent>();
+    Add<EventComponent>();
+    Add<FileSystemComponent>();
+    Add<FsmComponent>();
+    Add<LocalizationComponent>();
+    Add<NetworkComponent>();
+    Add<ObjectPoolComponent>();
+    Add<ProcedureComponent>();
+    Add<ResourceComponent>()->SetAssetRoot(settings.AssetRoot);
+    Add<SceneComponent>();
+    s_Store = std::make_shared<engine::PreferenceStore>(settings.SaveDir);
+    Add<SettingComponent>()->SetHelper(std::make_unique<SettingHelper>(s_Store));
+    Add<SoundComponent>();
+    Add<UIComponent>();
+    Add<WebRequestComponent>();
+
+    // The driver comes first on the launcher so the framework updates before the game's components.
+    engine::SceneObject* launcher = world.CreateObject("GameFramework");
+    launcher->AddComponent<FrameworkDriver>();
+    launcher->AddComponent<BuildDataComponent>()->BindBuildInfoText(
+        ReadWholeFile(settings.AssetRoot / BuildInfoAsset));
+    launcher->AddComponent<TaskComponent>();
+    launcher->AddComponent<GameEntry>();
+    return launcher;
+}
+
+void Launcher::Shutdown()
+{
+    framework::FrameworkEntry::Shutdown();
+    s_Store.reset();
+}
+
+engine::PreferenceStore* Launcher::Store() { return s_Store.get(); }
+
+std::filesystem::path Launcher::DefaultSaveDir()
+{
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0')
+    {
+        return std::filesystem::path(xdg) / "pavondel";
+    }
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0')
+    {
+        return std::filesystem::path(home) / ".local" / "share" / "pavondel";
+    }
+    return std::filesystem::current_path() / "pavondel-save";
+}
+
+std::optional<std::filesystem::path> Launcher::FindAssetRoot(const std::filesystem::path& executable)
+{
+    std::error_code ec;
+    for (std::filesystem::path dir = std::filesystem::absolute(executable, ec).parent_path(); !dir.empty();
+         dir = dir.parent_path())
+    {
+        if (std::filesystem::is_directory(dir / "Assets" / "Game", ec))
+        {
+            return dir;
+        }
+        if (dir == dir.parent_path())
+        {
+            break;
+        }
+    }
+#ifdef PAVONDEL_SOURCE_ASSETS
+    if (std::filesystem::is_directory(std::filesystem::path(PAVONDEL_SOURCE_ASSETS) / "Assets" / "Game", ec))
+    {
+        return std::filesystem::path(PAVONDEL_SOURCE_ASSETS);
+    }
+#endif
+    return std::nullopt;
+}
+
+} // namespace Pavondel2

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace engine
+{
+class World;
+class SceneObject;
+class PreferenceStore;
+} // namespace engine
+
+namespace Pavondel2
+{
+
+struct LaunchSettings
+{
+    // The folder of the saved game (prefs.db).
+    std::filesystem::path SaveDir;
+    // The folder that holds Assets/Game/.
+    std::filesystem::path AssetRoot;
+};
+
+// Assembles the launcher scene: the framework's services with the game's back ends, and the launcher
+// object that carries GameEntry and the game's own services. GameEntry starts with the first frame.
+class Launcher
+{
+public:
+    static engine::SceneObject* Build(engine::World& world, const LaunchSettings& settings);
+
+    // Shuts the framework's services down (the settings are flushed on the way) and frees them.
+    static void Shutdown();
+
+    // The saved game's store as opened by Build, or null before.
+    static engine::PreferenceStore* Store();
+
+    // Where the game keeps its save by default: $XDG_DATA_HOME/pavondel, else ~/.local/share/pavondel.
+    static std::filesystem::path DefaultSaveDir();
+
+    // The folder holding Assets/Game/: beside the executable or above it, else the source tree.
+    static std::optional<std::filesystem::path> FindAssetRoot(const std::filesystem::path& executable);
+
+    static constexpr const char* BuildInfoAsset = "Assets/Game/Configs/BuildInfo.txt";
+};
+
+} // namespace Pavondel2
