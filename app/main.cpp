@@ -1,1 +1,203 @@
-int main() { return 0; }
+// The executable: reads the options, assembles the game and runs its frames.
+
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "app/Options.h"
+#include "engine/app/Application.h"
+#include "engine/app/HeadlessDriver.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Random.h"
+#include "engine/storage/PreferenceStore.h"
+#include "framework/core/Log.h"
+#include "framework/core/ReferencePool.h"
+#include "framework/host/ScriptRunner.h"
+#include "framework/setting/SettingComponent.h"
+#include "game/frame/GameEntry.h"
+#include "game/frame/Launcher.h"
+
+namespace
+{
+volatile std::sig_atomic_t s_StopRequested = 0;
+
+void OnStopSignal(int) { s_StopRequested = 1; }
+
+int UsageError(const std::string& message)
+{
+    std::fprintf(stderr, "pavondel: %s\n%s", message.c_str(), app::UsageText());
+    return 2;
+}
+
+std::optional<std::string> ReadText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+    {
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A command that finishes at once, after doing its work.
+class InstantCommand final : public framework::ScriptCommand
+{
+public:
+    explicit InstantCommand(std::function<bool(std::string&)> run) : m_Run(std::move(run)) {}
+    framework::ScriptStatus Begin(std::string& error) override
+    {
+        return m_Run(error) ? framework::ScriptStatus::Done : framework::ScriptStatus::Failed;
+    }
+
+private:
+    std::function<bool(std::string&)> m_Run;
+};
+
+void RegisterGameCommands(framework::ScriptRunner& runner, engine::Application& application)
+{
+    auto noArguments = [](const framework::ScriptLine& line) { return framework::ScriptRunner::ExpectArgCount(line, 0); };
+    runner.Register("save", noArguments,
+                    [](const framework::ScriptLine&)
+                    {
+                        return std::make_unique<InstantCommand>(
+                            [](std::string& error)
+                            {
+                                Pavondel2::GameEntry::Setting->Save();
+                                if (Pavondel2::Launcher::Store()->IsDirty())
+                                {
+                                    error = "the saved game could not be written";
+                                    return false;
+                                }
+                                return true;
+                            });
+                    });
+    runner.Register("quit", noArguments,
+                    [&application](const framework::ScriptLine&)
+                    {
+                        return std::make_unique<InstantCommand>(
+                            [&application](std::string&)
+                            {
+                                application.RequestQuit();
+                                return true;
+                            });
+                    });
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    app::Options options;
+    std::string error;
+    if (!app::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), options, error))
+    {
+        return UsageError(error);
+    }
+    if (options.Help)
+    {
+        std::fputs(app::UsageText(), stdout);
+        return 0;
+    }
+
+    framework::Log::UseSpdlog();
+    engine::Log::SetMinLevel(options.LogLevel);
+
+    std::optional<std::string> scriptText;
+    if (options.ScriptFile)
+    {
+        scriptText = ReadText(*options.ScriptFile);
+        if (!scriptText)
+        {
+            return UsageError("cannot read the script '" + *options.ScriptFile + "'");
+        }
+    }
+    const bool haveScript = scriptText.has_value();
+
+    const std::optional<std::filesystem::path> assetRoot = Pavondel2::Launcher::FindAssetRoot("/proc/self/exe");
+    if (!assetRoot)
+    {
+        std::fprintf(stderr, "pavondel: the game's assets (Assets/Game/) were not found beside the program.\n");
+        return 1;
+    }
+
+    if (!options.Headless)
+    {
+        framework::Log::Info("This build has no game window yet: running headless.");
+    }
+
+    const uint32_t seed = options.Seed.value_or(std::random_device{}());
+    engine::Random::InitState(seed);
+    const engine::DateTime clockStart = options.ClockStart.value_or(engine::SystemClock().Now());
+    // Headless, the wall clock moves with the frames, so a run with --clock is reproducible.
+    engine::Clock::Set(std::make_shared<engine::ManualClock>(clockStart));
+    framework::Log::Info("Random seed {0}, clock from {1}.", seed, clockStart.ToString("yyyy-MM-dd HH:mm:ss"));
+
+    engine::Application application;
+    framework::ScriptRunner script;
+    RegisterGameCommands(script, application);
+    if (haveScript)
+    {
+        if (!script.Load(*scriptText, error))
+        {
+            return UsageError(*options.ScriptFile + ": " + error);
+        }
+    }
+
+    const std::filesystem::path saveDir = options.SaveDir ? std::filesystem::path(*options.SaveDir)
+                                                          : Pavondel2::Launcher::DefaultSaveDir();
+    Pavondel2::Launcher::Build(application.GetWorld(), Pavondel2::LaunchSettings{saveDir, *assetRoot});
+
+    std::signal(SIGINT, OnStopSignal);
+    std::signal(SIGTERM, OnStopSignal);
+
+    int exitCode = 0;
+    if (!options.Frames || *options.Frames > 0)
+    {
+        engine::HeadlessDriver driver(application);
+        driver.SetFrameLimit(options.Frames.value_or(0));
+        driver.SetTimeLimit(options.Seconds.value_or(0.0));
+        bool firstFrame = true;
+        driver.SetFrameCallback(
+            [&](engine::Application& app)
+            {
+                if (s_StopRequested)
+                {
+                    app.RequestQuit();
+                    return;
+                }
+                if (!haveScript)
+                {
+                    return;
+                }
+                const framework::ScriptStatus status =
+                    script.Step(firstFrame ? 0.0f : engine::HeadlessDriver::FrameSeconds);
+                firstFrame = false;
+                if (status != framework::ScriptStatus::Running)
+                {
+                    app.RequestQuit();
+                }
+            });
+        driver.Run();
+    }
+    if (script.Status() == framework::ScriptStatus::Failed)
+    {
+        std::fprintf(stderr, "pavondel: %s\n", script.Error().c_str());
+        exitCode = 2;
+    }
+
+    // Quitting flushes the settings; the store then has nothing left unwritten.
+    application.Shutdown();
+    engine::PreferenceStore* store = Pavondel2::Launcher::Store();
+    const bool saved = store == nullptr || store->Save();
+    Pavondel2::Launcher::Shutdown();
+    framework::ReferencePool::ClearAll();
+    if (!saved)
+    {
+        std::fprintf(stderr, "pavondel: the saved game in '%s' could not be written.\n", saveDir.c_str());
+        return exitCode == 0 ? 1 : exitCode;
+    }
+    return exitCode;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/DateTime.h"
+#include "engine/core/Log.h"
+
+namespace app
+{
+
+struct Options
+{
+    bool Headless = false;
+    bool Help = false;
+    std::optional<std::string> SaveDir;
+    std::optional<uint32_t> Seed;
+    std::optional<engine::DateTime> ClockStart;
+    std::optional<double> Seconds;
+    std::optional<int64_t> Frames;
+    std::optional<std::string> ScriptFile;
+    engine::LogLevel LogLevel = engine::LogLevel::Info;
+};
+
+// Parses the command line; false with a message naming the bad option.
+bool ParseOptions(const std::vector<std::string>& args, Options& options, std::string& error);
+
+const char* UsageText();
+
+} // namespace app

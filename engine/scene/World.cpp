@@ -1,0 +1,436 @@
+#include "engine/scene/World.h"
+
+#include "engine/core/Log.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace engine
+{
+
+World* World::s_Current = nullptr;
+
+World::DispatchScope::DispatchScope(World* world) : m_World(world)
+{
+    ++m_World->m_DispatchDepth;
+}
+
+World::DispatchScope::~DispatchScope()
+{
+    if (--m_World->m_DispatchDepth == 0)
+    {
+        m_World->FreeGraveyard();
+        m_World->CompactWalk();
+    }
+}
+
+World::World() : m_Sequences(std::make_unique<SequenceRunner>(this)) {}
+
+World::~World()
+{
+    Clear();
+    m_Sequences->StopAll();
+    FreeGraveyard();
+    m_Sequences.reset();
+    if (s_Current == this)
+        s_Current = nullptr;
+}
+
+World* World::Current()
+{
+    return s_Current;
+}
+void World::SetCurrent(World* world)
+{
+    s_Current = world;
+}
+
+void World::ReportHookException(Component* component, const char* hook, const char* what)
+{
+    const SceneObject* object = component != nullptr ? component->GetSceneObject() : nullptr;
+    Log::Write(LogLevel::Error, std::string("Exception in ") + hook + " of '" +
+                                    (object != nullptr ? object->name() : std::string()) + "': " + what);
+}
+
+SceneObject* World::CreateObject(std::string name, Transform* parent)
+{
+    if (parent != nullptr &&
+        (parent->GetSceneObject()->GetWorld() != this || parent->GetSceneObject()->m_Detached))
+    {
+        Log::Write(LogLevel::Error,
+                   "Can not create '" + name +
+                       "' under a parent of another world or a destroyed one; it is made a root.");
+        parent = nullptr;
+    }
+    std::unique_ptr<SceneObject> made(new SceneObject(this, std::move(name)));
+    SceneObject* object = made.get();
+    object->m_WorldIndex = m_Objects.size();
+    m_Objects.push_back(std::move(made));
+
+    std::unique_ptr<Transform> transform;
+    {
+        SceneObject::ConstructionScope scope(object);
+        transform = std::make_unique<Transform>();
+    }
+    Transform* t = transform.get();
+    object->m_Transform = t;
+    object->m_Components.push_back(std::move(transform));
+    RegisterComponent(t);
+    t->m_Parent = parent;
+    SiblingsOf(t).push_back(t);
+    SyncComponent(t);
+    return object;
+}
+
+void World::RegisterComponent(Component* component)
+{
+    component->m_WalkSlot = m_Walk.size();
+    m_Walk.push_back(component);
+}
+
+std::vector<Transform*>& World::SiblingsOf(Transform* transform)
+{
+    return transform->m_Parent != nullptr ? transform->m_Parent->m_Children : m_Roots;
+}
+
+SceneObject* World::GetRoot(int32_t index) const
+{
+    if (index < 0 || index >= RootCount())
+        return nullptr;
+    return m_Roots[static_cast<size_t>(index)]->GetSceneObject();
+}
+
+SceneObject* World::Find(std::string_view path) const
+{
+    if (!path.empty() && path.front() == '/')
+        path.remove_prefix(1);
+    const size_t slash = path.find('/');
+    const std::string_view first = path.substr(0, slash);
+    const std::string_view rest =
+        slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    if (first.empty() || (slash != std::string_view::npos && rest.empty()))
+        return nullptr;
+    for (Transform* root : m_Roots)
+    {
+        if (root->GetSceneObject()->name() != first)
+            continue;
+        Transform* found = rest.empty() ? root : root->Find(rest);
+        if (found != nullptr && found->GetSceneObject()->ActiveInHierarchy())
+            return found->GetSceneObject();
+    }
+    return nullptr;
+}
+
+void World::SyncComponent(Component* c)
+{
+    if (c->m_Destroyed)
+        return;
+    SceneObject* object = c->m_SceneObject;
+    DispatchScope scope(this);
+    if (!object->ActiveInHierarchy())
+    {
+        m_Sequences->StopAll(c);
+        if (c->m_Live)
+        {
+            c->m_Live = false;
+            Invoke(c, "OnDisable", [c] { c->OnDisable(); });
+        }
+        return;
+    }
+    if (!c->m_Awoken)
+    {
+        c->m_Awoken = true;
+        Invoke(c, "Awake", [c] { c->Awake(); });
+        if (c->m_Destroyed)
+            return;
+    }
+    const bool wanted = c->m_Enabled && object->ActiveInHierarchy();
+    if (wanted && !c->m_Live)
+    {
+        c->m_Live = true;
+        Invoke(c, "OnEnable", [c] { c->OnEnable(); });
+    }
+    else if (!wanted && c->m_Live)
+    {
+        c->m_Live = false;
+        Invoke(c, "OnDisable", [c] { c->OnDisable(); });
+    }
+}
+
+void World::CollectSubtree(SceneObject* root, std::vector<SceneObject*>& out) const
+{
+    // Depth first, in sibling order.
+    out.push_back(root);
+    for (Transform* child : root->m_Transform->m_Children)
+        CollectSubtree(child->GetSceneObject(), out);
+}
+
+void World::SyncSubtree(SceneObject* root)
+{
+    DispatchScope scope(this);
+    std::vector<SceneObject*> objects;
+    CollectSubtree(root, objects);
+    for (SceneObject* object : objects)
+    {
+        for (size_t i = 0; i < object->m_Components.size(); ++i)
+            SyncComponent(object->m_Components[i].get());
+    }
+}
+
+void World::KillSubtree(SceneObject* root)
+{
+    DispatchScope scope(this);
+    std::vector<SceneObject*> objects;
+    // OnDisable/OnDestroy may add children or components; go again until nothing new turns up.
+    for (int round = 0; round < 16; ++round)
+    {
+        objects.clear();
+        CollectSubtree(root, objects);
+        bool any = false;
+        for (SceneObject* object : objects)
+            object->m_Destroying = true;
+        for (SceneObject* object : objects)
+        {
+            for (size_t i = 0; i < object->m_Components.size(); ++i)
+                SyncComponent(object->m_Components[i].get());
+        }
+        for (SceneObject* object : objects)
+        {
+            for (size_t i = 0; i < object->m_Components.size(); ++i)
+            {
+                Component* c = object->m_Components[i].get();
+                if (c->m_Destroyed)
+                    continue;
+                any = true;
+                c->m_Destroyed = true;
+                m_Sequences->StopAll(c);
+                if (c->m_Awoken)
+                    Invoke(c, "OnDestroy", [c] { c->OnDestroy(); });
+            }
+        }
+        if (!any)
+            break;
+    }
+}
+
+void World::Destroy(SceneObject* object)
+{
+    if (object == nullptr || object->m_Destroying || object->m_Detached)
+        return;
+    World* world = object->m_World;
+    DispatchScope scope(world);
+    world->KillSubtree(object);
+    std::vector<SceneObject*> objects;
+    world->CollectSubtree(object, objects);
+    world->m_PendingDestroy.insert(world->m_PendingDestroy.end(), objects.begin(), objects.end());
+}
+
+void World::DestroyImmediate(SceneObject* object)
+{
+    if (object == nullptr || object->m_Detached)
+        return;
+    World* world = object->m_World;
+    DispatchScope scope(world);
+    world->KillSubtree(object);
+    std::vector<SceneObject*> objects;
+    world->CollectSubtree(object, objects);
+    if (!world->m_PendingDestroy.empty())
+    {
+        const std::unordered_set<SceneObject*> gone(objects.begin(), objects.end());
+        std::erase_if(world->m_PendingDestroy, [&gone](SceneObject* o) { return gone.contains(o); });
+    }
+    world->Detach(object);
+    for (SceneObject* o : objects)
+        world->MoveToGraveyard(o);
+}
+
+void World::Detach(SceneObject* object)
+{
+    Transform* t = object->m_Transform;
+    auto& siblings = SiblingsOf(t);
+    if (const auto it = std::find(siblings.begin(), siblings.end(), t); it != siblings.end())
+        siblings.erase(it);
+    t->m_Parent = nullptr;
+}
+
+void World::MoveToGraveyard(SceneObject* object)
+{
+    object->m_Detached = true;
+    for (const auto& c : object->m_Components)
+    {
+        if (c->m_WalkSlot < m_Walk.size() && m_Walk[c->m_WalkSlot] == c.get())
+        {
+            m_Walk[c->m_WalkSlot] = nullptr;
+            m_WalkHasHoles = true;
+        }
+    }
+    const size_t index = object->m_WorldIndex;
+    std::unique_ptr<SceneObject> owned = std::move(m_Objects[index]);
+    if (index + 1 != m_Objects.size())
+    {
+        m_Objects[index] = std::move(m_Objects.back());
+        m_Objects[index]->m_WorldIndex = index;
+    }
+    m_Objects.pop_back();
+    m_Graveyard.push_back(std::move(owned));
+}
+
+void World::FreeGraveyard()
+{
+    if (m_Freeing)
+        return;
+    m_Freeing = true;
+    while (!m_Graveyard.empty())
+    {
+        // Destructors of components may run world code; they see a consistent, emptied graveyard.
+        std::vector<std::unique_ptr<SceneObject>> dead = std::move(m_Graveyard);
+        m_Graveyard.clear();
+        // Children before their parents.
+        while (!dead.empty())
+            dead.pop_back();
+    }
+    m_Freeing = false;
+}
+
+void World::CompactWalk()
+{
+    if (!m_WalkHasHoles || m_DispatchDepth > 0)
+        return;
+    size_t out = 0;
+    for (Component* c : m_Walk)
+    {
+        if (c == nullptr)
+            continue;
+        c->m_WalkSlot = out;
+        m_Walk[out++] = c;
+    }
+    m_Walk.resize(out);
+    m_WalkHasHoles = false;
+}
+
+void World::Clear()
+{
+    {
+        DispatchScope scope(this);
+        // Objects made by OnDestroy hooks are cleared too, within reason.
+        for (int round = 0; round < 16 && !m_Roots.empty(); ++round)
+        {
+            const std::vector<Transform*> roots = m_Roots;
+            for (Transform* root : roots)
+                DestroyImmediate(root->GetSceneObject());
+        }
+        m_PendingDestroy.clear();
+    }
+    m_Sequences->StopAll();
+}
+
+void World::RunUpdate()
+{
+    DispatchScope scope(this);
+    const size_t count = m_Walk.size();
+    for (size_t i = 0; i < count; ++i)
+    {
+        Component* c = m_Walk[i];
+        if (c != nullptr && c->m_Live && !c->m_Started && !c->m_IsTransform)
+        {
+            c->m_Started = true;
+            Invoke(c, "Start", [c] { c->Start(); });
+        }
+    }
+    for (size_t i = 0; i < count; ++i)
+    {
+        Component* c = m_Walk[i];
+        if (c != nullptr && c->m_Live && c->m_Started && !c->m_IsTransform)
+            Invoke(c, "Update", [c] { c->Update(); });
+    }
+}
+
+void World::RunSequences()
+{
+    m_Sequences->Step();
+}
+
+void World::RunLateUpdate()
+{
+    DispatchScope scope(this);
+    const size_t count = m_Walk.size();
+    for (size_t i = 0; i < count; ++i)
+    {
+        Component* c = m_Walk[i];
+        if (c != nullptr && c->m_Live && c->m_Started && !c->m_IsTransform)
+            Invoke(c, "LateUpdate", [c] { c->LateUpdate(); });
+    }
+}
+
+void World::RunEndOfFrame()
+{
+    m_Sequences->EndOfFrameStep();
+}
+
+void World::FlushDestroyed()
+{
+    if (m_DispatchDepth > 0)
+        return;
+    for (int round = 0; round < 16 && !m_PendingDestroy.empty(); ++round)
+    {
+        std::vector<SceneObject*> pending = std::move(m_PendingDestroy);
+        m_PendingDestroy.clear();
+        std::sort(pending.begin(), pending.end());
+        pending.erase(std::unique(pending.begin(), pending.end()), pending.end());
+        // Free from the topmost dying objects; their subtrees (whatever they hold now) go with them.
+        std::vector<SceneObject*> tops;
+        for (SceneObject* o : pending)
+        {
+            bool underDying = false;
+            for (Transform* p = o->m_Transform->m_Parent; p != nullptr && !underDying; p = p->m_Parent)
+                underDying = p->GetSceneObject()->m_Destroying;
+            if (!underDying)
+                tops.push_back(o);
+        }
+        DispatchScope scope(this);
+        for (SceneObject* top : tops)
+            DestroyImmediate(top);
+    }
+    FreeGraveyard();
+    CompactWalk();
+}
+
+void World::BroadcastApplicationFocus(bool hasFocus)
+{
+    DispatchScope scope(this);
+    const size_t count = m_Walk.size();
+    for (size_t i = 0; i < count; ++i)
+    {
+        Component* c = m_Walk[i];
+        if (c != nullptr && !c->m_Destroyed && c->m_Awoken && !c->m_IsTransform &&
+            c->m_SceneObject->ActiveInHierarchy())
+            Invoke(c, "OnApplicationFocus", [c, hasFocus] { c->OnApplicationFocus(hasFocus); });
+    }
+}
+
+void World::BroadcastApplicationPause(bool paused)
+{
+    DispatchScope scope(this);
+    const size_t count = m_Walk.size();
+    for (size_t i = 0; i < count; ++i)
+    {
+        Component* c = m_Walk[i];
+        if (c != nullptr && !c->m_Destroyed && c->m_Awoken && !c->m_IsTransform &&
+            c->m_SceneObject->ActiveInHierarchy())
+            Invoke(c, "OnApplicationPause", [c, paused] { c->OnApplicationPause(paused); });
+    }
+}
+
+void World::BroadcastApplicationQuit()
+{
+    DispatchScope scope(this);
+    const size_t count = m_Walk.size();
+    for (size_t i = 0; i < count; ++i)
+    {
+        Component* c = m_Walk[i];
+        if (c != nullptr && !c->m_Destroyed && !c->m_IsTransform)
+            Invoke(c, "OnApplicationQuit", [c] { c->OnApplicationQuit(); });
+    }
+}
+
+} // namespace engine
