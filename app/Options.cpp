@@ -1,8 +1,8 @@
 #include "app/Options.h"
 
-#include <cmath>
-
 #include "engine/text/Parse.h"
+
+#include <cmath>
 
 namespace app
 {
@@ -10,7 +10,8 @@ namespace app
 const char* UsageText()
 {
     return "usage: pavondel [--headless] [--save-dir DIR] [--seed N] [--clock \"yyyy-MM-dd HH:mm:ss\"]\n"
-           "                [--seconds S | --frames N] [--script FILE] [--log-level debug|info|warning|error]\n";
+           "                [--seconds S | --frames N] [--script FILE] [--log-level "
+           "debug|info|warning|error]\n";
 }
 
 bool ParseOptions(const std::vector<std::string>& args, Options& options, std::string& error)
@@ -18,7 +19,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
     for (size_t i = 0; i < args.size(); ++i)
     {
         const std::string& arg = args[i];
-        auto value = [&](std::string& out) {
+        auto value = [&](std::string& out)
+        {
             if (i + 1 >= args.size())
             {
                 error = "option " + arg + " needs a value";

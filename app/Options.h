@@ -1,12 +1,12 @@
 #pragma once
 
+#include "engine/core/DateTime.h"
+#include "engine/core/Log.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "engine/core/DateTime.h"
-#include "engine/core/Log.h"
 
 namespace app
 {

@@ -1,11 +1,5 @@
 // The executable: reads the options, assembles the game and runs its frames.
 
-#include <csignal>
-#include <cstdio>
-#include <fstream>
-#include <random>
-#include <sstream>
-
 #include "app/Options.h"
 #include "engine/app/Application.h"
 #include "engine/app/HeadlessDriver.h"
@@ -19,11 +13,20 @@
 #include "game/frame/GameEntry.h"
 #include "game/frame/Launcher.h"
 
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <random>
+#include <sstream>
+
 namespace
 {
 volatile std::sig_atomic_t s_StopRequested = 0;
 
-void OnStopSignal(int) { s_StopRequested = 1; }
+void OnStopSignal(int)
+{
+    s_StopRequested = 1;
+}
 
 int UsageError(const std::string& message)
 {
@@ -59,7 +62,8 @@ private:
 
 void RegisterGameCommands(framework::ScriptRunner& runner, engine::Application& application)
 {
-    auto noArguments = [](const framework::ScriptLine& line) { return framework::ScriptRunner::ExpectArgCount(line, 0); };
+    auto noArguments = [](const framework::ScriptLine& line)
+    { return framework::ScriptRunner::ExpectArgCount(line, 0); };
     runner.Register("save", noArguments,
                     [](const framework::ScriptLine&)
                     {
@@ -116,10 +120,12 @@ int main(int argc, char** argv)
     }
     const bool haveScript = scriptText.has_value();
 
-    const std::optional<std::filesystem::path> assetRoot = Pavondel2::Launcher::FindAssetRoot("/proc/self/exe");
+    const std::optional<std::filesystem::path> assetRoot =
+        Pavondel2::Launcher::FindAssetRoot("/proc/self/exe");
     if (!assetRoot)
     {
-        std::fprintf(stderr, "pavondel: the game's assets (Assets/Game/) were not found beside the program.\n");
+        std::fprintf(stderr,
+                     "pavondel: the game's assets (Assets/Game/) were not found beside the program.\n");
         return 1;
     }
 
@@ -133,7 +139,8 @@ int main(int argc, char** argv)
     const engine::DateTime clockStart = options.ClockStart.value_or(engine::SystemClock().Now());
     // Headless, the wall clock moves with the frames, so a run with --clock is reproducible.
     engine::Clock::Set(std::make_shared<engine::ManualClock>(clockStart));
-    framework::Log::Info("Random seed {0}, clock from {1}.", seed, clockStart.ToString("yyyy-MM-dd HH:mm:ss"));
+    framework::Log::Info("Random seed {0}, clock from {1}.", seed,
+                         clockStart.ToString("yyyy-MM-dd HH:mm:ss"));
 
     engine::Application application;
     framework::ScriptRunner script;
@@ -146,8 +153,8 @@ int main(int argc, char** argv)
         }
     }
 
-    const std::filesystem::path saveDir = options.SaveDir ? std::filesystem::path(*options.SaveDir)
-                                                          : Pavondel2::Launcher::DefaultSaveDir();
+    const std::filesystem::path saveDir =
+        options.SaveDir ? std::filesystem::path(*options.SaveDir) : Pavondel2::Launcher::DefaultSaveDir();
     Pavondel2::Launcher::Build(application.GetWorld(), Pavondel2::LaunchSettings{saveDir, *assetRoot});
 
     std::signal(SIGINT, OnStopSignal);

@@ -474,8 +474,9 @@ void PreferenceStore::Open()
         std::string copyProblem;
         if (RestoreBackup(copyPath, copyProblem))
         {
-            std::string notice = "The saved game " + Quoted(m_FilePath) + " was missing. The game goes on from " +
-                                 "the last good copy, " + Quoted(copyPath) + ".";
+            std::string notice = "The saved game " + Quoted(m_FilePath) +
+                                 " was missing. The game goes on from " + "the last good copy, " +
+                                 Quoted(copyPath) + ".";
             m_Notices.push_back(notice);
             Log::Write(LogLevel::Warning, notice);
             return;

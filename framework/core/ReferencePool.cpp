@@ -1,8 +1,8 @@
 #include "framework/core/ReferencePool.h"
 
-#include <algorithm>
-
 #include "framework/core/GameFrameworkException.h"
+
+#include <algorithm>
 
 namespace framework
 {
@@ -13,7 +13,10 @@ std::unordered_map<std::type_index, ReferencePool::Collection>& ReferencePool::C
     return collections;
 }
 
-ReferencePool::Collection& ReferencePool::CollectionOf(std::type_index type) { return Collections()[type]; }
+ReferencePool::Collection& ReferencePool::CollectionOf(std::type_index type)
+{
+    return Collections()[type];
+}
 
 void ReferencePool::Release(IReference* reference)
 {
@@ -31,10 +34,22 @@ void ReferencePool::Release(IReference* reference)
     --c.Using;
 }
 
-int ReferencePool::UnusedCount(std::type_index type) { return static_cast<int>(CollectionOf(type).Free.size()); }
-int ReferencePool::UsingCount(std::type_index type) { return CollectionOf(type).Using; }
-int ReferencePool::AcquireCount(std::type_index type) { return CollectionOf(type).AcquireCount; }
+int ReferencePool::UnusedCount(std::type_index type)
+{
+    return static_cast<int>(CollectionOf(type).Free.size());
+}
+int ReferencePool::UsingCount(std::type_index type)
+{
+    return CollectionOf(type).Using;
+}
+int ReferencePool::AcquireCount(std::type_index type)
+{
+    return CollectionOf(type).AcquireCount;
+}
 
-void ReferencePool::ClearAll() { Collections().clear(); }
+void ReferencePool::ClearAll()
+{
+    Collections().clear();
+}
 
 } // namespace framework

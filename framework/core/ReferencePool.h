@@ -22,8 +22,7 @@ public:
 class ReferencePool
 {
 public:
-    template <class T>
-    static T* Acquire()
+    template <class T> static T* Acquire()
     {
         static_assert(std::is_base_of_v<IReference, T>, "pooled types derive from IReference");
         Collection& c = CollectionOf(typeid(T));

@@ -1,10 +1,10 @@
 #include "framework/host/ScriptRunner.h"
 
+#include "engine/text/Parse.h"
+
 #include <charconv>
 #include <cmath>
 #include <sstream>
-
-#include "engine/text/Parse.h"
 
 namespace framework
 {
@@ -15,7 +15,10 @@ class WaitCommand final : public ScriptCommand
 {
 public:
     explicit WaitCommand(double seconds) : m_Remaining(seconds) {}
-    ScriptStatus Begin(std::string&) override { return m_Remaining <= kEpsilon ? ScriptStatus::Done : ScriptStatus::Running; }
+    ScriptStatus Begin(std::string&) override
+    {
+        return m_Remaining <= kEpsilon ? ScriptStatus::Done : ScriptStatus::Running;
+    }
     ScriptStatus OnFrame(float unscaledDelta, std::string&) override
     {
         m_Remaining -= unscaledDelta;
@@ -31,7 +34,10 @@ class FramesCommand final : public ScriptCommand
 {
 public:
     explicit FramesCommand(long long frames) : m_Remaining(frames) {}
-    ScriptStatus Begin(std::string&) override { return m_Remaining <= 0 ? ScriptStatus::Done : ScriptStatus::Running; }
+    ScriptStatus Begin(std::string&) override
+    {
+        return m_Remaining <= 0 ? ScriptStatus::Done : ScriptStatus::Running;
+    }
     ScriptStatus OnFrame(float, std::string&) override
     {
         return --m_Remaining <= 0 ? ScriptStatus::Done : ScriptStatus::Running;
@@ -58,18 +64,22 @@ ScriptRunner::ScriptRunner()
 {
     Register(
         "wait",
-        [](const ScriptLine& line) {
+        [](const ScriptLine& line)
+        {
             std::string e = ExpectArgCount(line, 1);
             return e.empty() ? ExpectNonNegativeNumber(line, 0) : e;
         },
-        [](const ScriptLine& line) { return std::make_unique<WaitCommand>(engine::ParseDouble(line.Args[0])); });
+        [](const ScriptLine& line)
+        { return std::make_unique<WaitCommand>(engine::ParseDouble(line.Args[0])); });
     Register(
         "frames",
-        [](const ScriptLine& line) {
+        [](const ScriptLine& line)
+        {
             std::string e = ExpectArgCount(line, 1);
             return e.empty() ? ExpectNonNegativeInteger(line, 0) : e;
         },
-        [](const ScriptLine& line) { return std::make_unique<FramesCommand>(engine::ParseInt64(line.Args[0])); });
+        [](const ScriptLine& line)
+        { return std::make_unique<FramesCommand>(engine::ParseInt64(line.Args[0])); });
 }
 
 void ScriptRunner::Register(const std::string& command, Validator validate, Factory create)
@@ -77,7 +87,10 @@ void ScriptRunner::Register(const std::string& command, Validator validate, Fact
     m_Commands[command] = CommandDefinition{std::move(validate), std::move(create)};
 }
 
-bool ScriptRunner::HasCommand(const std::string& command) const { return m_Commands.count(command) > 0; }
+bool ScriptRunner::HasCommand(const std::string& command) const
+{
+    return m_Commands.count(command) > 0;
+}
 
 bool ScriptRunner::Load(std::string_view text, std::string& error)
 {
@@ -193,8 +206,8 @@ std::string ScriptRunner::ExpectArgCount(const ScriptLine& line, size_t count)
     {
         return {};
     }
-    return "'" + line.Command + "' takes " + std::to_string(count) + " argument" + (count == 1 ? "" : "s") + ", got " +
-           std::to_string(line.Args.size());
+    return "'" + line.Command + "' takes " + std::to_string(count) + " argument" + (count == 1 ? "" : "s") +
+           ", got " + std::to_string(line.Args.size());
 }
 
 std::string ScriptRunner::ExpectNonNegativeNumber(const ScriptLine& line, size_t index)

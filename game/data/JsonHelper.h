@@ -1,12 +1,12 @@
 #pragma once
 
+#include "engine/text/Json.h"
+#include "framework/core/GameFrameworkException.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
 #include <typeindex>
-
-#include "engine/text/Json.h"
-#include "framework/core/GameFrameworkException.h"
 
 namespace Pavondel2
 {
@@ -15,15 +15,10 @@ namespace Pavondel2
 class JsonHelper
 {
 public:
-    template <class T>
-    static std::string ToJson(const T& object)
-    {
-        return engine::ToJson(object);
-    }
+    template <class T> static std::string ToJson(const T& object) { return engine::ToJson(object); }
 
     // The record read from the text, or nothing when the text is not valid JSON for it.
-    template <class T>
-    static std::unique_ptr<T> ToObject(std::string_view json)
+    template <class T> static std::unique_ptr<T> ToObject(std::string_view json)
     {
         try
         {

@@ -1,13 +1,13 @@
 #include "game/data/SettingExtension.h"
 
-#include <stdexcept>
-
 #include "engine/core/Clock.h"
 #include "engine/text/Format.h"
 #include "engine/text/Parse.h"
 #include "framework/setting/SettingComponent.h"
 #include "game/frame/GameEntry.h"
 #include "game/frame/Utilities.h"
+
+#include <stdexcept>
 
 namespace Pavondel2
 {
@@ -16,7 +16,10 @@ namespace
 constexpr const char* RegDateKey = "RegDate";
 } // namespace
 
-std::optional<std::string> SettingExtension::GetRegDate() { return GameEntry::Setting->GetStringOrNull(RegDateKey); }
+std::optional<std::string> SettingExtension::GetRegDate()
+{
+    return GameEntry::Setting->GetStringOrNull(RegDateKey);
+}
 
 void SettingExtension::SetRegDate()
 {

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "engine/core/DateTime.h"
+
 #include <optional>
 #include <string>
-
-#include "engine/core/DateTime.h"
 
 namespace Pavondel2
 {

@@ -1,14 +1,13 @@
 #include "game/data/SettingHelper.h"
 
-#include <algorithm>
-
 #include "framework/core/GameFrameworkException.h"
+
+#include <algorithm>
 
 namespace Pavondel2
 {
 
-template <class V>
-void SettingHelper::Cache<V>::Remove(const std::string& key)
+template <class V> void SettingHelper::Cache<V>::Remove(const std::string& key)
 {
     if (m_Values.erase(key) > 0)
     {
@@ -24,7 +23,10 @@ int SettingHelper::Count() const
                             m_CachedStringData.Size());
 }
 
-bool SettingHelper::Load() { return true; }
+bool SettingHelper::Load()
+{
+    return true;
+}
 
 bool SettingHelper::Save()
 {
@@ -54,7 +56,10 @@ void SettingHelper::GetAllSettingNames(std::vector<std::string>* results) const
     }
 }
 
-bool SettingHelper::HasSetting(const std::string& settingName) const { return m_Store->HasKey(settingName); }
+bool SettingHelper::HasSetting(const std::string& settingName) const
+{
+    return m_Store->HasKey(settingName);
+}
 
 bool SettingHelper::RemoveSetting(const std::string& settingName)
 {
@@ -78,7 +83,10 @@ void SettingHelper::RemoveAllSettings()
     m_Store->DeleteAll();
 }
 
-bool SettingHelper::GetBool(const std::string& settingName) { return GetBool(settingName, false); }
+bool SettingHelper::GetBool(const std::string& settingName)
+{
+    return GetBool(settingName, false);
+}
 
 bool SettingHelper::GetBool(const std::string& settingName, bool defaultValue)
 {
@@ -97,7 +105,10 @@ void SettingHelper::SetBool(const std::string& settingName, bool value)
     m_CachedBoolData.Set(settingName, value);
 }
 
-int SettingHelper::GetInt(const std::string& settingName) { return GetInt(settingName, 0); }
+int SettingHelper::GetInt(const std::string& settingName)
+{
+    return GetInt(settingName, 0);
+}
 
 int SettingHelper::GetInt(const std::string& settingName, int defaultValue)
 {
@@ -116,7 +127,10 @@ void SettingHelper::SetInt(const std::string& settingName, int value)
     m_CachedIntData.Set(settingName, value);
 }
 
-float SettingHelper::GetFloat(const std::string& settingName) { return GetFloat(settingName, 0.0f); }
+float SettingHelper::GetFloat(const std::string& settingName)
+{
+    return GetFloat(settingName, 0.0f);
+}
 
 float SettingHelper::GetFloat(const std::string& settingName, float defaultValue)
 {
@@ -135,7 +149,10 @@ void SettingHelper::SetFloat(const std::string& settingName, float value)
     m_CachedFloatData.Set(settingName, value);
 }
 
-std::string SettingHelper::GetString(const std::string& settingName) { return GetString(settingName, std::string()); }
+std::string SettingHelper::GetString(const std::string& settingName)
+{
+    return GetString(settingName, std::string());
+}
 
 std::string SettingHelper::GetString(const std::string& settingName, const std::string& defaultValue)
 {

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "engine/storage/PreferenceStore.h"
+#include "framework/setting/ISettingHelper.h"
+
 #include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
-
-#include "engine/storage/PreferenceStore.h"
-#include "framework/setting/ISettingHelper.h"
 
 namespace Pavondel2
 {
@@ -48,8 +48,7 @@ public:
 
 private:
     // A map that remembers the order in which keys first arrived, so the names list in a stable order.
-    template <class V>
-    class Cache
+    template <class V> class Cache
     {
     public:
         const V* Find(const std::string& key) const

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "engine/scene/Component.h"
+#include "game/frame/BuildInfo.h"
+
 #include <memory>
 #include <optional>
 #include <string>
-
-#include "engine/scene/Component.h"
-#include "game/frame/BuildInfo.h"
 
 namespace Pavondel2
 {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <string>
-
 #include "engine/text/Json.h"
+
+#include <string>
 
 namespace Pavondel2
 {

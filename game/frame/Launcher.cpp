@@ -1,9 +1,5 @@
 #include "game/frame/Launcher.h"
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
-
 #include "engine/scene/World.h"
 #include "engine/storage/PreferenceStore.h"
 #include "framework/base/BaseComponent.h"
@@ -33,6 +29,10 @@
 #include "game/frame/GameEntry.h"
 #include "game/frame/task/TaskComponent.h"
 
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
 namespace Pavondel2
 {
 namespace
@@ -51,8 +51,7 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path)
     return text.str();
 }
 
-template <class T>
-T* Add()
+template <class T> T* Add()
 {
     return framework::FrameworkEntry::Register(std::make_unique<T>());
 }
@@ -99,7 +98,10 @@ void Launcher::Shutdown()
     s_Store.reset();
 }
 
-engine::PreferenceStore* Launcher::Store() { return s_Store.get(); }
+engine::PreferenceStore* Launcher::Store()
+{
+    return s_Store.get();
+}
 
 std::filesystem::path Launcher::DefaultSaveDir()
 {

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "engine/core/Log.h"
-#include "support/TestSupport.h"
 #include "framework/core/FrameworkEntry.h"
 #include "framework/core/ReferencePool.h"
+#include "support/TestSupport.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,16 +1,15 @@
 #pragma once
 
-#include <gtest/gtest.h>
-#include <unistd.h>
+#include "engine/core/Log.h"
 
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <unistd.h>
 #include <vector>
-
-#include "engine/core/Log.h"
 
 // Helpers every test program shares.
 namespace testsupport
@@ -29,8 +28,10 @@ public:
     LogCapture() : m_PreviousMinLevel(engine::Log::MinLevel())
     {
         engine::Log::SetMinLevel(engine::LogLevel::Debug);
-        engine::Log::SetSink([this](engine::LogLevel level, std::string_view text)
-                             { m_Lines.push_back(LoggedLine{level, std::string(text)}); });
+        engine::Log::SetSink(
+            [this](engine::LogLevel level, std::string_view text) {
+                m_Lines.push_back(LoggedLine{level, std::string(text)});
+            });
     }
     ~LogCapture()
     {
@@ -125,6 +126,9 @@ inline std::string ReadFile(const std::filesystem::path& path)
     return text.str();
 }
 
-inline std::filesystem::path SourceDir() { return PAVONDEL_SOURCE_DIR; }
+inline std::filesystem::path SourceDir()
+{
+    return PAVONDEL_SOURCE_DIR;
+}
 
 } // namespace testsupport

@@ -1,6 +1,7 @@
 #include "engine/storage/PreferenceStore.h"
 
 #include "engine/core/Log.h"
+#include "support/TestSupport.h"
 
 #include <bit>
 #include <chrono>
@@ -9,8 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-
-#include "support/TestSupport.h"
 #include <iterator>
 #include <limits>
 #include <map>
@@ -430,7 +429,8 @@ TEST(PreferenceStore, AMissingSaveWithItsCopyBesideItGoesOnFromTheCopy)
     EXPECT_EQ(store.GetString("ClubInfo_1"), "{\"Id\":1}");
     ASSERT_EQ(store.Notices().size(), 1u);
     EXPECT_NE(store.Notices()[0].find("missing"), std::string::npos) << store.Notices()[0];
-    EXPECT_EQ(RowsInFile(folder / "prefs.db.bak")["Coin"].first, "int") << "the copy is not replaced by an empty save";
+    EXPECT_EQ(RowsInFile(folder / "prefs.db.bak")["Coin"].first, "int")
+        << "the copy is not replaced by an empty save";
 }
 
 TEST(PreferenceStore, WithNoUsableBackupADamagedFileGivesANewSave)

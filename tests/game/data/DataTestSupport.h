@@ -1,9 +1,9 @@
 #pragma once
 
 #include "engine/core/Log.h"
-#include "support/TestSupport.h"
 #include "framework/datatable/DataTable.h"
 #include "framework/datatable/DataTableComponent.h"
+#include "support/TestSupport.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,11 +1,10 @@
-#include "game/data/SettingHelper.h"
-
-#include <gtest/gtest.h>
-
 #include "engine/storage/PreferenceStore.h"
 #include "framework/core/GameFrameworkException.h"
 #include "framework/setting/SettingComponent.h"
+#include "game/data/SettingHelper.h"
 #include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
 
 namespace Pavondel2
 {

@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>
-
 #include "engine/core/Clock.h"
 #include "engine/core/Time.h"
 #include "engine/scene/World.h"
@@ -14,6 +12,8 @@
 #include "game/frame/Launcher.h"
 #include "game/frame/task/TaskComponent.h"
 #include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
 
 namespace Pavondel2
 {
@@ -101,7 +101,8 @@ TEST(BuildData, TheBuildInformationIsParsedOrItsAbsenceLogged)
         const char* message;
     };
     const Case cases[] = {
-        {R"({"GameVersion":"1.2","InternalGameVersion":7,"CheckVersionUrl":"u"})", true, engine::LogLevel::Info, ""},
+        {R"({"GameVersion":"1.2","InternalGameVersion":7,"CheckVersionUrl":"u"})", true,
+         engine::LogLevel::Info, ""},
         {std::nullopt, false, engine::LogLevel::Info, "Build info can not be found or empty."},
         {std::string(), false, engine::LogLevel::Info, "Build info can not be found or empty."},
         {std::string("{not json"), false, engine::LogLevel::Warning, "Parse build info failure."},
@@ -145,7 +146,8 @@ protected:
 TEST_F(SavedConventionsTest, DoublesAreSavedAsTwoDecimalTexts)
 {
     const std::pair<double, const char*> cases[] = {
-        {2.3456, "2.35"}, {0, "0"}, {2.675, "2.68"}, {1e20, "100000000000000000000"}, {-12.5, "-12.5"}, {1234.0, "1234"},
+        {2.3456, "2.35"}, {0, "0"},         {2.675, "2.68"}, {1e20, "100000000000000000000"},
+        {-12.5, "-12.5"}, {1234.0, "1234"},
     };
     for (const auto& [value, text] : cases)
     {
