@@ -1,5 +1,9 @@
 #include "framework/datatable/DataTableComponent.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+
 #include "engine/core/Log.h"
 #include "framework/core/FrameworkEntry.h"
 #include "framework/core/GameFrameworkException.h"
@@ -13,7 +17,11 @@ namespace
 {
 std::string Describe(const DataTableBase& table)
 {
-    std::string text = table.RowType().name();
+    // The row type's readable name ("Pavondel2::DRScene"), not the compiler's mangled one.
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(table.RowType().name(), nullptr, nullptr, &status);
+    std::string text = status == 0 && demangled != nullptr ? demangled : table.RowType().name();
+    std::free(demangled);
     if (!table.Name().empty())
     {
         text += "." + table.Name();
