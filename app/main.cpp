@@ -4,6 +4,7 @@
 #include "engine/app/Application.h"
 #include "engine/app/HeadlessDriver.h"
 #include "engine/core/Clock.h"
+#include "engine/core/Files.h"
 #include "engine/core/Random.h"
 #include "engine/storage/PreferenceStore.h"
 #include "framework/core/Log.h"
@@ -15,9 +16,7 @@
 
 #include <csignal>
 #include <cstdio>
-#include <fstream>
 #include <random>
-#include <sstream>
 
 namespace
 {
@@ -32,18 +31,6 @@ int UsageError(const std::string& message)
 {
     std::fprintf(stderr, "pavondel: %s\n%s", message.c_str(), app::UsageText());
     return 2;
-}
-
-std::optional<std::string> ReadText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-    {
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 // A command that finishes at once, after doing its work.
@@ -112,7 +99,7 @@ int main(int argc, char** argv)
     std::optional<std::string> scriptText;
     if (options.ScriptFile)
     {
-        scriptText = ReadText(*options.ScriptFile);
+        scriptText = engine::ReadFileText(*options.ScriptFile);
         if (!scriptText)
         {
             return UsageError("cannot read the script '" + *options.ScriptFile + "'");

@@ -1,5 +1,6 @@
 #include "framework/resource/ResourceComponent.h"
 
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "framework/core/FrameworkEntry.h"
 #include "framework/core/GameFrameworkException.h"
@@ -25,17 +26,12 @@ std::string Lower(std::string text)
 
 std::shared_ptr<const Asset> LoadText(const std::string& assetName, const std::filesystem::path& filePath)
 {
-    std::ifstream in(filePath, std::ios::binary);
-    if (!in)
-    {
-        throw std::runtime_error("Can not open asset file '" + filePath.string() + "'.");
-    }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
+    std::optional<std::string> text = engine::ReadFileText(filePath);
+    if (!text)
     {
         throw std::runtime_error("Can not read asset file '" + filePath.string() + "'.");
     }
-    return std::make_shared<TextAsset>(assetName, std::move(text));
+    return std::make_shared<TextAsset>(assetName, std::move(*text));
 }
 
 void Report(const std::string& what, const std::string& assetName, const std::exception& e)

@@ -1,5 +1,6 @@
 #include "game/frame/Launcher.h"
 
+#include "engine/core/Files.h"
 #include "engine/scene/World.h"
 #include "engine/storage/PreferenceStore.h"
 #include "framework/base/BaseComponent.h"
@@ -30,26 +31,12 @@
 #include "game/frame/task/TaskComponent.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 namespace Pavondel2
 {
 namespace
 {
 std::shared_ptr<engine::PreferenceStore> s_Store;
-
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-    {
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 template <class T> T* Add()
 {
@@ -86,7 +73,7 @@ engine::SceneObject* Launcher::Build(engine::World& world, const LaunchSettings&
     engine::SceneObject* launcher = world.CreateObject("GameFramework");
     launcher->AddComponent<FrameworkDriver>();
     launcher->AddComponent<BuildDataComponent>()->BindBuildInfoText(
-        ReadWholeFile(settings.AssetRoot / BuildInfoAsset));
+        engine::ReadFileText(settings.AssetRoot / BuildInfoAsset));
     launcher->AddComponent<TaskComponent>();
     launcher->AddComponent<GameEntry>();
     return launcher;
