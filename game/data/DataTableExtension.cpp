@@ -12,6 +12,7 @@
 #include "game/data/rows/DRScene.h"
 #include "game/data/rows/DRSound.h"
 #include "game/data/rows/DRUIForm.h"
+#include "game/data/rows/RowTypeGroups.h"
 #include "game/frame/Constant.h"
 
 #include <string>
@@ -19,19 +20,16 @@
 namespace Pavondel2
 {
 
-namespace
-{
-
-template <class T> void RegisterRowType(std::string_view tableName)
-{
-    std::string className(DataTableExtension::DataRowClassPrefixName);
-    className.append(tableName);
-    framework::DataRowTypeRegistry::Register<T>(std::move(className));
-}
-
-} // namespace
 
 void DataTableExtension::RegisterDataRowTypes()
+{
+    RegisterAssetRowTypes();
+    RegisterClubRowTypes();
+    RegisterPeopleRowTypes();
+    RegisterBattleAdventureRowTypes();
+}
+
+void RegisterAssetRowTypes()
 {
     RegisterRowType<DREntity>("Entity");
     RegisterRowType<DRMusic>("Music");
