@@ -148,6 +148,7 @@ int main(int argc, char** argv)
     std::signal(SIGTERM, OnStopSignal);
 
     int exitCode = 0;
+    bool startupFailed = false;
     if (!options.Frames || *options.Frames > 0)
     {
         engine::HeadlessDriver driver(application);
@@ -159,6 +160,13 @@ int main(int argc, char** argv)
             {
                 if (s_StopRequested)
                 {
+                    app.RequestQuit();
+                    return;
+                }
+                // The game would wait on its loading screen for ever; a headless run says why and ends.
+                if (Pavondel2::Launcher::StartupFailure())
+                {
+                    startupFailed = true;
                     app.RequestQuit();
                     return;
                 }
@@ -176,7 +184,12 @@ int main(int argc, char** argv)
             });
         driver.Run();
     }
-    if (script.Status() == framework::ScriptStatus::Failed)
+    if (startupFailed)
+    {
+        std::fprintf(stderr, "pavondel: the game could not start: %s\n", Pavondel2::Launcher::StartupFailure()->c_str());
+        exitCode = 3;
+    }
+    else if (script.Status() == framework::ScriptStatus::Failed)
     {
         std::fprintf(stderr, "pavondel: %s\n", script.Error().c_str());
         exitCode = 2;

@@ -121,10 +121,23 @@ void ResourceComponent::LoadAsset(const std::string& assetName, int priority, Lo
     m_Pending.push_back(std::move(load));
 }
 
+void ResourceComponent::InitResources(std::function<void()> initCompleteCallback)
+{
+    m_InitCompleteCallback = std::move(initCompleteCallback);
+    m_InitRequestedFrame = FrameworkEntry::FrameCount();
+}
+
 void ResourceComponent::Update(float elapseSeconds, float realElapseSeconds)
 {
     (void)elapseSeconds;
     const int frame = FrameworkEntry::FrameCount();
+    if (m_InitCompleteCallback && m_InitRequestedFrame < frame)
+    {
+        // Assets are read straight from the asset folder: there is nothing to unpack first.
+        auto callback = std::move(m_InitCompleteCallback);
+        m_InitCompleteCallback = nullptr;
+        callback();
+    }
     std::vector<PendingLoad> ready;
     std::vector<PendingLoad> waiting;
     for (PendingLoad& load : m_Pending)

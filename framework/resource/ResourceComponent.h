@@ -59,6 +59,9 @@ public:
 
     int Priority() const override { return UpdatePriority::Resource; }
     void Update(float elapseSeconds, float realElapseSeconds) override;
+
+    // Prepares the resources for loading; the callback runs in a later update, once they are ready.
+    void InitResources(std::function<void()> initCompleteCallback);
     void Shutdown() override;
 
     // The folder that holds "Assets/"; the working directory until set.
@@ -82,6 +85,8 @@ public:
     int LoadingAssetCount() const { return static_cast<int>(m_Pending.size()); }
 
 private:
+    std::function<void()> m_InitCompleteCallback;
+    int m_InitRequestedFrame = 0;
     struct PendingLoad
     {
         std::string AssetName;

@@ -5,11 +5,15 @@
 namespace framework
 {
 
-// UI forms opened in groups with depths. Features come later.
+// UI forms opened in groups with depths.
 class UIComponent : public FrameworkComponent
 {
 public:
     int Priority() const override { return UpdatePriority::UI; }
+
+    // No form is open or loading until forms arrive, so there is nothing to close yet.
+    void CloseAllLoadingUIForms() {}
+    void CloseAllLoadedUIForms() {}
 };
 
 } // namespace framework

@@ -37,6 +37,7 @@ namespace Pavondel2
 namespace
 {
 std::shared_ptr<engine::PreferenceStore> s_Store;
+std::optional<std::string> s_StartupFailure;
 
 template <class T> T* Add()
 {
@@ -65,7 +66,11 @@ engine::SceneObject* Launcher::Build(engine::World& world, const LaunchSettings&
     Add<SceneComponent>();
     s_Store = std::make_shared<engine::PreferenceStore>(settings.SaveDir);
     Add<SettingComponent>()->SetHelper(std::make_unique<SettingHelper>(s_Store));
-    Add<SoundComponent>();
+    SoundComponent* sound = Add<SoundComponent>();
+    for (const char* group : {"Music", "Sound", "UISound"})
+    {
+        sound->AddSoundGroup(group);
+    }
     Add<UIComponent>();
     Add<WebRequestComponent>();
 
@@ -83,12 +88,23 @@ void Launcher::Shutdown()
 {
     framework::FrameworkEntry::Shutdown();
     s_Store.reset();
+    s_StartupFailure.reset();
 }
 
 engine::PreferenceStore* Launcher::Store()
 {
     return s_Store.get();
 }
+
+void Launcher::ReportStartupFailure(const std::string& message)
+{
+    if (!s_StartupFailure)
+    {
+        s_StartupFailure = message;
+    }
+}
+
+const std::optional<std::string>& Launcher::StartupFailure() { return s_StartupFailure; }
 
 std::filesystem::path Launcher::DefaultSaveDir()
 {

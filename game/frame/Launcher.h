@@ -43,6 +43,11 @@ public:
     static std::optional<std::filesystem::path> FindAssetRoot(const std::filesystem::path& executable);
 
     static constexpr const char* BuildInfoAsset = "Assets/Game/Configs/BuildInfo.txt";
+
+    // A start-up step that cannot go on (a table, the configuration or a scene failed to load): the game
+    // waits where it is, and a headless run ends with this message.
+    static void ReportStartupFailure(const std::string& message);
+    static const std::optional<std::string>& StartupFailure();
 };
 
 } // namespace Pavondel2
