@@ -170,3 +170,27 @@ TEST_F(SavedConventionsTest, DateTimesAreSavedToTheSecondAndAbsentMeansNotSet)
 
 } // namespace
 } // namespace Pavondel2
+
+namespace Pavondel2
+{
+namespace
+{
+
+TEST_F(SavedConventionsTest, UnreadableNumberAndDateTextsAreSetAsideNotThrown)
+{
+    m_Store->SetString("CoinCount_1", "12,5x");
+    m_Store->SetString("TreasureStartTime", "yesterday");
+    testsupport::LogCapture log;
+    EXPECT_EQ(SettingExtension::GetDouble("CoinCount_1"), 0.0);
+    EXPECT_EQ(SettingExtension::GetDateTime("TreasureStartTime"), engine::DateTime::MinValue());
+    EXPECT_EQ(m_Store->GetString("CoinCount_1_Damaged"), "12,5x");
+    EXPECT_EQ(m_Store->GetString("TreasureStartTime_Damaged"), "yesterday");
+    EXPECT_FALSE(m_Store->HasKey("CoinCount_1"));
+    EXPECT_EQ(log.At(engine::LogLevel::Warning).size(), 2u);
+    // Once set aside, the key is simply absent: no second warning.
+    EXPECT_EQ(SettingExtension::GetDouble("CoinCount_1"), 0.0);
+    EXPECT_EQ(log.At(engine::LogLevel::Warning).size(), 2u);
+}
+
+} // namespace
+} // namespace Pavondel2
