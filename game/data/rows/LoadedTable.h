@@ -1,0 +1,31 @@
+#pragma once
+
+#include "framework/core/Log.h"
+#include "framework/datatable/DataTable.h"
+#include "framework/datatable/DataTableComponent.h"
+#include "game/frame/GameEntry.h"
+
+#include <string_view>
+
+namespace Pavondel2
+{
+
+// The loaded table of T from the game's data-table service, for row operations that are called
+// without a table. Null, with an error logged, when the service or the table is not there.
+template <class T> const framework::DataTable<T>* LoadedTable(std::string_view tableName)
+{
+    if (GameEntry::DataTable == nullptr)
+    {
+        framework::Log::Error("Can not read data table '{0}': the data table service is not running.",
+                              tableName);
+        return nullptr;
+    }
+    const framework::DataTable<T>* table = GameEntry::DataTable->GetDataTable<T>();
+    if (table == nullptr)
+    {
+        framework::Log::Error("Data table '{0}' is not loaded.", tableName);
+    }
+    return table;
+}
+
+} // namespace Pavondel2
