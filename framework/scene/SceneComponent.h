@@ -1,13 +1,52 @@
 #pragma once
 
 #include "framework/core/FrameworkComponent.h"
+#include "framework/resource/Asset.h"
+#include "framework/scene/LoadSceneEventArgs.h"
+
+#include <any>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace framework
 {
 
-// Additive loading and unloading of scenes. Features come later.
+// Additive loading and unloading of scenes by asset name ("Assets/Game/Scenes/Splash.scene.json").
+// A scene file is a template whose root stands for the scene (engine/assets/Instantiate.h); loading
+// reads it through the resource service and makes its root objects in the current world, in a
+// later frame than the call; then LoadSceneSuccessEventArgs or LoadSceneFailureEventArgs is fired.
+// Unloading destroys the scene's root objects in a later frame and fires UnloadSceneSuccessEventArgs.
+// Several scenes may be loaded at once. Loading a scene that is loaded, loading or unloading, and
+// unloading one that is not loaded (or is still loading), are refused with a warning and no event.
 class SceneComponent : public FrameworkComponent
 {
+public:
+    SceneComponent();
+    ~SceneComponent() override;
+
+    void Update(float elapseSeconds, float realElapseSeconds) override;
+    void Shutdown() override;
+
+    // Throws GameFrameworkException for an empty name or when there is no resource service.
+    void LoadScene(const std::string& sceneAssetName, int priority = 0, std::any userData = {});
+    // Throws GameFrameworkException for an empty name.
+    void UnloadScene(const std::string& sceneAssetName, std::any userData = {});
+
+    bool SceneIsLoaded(const std::string& sceneAssetName) const;
+    bool SceneIsLoading(const std::string& sceneAssetName) const;
+    bool SceneIsUnloading(const std::string& sceneAssetName) const;
+    // In the order the scenes finished loading.
+    std::vector<std::string> GetLoadedSceneAssetNames() const;
+
+    // Shared with the trackers riding on the scenes' root objects, which may outlive the service.
+    struct State;
+
+private:
+    void Finish(const std::string& sceneAssetName, const std::shared_ptr<const Asset>& asset,
+                std::string error, float duration);
+
+    std::shared_ptr<State> m_State;
 };
 
 } // namespace framework

@@ -16,6 +16,31 @@ public:
     static std::string GetConfigAsset(std::string_view assetName, bool fromBytes = false);
     // "Assets/Game/DataTables/{name}.txt", or ".bytes" when fromBytes.
     static std::string GetDataTableAsset(std::string_view assetName, bool fromBytes = false);
+    // "Assets/Game/Localization/{languageName}/Dictionaries/{name}.xml", or ".bytes" when fromBytes.
+    static std::string GetDictionaryAsset(std::string_view assetName, bool fromBytes,
+                                          std::string_view languageName);
+    // "Assets/Game/Localization/Fonts/{name}.TTF".
+    static std::string GetFontAsset(std::string_view assetName);
+    // "Assets/Game/Scenes/{name}.scene.json".
+    static std::string GetSceneAsset(std::string_view assetName);
+    // "Assets/Game/Music/{name}.mp3".
+    static std::string GetMusicAsset(std::string_view assetName);
+    // "Assets/Game/Sound/{name}.mp3".
+    static std::string GetSoundAsset(std::string_view assetName);
+    // "Assets/Game/UI/UISounds/{name}.wav".
+    static std::string GetUISoundAsset(std::string_view assetName);
+    // "Assets/Game/Entities/{name}.json".
+    static std::string GetEntityAsset(std::string_view assetName);
+    // "Assets/Game/Effect/{name}.json".
+    static std::string GetEffectAssets(std::string_view assetName);
+    // "Assets/Game/UI/{name}.json".
+    static std::string GetUIFormAsset(std::string_view assetName);
+    // "Assets/Game/UIItem/{name}.json".
+    static std::string GetUIItemAssets(std::string_view assetName);
+    // "Assets/Game/Animations/{name}.anim.json".
+    static std::string GetAnimationAssets(std::string_view assetName);
+    // "Assets/Game/SpriteAtlas/{name}.atlas.json".
+    static std::string GetSpriteAltasAsset(std::string_view assetName);
 };
 
 } // namespace Pavondel2
