@@ -186,7 +186,8 @@ int main(int argc, char** argv)
     }
     if (startupFailed)
     {
-        std::fprintf(stderr, "pavondel: the game could not start: %s\n", Pavondel2::Launcher::StartupFailure()->c_str());
+        std::fprintf(stderr, "pavondel: the game could not start: %s\n",
+                     Pavondel2::Launcher::StartupFailure()->c_str());
         exitCode = 3;
     }
     else if (script.Status() == framework::ScriptStatus::Failed)

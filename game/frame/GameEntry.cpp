@@ -24,6 +24,7 @@
 #include "framework/webrequest/WebRequestComponent.h"
 #include "game/data/SettingExtension.h"
 #include "game/frame/BuildDataComponent.h"
+#include "game/frame/ResourceCacheComponent.h"
 #include "game/frame/task/TaskComponent.h"
 
 namespace Pavondel2
@@ -65,8 +66,9 @@ void GameEntry::InitCustomComponents()
 {
     engine::SceneObject& launcher = *GetSceneObject();
     BuildData = launcher.GetComponent<BuildDataComponent>();
+    ResourceCache = launcher.GetComponent<ResourceCacheComponent>();
     Task = launcher.GetComponent<TaskComponent>();
-    // MobileSDK, ResourceCache and the scene camera join the launcher as those services are built.
+    // MobileSDK and the scene camera join the launcher as those services are built.
 
     const std::optional<std::string> regDate = SettingExtension::GetRegDate();
     if (!regDate || regDate->empty())

@@ -1,5 +1,6 @@
 #include "game/frame/Launcher.h"
 
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Files.h"
 #include "engine/scene/World.h"
 #include "engine/storage/PreferenceStore.h"
@@ -19,6 +20,7 @@
 #include "framework/network/NetworkComponent.h"
 #include "framework/objectpool/ObjectPoolComponent.h"
 #include "framework/procedure/ProcedureComponent.h"
+#include "framework/resource/EngineAssetLoaders.h"
 #include "framework/resource/ResourceComponent.h"
 #include "framework/scene/SceneComponent.h"
 #include "framework/setting/SettingComponent.h"
@@ -28,6 +30,13 @@
 #include "game/data/SettingHelper.h"
 #include "game/frame/BuildDataComponent.h"
 #include "game/frame/GameEntry.h"
+#include "game/frame/ResourceCacheComponent.h"
+#include "game/frame/SplashForm.h"
+#include "game/frame/procedure/ProcedureChangeScene.h"
+#include "game/frame/procedure/ProcedureLaunch.h"
+#include "game/frame/procedure/ProcedureMain.h"
+#include "game/frame/procedure/ProcedurePreload.h"
+#include "game/frame/procedure/ProcedureSplash.h"
 #include "game/frame/task/TaskComponent.h"
 
 #include <cstdlib>
@@ -62,7 +71,9 @@ engine::SceneObject* Launcher::Build(engine::World& world, const LaunchSettings&
     Add<NetworkComponent>();
     Add<ObjectPoolComponent>();
     Add<ProcedureComponent>();
-    Add<ResourceComponent>()->SetAssetRoot(settings.AssetRoot);
+    ResourceComponent* resource = Add<ResourceComponent>();
+    resource->SetAssetRoot(settings.AssetRoot);
+    RegisterEngineAssetLoaders(*resource);
     Add<SceneComponent>();
     s_Store = std::make_shared<engine::PreferenceStore>(settings.SaveDir);
     Add<SettingComponent>()->SetHelper(std::make_unique<SettingHelper>(s_Store));
@@ -74,11 +85,23 @@ engine::SceneObject* Launcher::Build(engine::World& world, const LaunchSettings&
     Add<UIComponent>();
     Add<WebRequestComponent>();
 
+    engine::ComponentRegistry::Register<SplashForm>("SplashForm");
+    std::vector<std::unique_ptr<framework::ProcedureBase>> procedures;
+    procedures.push_back(std::make_unique<Pavondel2::ProcedureLaunch>());
+    procedures.push_back(std::make_unique<Pavondel2::ProcedureSplash>());
+    procedures.push_back(std::make_unique<Pavondel2::ProcedurePreload>());
+    procedures.push_back(std::make_unique<Pavondel2::ProcedureChangeScene>());
+    procedures.push_back(std::make_unique<Pavondel2::ProcedureMain>());
+    ProcedureComponent* procedure = FrameworkEntry::GetComponent<ProcedureComponent>();
+    procedure->Initialize<Pavondel2::ProcedureLaunch>(std::move(procedures));
+    procedure->StartProcedure();
+
     // The driver comes first on the launcher so the framework updates before the game's components.
     engine::SceneObject* launcher = world.CreateObject("GameFramework");
     launcher->AddComponent<FrameworkDriver>();
     launcher->AddComponent<BuildDataComponent>()->BindBuildInfoText(
         engine::ReadFileText(settings.AssetRoot / BuildInfoAsset));
+    launcher->AddComponent<ResourceCacheComponent>();
     launcher->AddComponent<TaskComponent>();
     launcher->AddComponent<GameEntry>();
     return launcher;
@@ -104,7 +127,10 @@ void Launcher::ReportStartupFailure(const std::string& message)
     }
 }
 
-const std::optional<std::string>& Launcher::StartupFailure() { return s_StartupFailure; }
+const std::optional<std::string>& Launcher::StartupFailure()
+{
+    return s_StartupFailure;
+}
 
 std::filesystem::path Launcher::DefaultSaveDir()
 {
@@ -122,8 +148,13 @@ std::filesystem::path Launcher::DefaultSaveDir()
 std::optional<std::filesystem::path> Launcher::FindAssetRoot(const std::filesystem::path& executable)
 {
     std::error_code ec;
-    for (std::filesystem::path dir = std::filesystem::absolute(executable, ec).parent_path(); !dir.empty();
-         dir = dir.parent_path())
+    // The program's real place: /proc/self/exe and other links lead to it.
+    std::filesystem::path program = std::filesystem::weakly_canonical(executable, ec);
+    if (ec)
+    {
+        program = std::filesystem::absolute(executable, ec);
+    }
+    for (std::filesystem::path dir = program.parent_path(); !dir.empty(); dir = dir.parent_path())
     {
         if (std::filesystem::is_directory(dir / "Assets" / "Game", ec))
         {

@@ -1,0 +1,180 @@
+#include "game/frame/procedure/ProcedurePreload.h"
+
+#include "engine/text/Format.h"
+#include "framework/config/ConfigComponent.h"
+#include "framework/config/LoadConfigEventArgs.h"
+#include "framework/core/Log.h"
+#include "framework/datatable/LoadDataTableEventArgs.h"
+#include "framework/event/EventComponent.h"
+#include "game/data/DataTableExtension.h"
+#include "game/frame/AssetUtility.h"
+#include "game/frame/Constant.h"
+#include "game/frame/GameEntry.h"
+#include "game/frame/Launcher.h"
+#include "game/frame/ResourceCacheComponent.h"
+#include "game/frame/procedure/ProcedureChangeScene.h"
+#include "game/frame/procedure/ProcedureUserData.h"
+#include "game/frame/procedure/ProgressEventArgs.h"
+
+namespace Pavondel2
+{
+
+void ProcedurePreload::OnEnter(ProcedureOwner& procedureOwner)
+{
+    ProcedureBase::OnEnter(procedureOwner);
+    auto subscribe = [this](int id, void (ProcedurePreload::*handler)(const framework::GameEventArgs&))
+    {
+        GameEntry::Event->Subscribe(id, this,
+                                    [this, handler](const void*, const framework::GameEventArgs& e)
+                                    { (this->*handler)(e); });
+    };
+    subscribe(framework::LoadConfigSuccessEventArgs::EventId(), &ProcedurePreload::OnLoadConfigSuccess);
+    subscribe(framework::LoadConfigFailureEventArgs::EventId(), &ProcedurePreload::OnLoadConfigFailure);
+    subscribe(framework::LoadDataTableSuccessEventArgs::EventId(), &ProcedurePreload::OnLoadDataTableSuccess);
+    subscribe(framework::LoadDataTableFailureEventArgs::EventId(), &ProcedurePreload::OnLoadDataTableFailure);
+
+    m_LoadedFlag.clear();
+    m_Current = 0;
+    m_Total = 5;
+    PreloadResources();
+    SetIntValue(procedureOwner, Constant::ProcedureData::PreloadResourceCount, m_Total);
+}
+
+void ProcedurePreload::OnUpdate(ProcedureOwner& procedureOwner, float elapseSeconds, float realElapseSeconds)
+{
+    ProcedureBase::OnUpdate(procedureOwner, elapseSeconds, realElapseSeconds);
+    for (const auto& [name, loaded] : m_LoadedFlag)
+    {
+        if (!loaded)
+        {
+            return;
+        }
+    }
+    SetIntValue(procedureOwner, Constant::ProcedureData::LoadedResourceCount,
+                static_cast<int>(m_LoadedFlag.size()));
+    SetNextSceneId(procedureOwner, GameEntry::Config->GetInt("Scene.Main"));
+    ChangeState<ProcedureChangeScene>(procedureOwner);
+}
+
+void ProcedurePreload::OnLeave(ProcedureOwner& procedureOwner, bool isShutdown)
+{
+    for (int id :
+         {framework::LoadConfigSuccessEventArgs::EventId(), framework::LoadConfigFailureEventArgs::EventId(),
+          framework::LoadDataTableSuccessEventArgs::EventId(),
+          framework::LoadDataTableFailureEventArgs::EventId()})
+    {
+        GameEntry::Event->Unsubscribe(id, this);
+    }
+    ProcedureBase::OnLeave(procedureOwner, isShutdown);
+}
+
+void ProcedurePreload::PreloadResources()
+{
+    LoadConfig("DefaultConfig");
+    for (const char* dataTableName : DataTableNames)
+    {
+        LoadDataTable(dataTableName);
+    }
+    LoadSpriteAtlas("Scene");
+    LoadSpriteAtlas("Role");
+}
+
+void ProcedurePreload::LoadConfig(const std::string& configName)
+{
+    const std::string configAssetName = AssetUtility::GetConfigAsset(configName, false);
+    ++m_Total;
+    m_LoadedFlag[configAssetName] = false;
+    GameEntry::Config->ReadData(configAssetName, Constant::AssetPriority::ConfigAsset,
+                                ProcedureUserData(this));
+}
+
+void ProcedurePreload::LoadDataTable(const std::string& dataTableName)
+{
+    const std::string dataTableAssetName = AssetUtility::GetDataTableAsset(dataTableName, false);
+    ++m_Total;
+    m_LoadedFlag[dataTableAssetName] = false;
+    DataTableExtension::LoadDataTable(*GameEntry::DataTable, dataTableName, dataTableAssetName,
+                                      ProcedureUserData(this));
+}
+
+void ProcedurePreload::LoadSpriteAtlas(const std::string& atlasName)
+{
+    ++m_Total;
+    m_LoadedFlag[atlasName] = false;
+    GameEntry::ResourceCache->LoadSpriteAtlas(
+        atlasName,
+        [this, atlasName](const std::string&, std::shared_ptr<const engine::SpriteAtlas>,
+                          const std::string& error)
+        {
+            FireProgressEvent();
+            m_LoadedFlag[atlasName] = true;
+            if (!error.empty())
+            {
+                framework::Log::Warning("Can not load sprite atlas '{0}' with error message '{1}'.",
+                                        atlasName, error);
+            }
+        });
+}
+
+void ProcedurePreload::FireProgressEvent()
+{
+    ++m_Current;
+    GameEntry::Event->Fire(
+        this, ProgressEventArgs::Fill(static_cast<float>(m_Current), static_cast<float>(m_Total)));
+}
+
+void ProcedurePreload::Fail(const std::string& message)
+{
+    framework::Log::Error(message);
+    Launcher::ReportStartupFailure(message);
+}
+
+void ProcedurePreload::OnLoadConfigSuccess(const framework::GameEventArgs& e)
+{
+    const auto& ne = static_cast<const framework::LoadConfigSuccessEventArgs&>(e);
+    if (!IsUserData(ne.UserData(), this))
+    {
+        return;
+    }
+    FireProgressEvent();
+    m_LoadedFlag[ne.ConfigAssetName()] = true;
+    framework::Log::Info("Load config '{0}' OK.", ne.ConfigAssetName());
+}
+
+void ProcedurePreload::OnLoadConfigFailure(const framework::GameEventArgs& e)
+{
+    const auto& ne = static_cast<const framework::LoadConfigFailureEventArgs&>(e);
+    if (!IsUserData(ne.UserData(), this))
+    {
+        return;
+    }
+    FireProgressEvent();
+    Fail(engine::Format("Can not load config '{0}' from '{1}' with error message '{2}'.",
+                        ne.ConfigAssetName(), ne.ConfigAssetName(), ne.ErrorMessage()));
+}
+
+void ProcedurePreload::OnLoadDataTableSuccess(const framework::GameEventArgs& e)
+{
+    const auto& ne = static_cast<const framework::LoadDataTableSuccessEventArgs&>(e);
+    if (!IsUserData(ne.UserData(), this))
+    {
+        return;
+    }
+    FireProgressEvent();
+    m_LoadedFlag[ne.DataTableAssetName()] = true;
+    framework::Log::Info("Load data table '{0}' OK.", ne.DataTableAssetName());
+}
+
+void ProcedurePreload::OnLoadDataTableFailure(const framework::GameEventArgs& e)
+{
+    const auto& ne = static_cast<const framework::LoadDataTableFailureEventArgs&>(e);
+    if (!IsUserData(ne.UserData(), this))
+    {
+        return;
+    }
+    FireProgressEvent();
+    Fail(engine::Format("Can not load data table '{0}' from '{1}' with error message '{2}'.",
+                        ne.DataTableAssetName(), ne.DataTableAssetName(), ne.ErrorMessage()));
+}
+
+} // namespace Pavondel2

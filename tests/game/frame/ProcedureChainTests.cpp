@@ -1,0 +1,161 @@
+#include "engine/app/Application.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Text.h"
+#include "framework/core/ReferencePool.h"
+#include "framework/event/EventComponent.h"
+#include "framework/localization/LocalizationComponent.h"
+#include "framework/procedure/ProcedureComponent.h"
+#include "framework/scene/SceneComponent.h"
+#include "game/frame/AssetUtility.h"
+#include "game/frame/GameEntry.h"
+#include "game/frame/Launcher.h"
+#include "game/frame/SoundExtension.h"
+#include "game/frame/SplashForm.h"
+#include "game/frame/procedure/ProcedureChangeScene.h"
+#include "game/frame/procedure/ProcedureLaunch.h"
+#include "game/frame/procedure/ProcedureMain.h"
+#include "game/frame/procedure/ProcedurePreload.h"
+#include "game/frame/procedure/ProcedureSplash.h"
+#include "game/frame/procedure/ProgressEventArgs.h"
+#include "support/TestSupport.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <typeindex>
+
+namespace Pavondel2
+{
+namespace
+{
+
+class ProcedureChainTest : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        if (m_App)
+        {
+            m_App->Shutdown();
+            m_App.reset();
+        }
+        Launcher::Shutdown();
+        framework::ReferencePool::ClearAll();
+        engine::Clock::ResetToSystem();
+        engine::Time::Reset();
+    }
+
+    void Launch(const std::filesystem::path& assetRoot)
+    {
+        engine::Clock::Set(
+            std::make_shared<engine::ManualClock>(engine::DateTime::FromParts(2026, 4, 1, 9, 0, 0)));
+        m_App = std::make_unique<engine::Application>();
+        Launcher::Build(m_App->GetWorld(), LaunchSettings{m_Save.Path(), assetRoot});
+    }
+
+    // Steps frames until the main procedure is current (or the limit), noting each procedure entered
+    // and every progress step.
+    void RunUntilMain(int limit = 300)
+    {
+        for (int frame = 0; frame < limit; ++frame)
+        {
+            m_App->Step(1.0f / 30.0f);
+            if (frame == 0)
+            {
+                GameEntry::Event->Subscribe(ProgressEventArgs::EventId(), this,
+                                            [this](const void*, const framework::GameEventArgs& e)
+                                            {
+                                                const auto& p = static_cast<const ProgressEventArgs&>(e);
+                                                m_Progress.emplace_back(static_cast<int>(p.Current),
+                                                                        static_cast<int>(p.Total));
+                                            });
+            }
+            const framework::ProcedureBase* current = GameEntry::Procedure->CurrentProcedure();
+            if (current != nullptr && (m_Entered.empty() || m_Entered.back() != typeid(*current)))
+            {
+                m_Entered.emplace_back(typeid(*current));
+            }
+            if (current != nullptr && typeid(*current) == typeid(ProcedureMain))
+            {
+                m_App->Step(1.0f / 30.0f); // the main procedure's first progress step goes out
+                return;
+            }
+        }
+    }
+
+    testsupport::TempFolder m_Save;
+    std::unique_ptr<engine::Application> m_App;
+    std::vector<std::type_index> m_Entered;
+    std::vector<std::pair<int, int>> m_Progress;
+};
+
+TEST_F(ProcedureChainTest, TheChainRunsInOrderAndCountsFortyOfFortyFourSteps)
+{
+    testsupport::LogCapture log;
+    Launch(testsupport::SourceDir());
+    RunUntilMain();
+
+    const std::vector<std::type_index> expected{typeid(ProcedureLaunch), typeid(ProcedureSplash),
+                                                typeid(ProcedurePreload), typeid(ProcedureChangeScene),
+                                                typeid(ProcedureMain)};
+    ASSERT_EQ(m_Entered, expected) << (Launcher::StartupFailure() ? *Launcher::StartupFailure() : "");
+
+    ASSERT_EQ(m_Progress.size(), 40u);
+    for (size_t i = 0; i < m_Progress.size(); ++i)
+    {
+        EXPECT_EQ(m_Progress[i], std::make_pair(static_cast<int>(i) + 1, 44));
+    }
+
+    // Every table loaded, in the preload's order.
+    std::vector<std::string> loaded;
+    for (const std::string& line : log.At(engine::LogLevel::Info))
+    {
+        if (line.rfind("Load data table '", 0) == 0)
+        {
+            loaded.push_back(line);
+        }
+    }
+    ASSERT_EQ(loaded.size(), ProcedurePreload::DataTableNames.size());
+    for (size_t i = 0; i < loaded.size(); ++i)
+    {
+        EXPECT_EQ(loaded[i], "Load data table '" +
+                                 AssetUtility::GetDataTableAsset(ProcedurePreload::DataTableNames[i]) +
+                                 "' OK.");
+    }
+
+    EXPECT_EQ(GameEntry::Localization->Language(), "Chinese-Simplified");
+    EXPECT_FLOAT_EQ(SoundExtension::GetVolume("Music"), 0.3f);
+    EXPECT_FALSE(SoundExtension::IsMuted("Music"));
+    EXPECT_TRUE(GameEntry::Scene->SceneIsLoaded(AssetUtility::GetSceneAsset("Main")));
+
+    // The splash scene shows the count: 40 of 44 reads 90%.
+    const SplashForm* splash = engine::World::Current()->FindObjectOfType<SplashForm>();
+    ASSERT_NE(splash, nullptr);
+    ASSERT_NE(splash->TxtProgress, nullptr);
+    EXPECT_EQ(splash->TxtProgress->text(), "90%");
+}
+
+TEST_F(ProcedureChainTest, ABrokenTableStopsThePreloadAndReportsItsAssetAndReason)
+{
+    testsupport::TempFolder assets;
+    std::filesystem::copy(testsupport::SourceDir() / "Assets", assets.Path() / "Assets",
+                          std::filesystem::copy_options::recursive);
+    const auto param = assets.Path() / "Assets/Game/DataTables/Param.txt";
+    assets.Write("Assets/Game/DataTables/Param.txt",
+                 testsupport::ReadFile(param) + "\tnot-a-number\tBroken\t1\n");
+
+    testsupport::LogCapture log;
+    Launch(assets.Path());
+    RunUntilMain(200);
+
+    EXPECT_EQ(m_Entered.back(), std::type_index(typeid(ProcedurePreload)));
+    ASSERT_TRUE(Launcher::StartupFailure().has_value());
+    const std::string& failure = *Launcher::StartupFailure();
+    EXPECT_NE(failure.find("Assets/Game/DataTables/Param.txt"), std::string::npos) << failure;
+    EXPECT_NE(failure.find("not-a-number"), std::string::npos) << failure;
+    // Every load still counts one step, the failed one too.
+    EXPECT_EQ(m_Progress.size(), 39u);
+}
+
+} // namespace
+} // namespace Pavondel2
