@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/tween/TweenManager.h"
 
 #include <cmath>
 
@@ -70,6 +71,8 @@ void Application::Step(float unscaledDelta)
 
     World& world = *m_World;
     world.RunUpdate();
+    // After Update, so a sequence waiting on a tween resumes in the frame the tween completes.
+    TweenManager::Instance().Update();
     world.RunSequences();
     world.RunLateUpdate();
     m_Renderer->Render(world);
