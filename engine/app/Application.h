@@ -11,9 +11,9 @@ namespace engine
 {
 
 // Owns the world and the devices and runs the frames. One frame (Step):
-// time and wall clock advance -> input poll -> Start/Update -> sequences waiting for time, a frame or a
-// condition -> LateUpdate -> render -> audio -> sequences waiting for the end of the frame -> deferred
-// destroys.
+// time and wall clock advance -> input poll -> Start/Update -> tweens -> sequences waiting for time, a
+// frame or a condition -> LateUpdate -> render -> audio -> sequences waiting for the end of the frame ->
+// deferred destroys.
 class Application
 {
 public:
