@@ -10,8 +10,8 @@ namespace app
 const char* UsageText()
 {
     return "usage: pavondel [--headless] [--save-dir DIR] [--seed N] [--clock \"yyyy-MM-dd HH:mm:ss\"]\n"
-           "                [--seconds S | --frames N] [--script FILE] [--log-level "
-           "debug|info|warning|error]\n";
+           "                [--seconds S | --frames N] [--script FILE] [--screenshot FILE]\n"
+           "                [--log-level debug|info|warning|error]\n";
 }
 
 bool ParseOptions(const std::vector<std::string>& args, Options& options, std::string& error)
@@ -114,6 +114,19 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
                 return false;
             }
             options.ScriptFile = v;
+        }
+        else if (arg == "--screenshot")
+        {
+            if (!value(v))
+            {
+                return false;
+            }
+            if (v.empty())
+            {
+                error = "--screenshot needs a file name";
+                return false;
+            }
+            options.ScreenshotFile = v;
         }
         else if (arg == "--log-level")
         {

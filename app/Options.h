@@ -21,6 +21,8 @@ struct Options
     std::optional<double> Seconds;
     std::optional<int64_t> Frames;
     std::optional<std::string> ScriptFile;
+    // A PNG of the last frame, written when the run ends.
+    std::optional<std::string> ScreenshotFile;
     engine::LogLevel LogLevel = engine::LogLevel::Info;
 };
 

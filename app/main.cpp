@@ -1,5 +1,7 @@
 // The executable: reads the options, assembles the game and runs its frames.
 
+#include "app/Desktop.h"
+#include "app/DesktopCommands.h"
 #include "app/Options.h"
 #include "engine/app/Application.h"
 #include "engine/app/HeadlessDriver.h"
@@ -116,9 +118,11 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    if (!options.Headless)
+    bool useWindow = !options.Headless;
+    if (useWindow && !app::Desktop::HasDisplay())
     {
-        framework::Log::Info("This build has no game window yet: running headless.");
+        framework::Log::Info("No display found: running headless.");
+        useWindow = false;
     }
 
     const uint32_t seed = options.Seed.value_or(std::random_device{}());
@@ -129,9 +133,17 @@ int main(int argc, char** argv)
     framework::Log::Info("Random seed {0}, clock from {1}.", seed,
                          clockStart.ToString("yyyy-MM-dd HH:mm:ss"));
 
+    // The window outlives the application, whose renderer draws into it.
+    app::Desktop desktop(*assetRoot);
     engine::Application application;
+    if (useWindow && !desktop.OpenWindow(application, error))
+    {
+        framework::Log::Info("The game window could not be opened ({0}): running headless.", error);
+        useWindow = false;
+    }
     framework::ScriptRunner script;
     RegisterGameCommands(script, application);
+    app::RegisterDesktopCommands(script, desktop, application);
     if (haveScript)
     {
         if (!script.Load(*scriptText, error))
@@ -149,7 +161,38 @@ int main(int argc, char** argv)
 
     int exitCode = 0;
     bool startupFailed = false;
-    if (!options.Frames || *options.Frames > 0)
+    // Before every frame, in the window as headless: stop on a signal or a failed start, drive the script.
+    auto beforeFrame = [&](engine::Application& app, float previousDelta)
+    {
+        if (s_StopRequested)
+        {
+            app.RequestQuit();
+            return;
+        }
+        // The game would wait on its loading screen for ever; the run says why and ends.
+        if (Pavondel2::Launcher::StartupFailure())
+        {
+            startupFailed = true;
+            app.RequestQuit();
+            return;
+        }
+        if (!haveScript || script.IsFinished())
+        {
+            return;
+        }
+        // In the window the game goes on after the script's last line; a failed line ends it anyway.
+        const framework::ScriptStatus status = script.Step(previousDelta);
+        const bool ended = status == framework::ScriptStatus::Done && !useWindow;
+        if (status == framework::ScriptStatus::Failed || ended)
+        {
+            app.RequestQuit();
+        }
+    };
+    if (useWindow)
+    {
+        desktop.RunWindow(application, beforeFrame);
+    }
+    else if (!options.Frames || *options.Frames > 0)
     {
         engine::HeadlessDriver driver(application);
         driver.SetFrameLimit(options.Frames.value_or(0));
@@ -158,31 +201,22 @@ int main(int argc, char** argv)
         driver.SetFrameCallback(
             [&](engine::Application& app)
             {
-                if (s_StopRequested)
-                {
-                    app.RequestQuit();
-                    return;
-                }
-                // The game would wait on its loading screen for ever; a headless run says why and ends.
-                if (Pavondel2::Launcher::StartupFailure())
-                {
-                    startupFailed = true;
-                    app.RequestQuit();
-                    return;
-                }
-                if (!haveScript)
-                {
-                    return;
-                }
-                const framework::ScriptStatus status =
-                    script.Step(firstFrame ? 0.0f : engine::HeadlessDriver::FrameSeconds);
+                beforeFrame(app, firstFrame ? 0.0f : engine::HeadlessDriver::FrameSeconds);
                 firstFrame = false;
-                if (status != framework::ScriptStatus::Running)
-                {
-                    app.RequestQuit();
-                }
             });
         driver.Run();
+    }
+    if (options.ScreenshotFile && !startupFailed)
+    {
+        if (desktop.WriteScreenshot(application.GetWorld(), *options.ScreenshotFile, error))
+        {
+            framework::Log::Info("Screenshot written to {0}", *options.ScreenshotFile);
+        }
+        else
+        {
+            std::fprintf(stderr, "pavondel: the screenshot could not be written: %s\n", error.c_str());
+            exitCode = 1;
+        }
     }
     if (startupFailed)
     {

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "engine/app/Application.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace app
+{
+
+// The executable's view of the screen: the window with its renderer, input and sound when there is a
+// display, and PNG screenshots in any case (they need no display). In a build without SDL there is
+// no window and a screenshot fails with a message.
+class Desktop
+{
+public:
+    explicit Desktop(std::filesystem::path assetRoot);
+    ~Desktop();
+    Desktop(const Desktop&) = delete;
+    Desktop& operator=(const Desktop&) = delete;
+
+    // Whether a window could be opened here.
+    static bool HasDisplay();
+
+    // Opens the window and plugs its renderer, input and sound into the application. False with a
+    // message when it cannot.
+    bool OpenWindow(engine::Application& application, std::string& error);
+    bool HasWindow() const;
+
+    // Runs frames in real time at the target frame rate until quit is asked (closing the window does
+    // that). The callback runs before each frame with the seconds the previous frame took (0 before
+    // the first) and may ask for quit.
+    using FrameCallback = std::function<void(engine::Application&, float previousDelta)>;
+    void RunWindow(engine::Application& application, const FrameCallback& callback);
+
+    // Renders the world as it stands to a PNG of the reference screen's size.
+    bool WriteScreenshot(engine::World& world, const std::filesystem::path& file, std::string& error);
+
+private:
+    struct Parts;
+    std::filesystem::path m_AssetRoot;
+    std::unique_ptr<Parts> m_Parts;
+};
+
+} // namespace app

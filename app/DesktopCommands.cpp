@@ -1,0 +1,127 @@
+#include "app/DesktopCommands.h"
+
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/text/Parse.h"
+
+#include <cmath>
+
+namespace app
+{
+
+namespace
+{
+// Script fingers stay clear of the ids the mouse and the wheel use.
+constexpr int32_t s_ScriptFinger = 9;
+
+class ScreenshotCommand final : public framework::ScriptCommand
+{
+public:
+    ScreenshotCommand(Desktop& desktop, engine::Application& application, std::string file)
+        : m_Desktop(desktop), m_Application(application), m_File(std::move(file))
+    {
+    }
+    framework::ScriptStatus Begin(std::string& error) override
+    {
+        std::string why;
+        if (!m_Desktop.WriteScreenshot(m_Application.GetWorld(), m_File, why))
+        {
+            error = "the screenshot " + m_File + " could not be written: " + why;
+            return framework::ScriptStatus::Failed;
+        }
+        engine::Log::Write(engine::LogLevel::Info, "Screenshot written to " + m_File);
+        return framework::ScriptStatus::Done;
+    }
+
+private:
+    Desktop& m_Desktop;
+    engine::Application& m_Application;
+    std::string m_File;
+};
+
+// Began at the start, Moved along the line, Ended at the end: one touch a frame, injected before the
+// frame's input is read.
+class DragCommand final : public framework::ScriptCommand
+{
+public:
+    DragCommand(engine::Vector2 from, engine::Vector2 to) : m_From(from), m_To(to) {}
+
+    framework::ScriptStatus Begin(std::string& error) override
+    {
+        (void)error;
+        Emit(m_From, engine::TouchPhase::Began);
+        return framework::ScriptStatus::Running;
+    }
+
+    framework::ScriptStatus OnFrame(float unscaledDelta, std::string& error) override
+    {
+        (void)unscaledDelta;
+        (void)error;
+        ++m_Step;
+        if (m_Step > DragMoveFrames)
+        {
+            Emit(m_To, engine::TouchPhase::Ended);
+            return framework::ScriptStatus::Done;
+        }
+        const float t = static_cast<float>(m_Step) / static_cast<float>(DragMoveFrames);
+        Emit(m_From + (m_To - m_From) * t, engine::TouchPhase::Moved);
+        return framework::ScriptStatus::Running;
+    }
+
+private:
+    void Emit(engine::Vector2 position, engine::TouchPhase phase)
+    {
+        engine::Input& input = engine::Input::Writer();
+        const engine::Vector2 delta =
+            phase == engine::TouchPhase::Began ? engine::Vector2{} : position - m_Last;
+        input.AddTouch({s_ScriptFinger, position, delta, phase});
+        m_Last = position;
+    }
+
+    engine::Vector2 m_From;
+    engine::Vector2 m_To;
+    engine::Vector2 m_Last;
+    int m_Step = 0;
+};
+
+std::string ExpectCoordinate(const framework::ScriptLine& line, size_t index)
+{
+    double value = 0.0;
+    if (index >= line.Args.size() || !engine::TryParseDouble(line.Args[index], value) ||
+        !std::isfinite(value))
+        return "'" + line.Command + "' takes X1 Y1 X2 Y2 in pixels of the 1080 x 1920 screen";
+    return {};
+}
+} // namespace
+
+void RegisterDesktopCommands(framework::ScriptRunner& runner, Desktop& desktop,
+                             engine::Application& application)
+{
+    runner.Register(
+        "screenshot",
+        [](const framework::ScriptLine& line) { return framework::ScriptRunner::ExpectArgCount(line, 1); },
+        [&desktop, &application](const framework::ScriptLine& line)
+        { return std::make_unique<ScreenshotCommand>(desktop, application, line.Args[0]); });
+    runner.Register(
+        "drag",
+        [](const framework::ScriptLine& line)
+        {
+            std::string problem = framework::ScriptRunner::ExpectArgCount(line, 4);
+            for (size_t i = 0; problem.empty() && i < 4; ++i)
+                problem = ExpectCoordinate(line, i);
+            return problem;
+        },
+        [](const framework::ScriptLine& line)
+        {
+            auto number = [&](size_t i)
+            {
+                double v = 0.0;
+                engine::TryParseDouble(line.Args[i], v);
+                return static_cast<float>(v);
+            };
+            return std::make_unique<DragCommand>(engine::Vector2{number(0), number(1)},
+                                                 engine::Vector2{number(2), number(3)});
+        });
+}
+
+} // namespace app

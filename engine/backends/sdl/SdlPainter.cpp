@@ -1,0 +1,582 @@
+#include "engine/backends/sdl/SdlPainter.h"
+
+#include "engine/assets/SpriteAtlasProvider.h"
+#include "engine/backends/sdl/SdlFonts.h"
+#include "engine/backends/sdl/SdlSystem.h"
+#include "engine/core/Log.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
+#include "engine/ui/CanvasGraphics.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Rect.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace engine::sdl
+{
+
+namespace
+{
+// Bars around the reference screen, and the screen's own background where nothing is drawn.
+constexpr SDL_Color s_BarColor{24, 18, 14, 255};
+constexpr SDL_Color s_ScreenColor{250, 240, 222, 255};
+// Texts not drawn for this many frames give their textures back.
+constexpr uint64_t s_TextKeepFrames = 120;
+
+Uint8 Channel(float value)
+{
+    if (!std::isfinite(value))
+        return 0;
+    return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
+}
+
+Color Multiply(const Color& a, const Color& b)
+{
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
+// Where a plain transform puts a thing of that size: its world position is measured from the
+// centre of the reference screen, and the pivot (fractions from bottom-left) sits on it.
+ReferenceRect PlacedRect(const SceneObject& object, Vector2 size, Vector2 pivot)
+{
+    const Transform* transform = object.GetTransform();
+    const Vector3 position = transform->position();
+    const Vector3 scale = transform->lossyScale();
+    const float w = size.x * std::fabs(scale.x);
+    const float h = size.y * std::fabs(scale.y);
+    return {ReferenceViewport::ReferenceWidth * 0.5f + position.x - pivot.x * w,
+            ReferenceViewport::ReferenceHeight * 0.5f + position.y - pivot.y * h, w, h};
+}
+
+using Points = std::vector<std::pair<float, float>>;
+
+void AddArc(Points& points, float cx, float cy, float rx, float ry, float fromDeg, float toDeg, int segments)
+{
+    for (int i = 0; i <= segments; ++i)
+    {
+        const float t = (fromDeg + (toDeg - fromDeg) * static_cast<float>(i) / static_cast<float>(segments)) *
+                        std::numbers::pi_v<float> / 180.0f;
+        points.emplace_back(cx + rx * std::cos(t), cy - ry * std::sin(t));
+    }
+}
+
+// Outlines in target pixels (y down) of shapes filling the box.
+Points EllipsePoints(float x, float y, float w, float h)
+{
+    Points points;
+    AddArc(points, x + w * 0.5f, y + h * 0.5f, w * 0.5f, h * 0.5f, 0.0f, 360.0f, 48);
+    return points;
+}
+
+Points RoundRectPoints(float x, float y, float w, float h, float radius)
+{
+    radius = std::clamp(radius, 0.0f, std::min(w, h) * 0.5f);
+    if (radius < 0.5f)
+        return {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
+    Points points;
+    AddArc(points, x + w - radius, y + radius, radius, radius, 0.0f, 90.0f, 8);
+    AddArc(points, x + radius, y + radius, radius, radius, 90.0f, 180.0f, 8);
+    AddArc(points, x + radius, y + h - radius, radius, radius, 180.0f, 270.0f, 8);
+    AddArc(points, x + w - radius, y + h - radius, radius, radius, 270.0f, 360.0f, 8);
+    return points;
+}
+} // namespace
+
+SdlPainter::SdlPainter(SDL_Renderer* renderer, SdlFonts& fonts, std::filesystem::path assetsFolder)
+    : m_Renderer(renderer), m_Fonts(fonts), m_AssetsFolder(std::move(assetsFolder))
+{
+    SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_BLEND);
+}
+
+SdlPainter::~SdlPainter()
+{
+    for (auto& [file, texture] : m_Images)
+    {
+        if (texture != nullptr)
+            SDL_DestroyTexture(texture);
+    }
+    for (auto& [key, text] : m_Texts)
+    {
+        if (text.Texture != nullptr)
+            SDL_DestroyTexture(text.Texture);
+    }
+}
+
+void SdlPainter::Paint(World& world, const ReferenceViewport& viewport)
+{
+    ++m_Frame;
+    m_Viewport = viewport;
+    SDL_RenderSetClipRect(m_Renderer, nullptr);
+    SDL_SetRenderDrawColor(m_Renderer, s_BarColor.r, s_BarColor.g, s_BarColor.b, s_BarColor.a);
+    SDL_RenderClear(m_Renderer);
+    const SDL_FRect screen{viewport.X, viewport.Y, viewport.Width, viewport.Height};
+    SDL_SetRenderDrawColor(m_Renderer, s_ScreenColor.r, s_ScreenColor.g, s_ScreenColor.b, s_ScreenColor.a);
+    SDL_RenderFillRectF(m_Renderer, &screen);
+
+    for (const DrawnGraphic& drawn : ui::CollectGraphics(world))
+    {
+        if (const auto* image = dynamic_cast<const Image*>(drawn.graphic))
+            PaintImage(*image, drawn);
+        else if (const auto* text = dynamic_cast<const Text*>(drawn.graphic))
+            PaintText(*text, drawn);
+    }
+    ForgetUnusedTexts();
+}
+
+const Sprite* SdlPainter::ResolveSprite(const Image& image)
+{
+    if (const Sprite* sprite = image.sprite())
+        return sprite;
+    if (image.spriteName().empty() || image.atlasName().empty())
+        return nullptr;
+    const std::string& atlasName = image.atlasName();
+    if (m_AtlasesAsked.insert(atlasName).second)
+    {
+        // The game's resource cache answers when it is running (a later answer reaches only a
+        // painter that still exists); one that does not answer at once, or no cache at all (a bare
+        // screenshot), leaves the atlas file to be read from its usual place now.
+        std::weak_ptr<AtlasMap> store = m_Atlases;
+        SpriteAtlasProvider::RequestAtlas(atlasName,
+                                          [store, atlasName](std::shared_ptr<const SpriteAtlas> atlas)
+                                          {
+                                              if (const std::shared_ptr<AtlasMap> atlases = store.lock();
+                                                  atlases != nullptr && atlas != nullptr)
+                                                  (*atlases)[atlasName] = std::move(atlas);
+                                          });
+        if (m_Atlases->count(atlasName) == 0)
+        {
+            const std::filesystem::path file =
+                m_AssetsFolder / "Game" / "SpriteAtlas" / (atlasName + ".atlas.json");
+            try
+            {
+                (*m_Atlases)[atlasName] = std::make_shared<SpriteAtlas>(SpriteAtlas::Load(file));
+            }
+            catch (const std::exception& e)
+            {
+                Log::Write(LogLevel::Warning, std::string("Cannot read the sprite atlas: ") + e.what());
+            }
+        }
+    }
+    const auto it = m_Atlases->find(atlasName);
+    if (it == m_Atlases->end() || it->second == nullptr)
+        return nullptr;
+    const Sprite* sprite = it->second->GetSprite(image.spriteName());
+    if (sprite == nullptr && m_Reported.insert(atlasName + "/" + image.spriteName()).second)
+        Log::Write(LogLevel::Warning,
+                   "The atlas " + atlasName + " has no sprite " + image.spriteName() + ": it is not drawn.");
+    return sprite;
+}
+
+void SdlPainter::PaintImage(const Image& image, const DrawnGraphic& drawn)
+{
+    const Sprite* sprite = ResolveSprite(image);
+    if (sprite == nullptr)
+        return;
+    ReferenceRect rect;
+    if (drawn.rectTransform != nullptr)
+    {
+        const Rect screen = drawn.rectTransform->GetScreenRect();
+        rect = {screen.x, screen.y, screen.width, screen.height};
+        if (image.preserveAspect() && sprite->Size.x > 0.0f && sprite->Size.y > 0.0f && rect.Width > 0.0f &&
+            rect.Height > 0.0f)
+        {
+            // The largest box of the sprite's shape inside the rectangle, centred.
+            const float scale = std::min(rect.Width / sprite->Size.x, rect.Height / sprite->Size.y);
+            const float w = sprite->Size.x * scale;
+            const float h = sprite->Size.y * scale;
+            rect = {rect.X + (rect.Width - w) * 0.5f, rect.Y + (rect.Height - h) * 0.5f, w, h};
+        }
+    }
+    else
+    {
+        rect = PlacedRect(*image.GetSceneObject(), sprite->Size, sprite->Pivot);
+    }
+    Color tint = image.color();
+    tint.a *= drawn.groupAlpha;
+    SpriteFill fill;
+    if (image.type() == Image::Type::Filled)
+    {
+        fill.Amount = image.fillAmount();
+        fill.Method = image.fillMethod();
+        fill.Origin = image.fillOrigin();
+        fill.Clockwise = image.fillClockwise();
+    }
+    DrawSprite(*sprite, rect, tint, fill);
+}
+
+void SdlPainter::DrawSprite(const Sprite& sprite, ReferenceRect rect, const Color& tint,
+                            const SpriteFill& fill)
+{
+    if (rect.Width <= 0.0f || rect.Height <= 0.0f || tint.a <= 0.0f || !(fill.Amount > 0.0f))
+        return;
+    if (fill.Amount >= 1.0f)
+    {
+        DrawWholeSprite(sprite, rect, tint);
+        return;
+    }
+    if (fill.Method == Image::FillMethod::Radial360)
+    {
+        DrawRadialSprite(sprite, rect, tint, fill);
+        return;
+    }
+    // The kept part of the rectangle, in reference space.
+    ReferenceRect kept = rect;
+    if (fill.Method == Image::FillMethod::Horizontal)
+    {
+        kept.Width = rect.Width * fill.Amount;
+        if (fill.Origin % 2 == 1)
+            kept.X = rect.X + rect.Width - kept.Width;
+    }
+    else
+    {
+        kept.Height = rect.Height * fill.Amount;
+        if (fill.Origin % 2 == 1)
+            kept.Y = rect.Y + rect.Height - kept.Height;
+    }
+    const Vector2 a = m_Viewport.ToTarget({kept.X, kept.Y + kept.Height});
+    const Vector2 b = m_Viewport.ToTarget({kept.X + kept.Width, kept.Y});
+    const SDL_Rect clip{static_cast<int>(std::lround(a.x)), static_cast<int>(std::lround(a.y)),
+                        static_cast<int>(std::lround(b.x) - std::lround(a.x)),
+                        static_cast<int>(std::lround(b.y) - std::lround(a.y))};
+    if (clip.w <= 0 || clip.h <= 0)
+        return;
+    SDL_RenderSetClipRect(m_Renderer, &clip);
+    DrawWholeSprite(sprite, rect, tint);
+    SDL_RenderSetClipRect(m_Renderer, nullptr);
+}
+
+void SdlPainter::DrawWholeSprite(const Sprite& sprite, ReferenceRect rect, const Color& tint)
+{
+    if (sprite.Source == Sprite::Kind::ImageRegion)
+    {
+        if (SDL_Texture* texture = GetImageTexture(sprite.File))
+        {
+            const Vector2 topLeft = m_Viewport.ToTarget({rect.X, rect.Y + rect.Height});
+            const SDL_Rect source{sprite.Region.X, sprite.Region.Y, sprite.Region.Width,
+                                  sprite.Region.Height};
+            const SDL_FRect target{topLeft.x, topLeft.y, rect.Width * m_Viewport.Scale,
+                                   rect.Height * m_Viewport.Scale};
+            SDL_SetTextureColorMod(texture, Channel(tint.r), Channel(tint.g), Channel(tint.b));
+            SDL_SetTextureAlphaMod(texture, Channel(tint.a));
+            SDL_RenderCopyF(m_Renderer, texture, source.w > 0 && source.h > 0 ? &source : nullptr, &target);
+        }
+    }
+    else
+    {
+        DrawShape(sprite, rect, tint);
+    }
+}
+
+void SdlPainter::DrawRadialSprite(const Sprite& sprite, ReferenceRect rect, const Color& tint,
+                                  const SpriteFill& fill)
+{
+    // The whole sprite goes to a texture of its own, which is then drawn as a pie of that share.
+    const int w = std::max(1, static_cast<int>(std::ceil(rect.Width * m_Viewport.Scale)));
+    const int h = std::max(1, static_cast<int>(std::ceil(rect.Height * m_Viewport.Scale)));
+    SDL_Texture* layer =
+        SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (layer == nullptr)
+        return;
+    SDL_Texture* previousTarget = SDL_GetRenderTarget(m_Renderer);
+    const ReferenceViewport saved = m_Viewport;
+    SDL_SetRenderTarget(m_Renderer, layer);
+    SDL_SetRenderDrawColor(m_Renderer, 0, 0, 0, 0);
+    SDL_RenderClear(m_Renderer);
+    m_Viewport.X = -rect.X * saved.Scale;
+    m_Viewport.Y = -(ReferenceViewport::ReferenceHeight - rect.Y - rect.Height) * saved.Scale;
+    DrawWholeSprite(sprite, rect, tint);
+    m_Viewport = saved;
+    SDL_SetRenderTarget(m_Renderer, previousTarget);
+    SDL_SetTextureBlendMode(layer, SDL_BLENDMODE_BLEND);
+
+    const Vector2 topLeft = m_Viewport.ToTarget({rect.X, rect.Y + rect.Height});
+    const float tw = rect.Width * m_Viewport.Scale;
+    const float th = rect.Height * m_Viewport.Scale;
+    const float cx = topLeft.x + tw * 0.5f;
+    const float cy = topLeft.y + th * 0.5f;
+    // Angles in screen terms (y up): the origin's side, then round clockwise or against it.
+    static constexpr float s_OriginAngles[4] = {-90.0f, 0.0f, 90.0f, 180.0f};
+    const float start = s_OriginAngles[fill.Origin % 4];
+    const float sweep = 360.0f * fill.Amount * (fill.Clockwise ? -1.0f : 1.0f);
+    const int steps = std::max(2, static_cast<int>(std::ceil(std::fabs(sweep))));
+    const SDL_Color white{255, 255, 255, 255};
+    std::vector<SDL_Vertex> vertices;
+    vertices.push_back({{cx, cy}, white, {0.5f, 0.5f}});
+    for (int i = 0; i <= steps; ++i)
+    {
+        const float angle = (start + sweep * static_cast<float>(i) / static_cast<float>(steps)) *
+                            std::numbers::pi_v<float> / 180.0f;
+        const float dx = std::cos(angle);
+        const float dy = std::sin(angle);
+        // Where the ray from the centre leaves the rectangle.
+        const float reach = std::min(std::fabs(dx) > 1e-6f ? 0.5f / std::fabs(dx) : 1e9f,
+                                     std::fabs(dy) > 1e-6f ? 0.5f / std::fabs(dy) : 1e9f);
+        const float u = 0.5f + dx * reach;
+        const float v = 0.5f - dy * reach;
+        vertices.push_back({{topLeft.x + u * tw, topLeft.y + v * th}, white, {u, v}});
+    }
+    std::vector<int> indices;
+    for (int i = 1; i < static_cast<int>(vertices.size()) - 1; ++i)
+    {
+        indices.push_back(0);
+        indices.push_back(i);
+        indices.push_back(i + 1);
+    }
+    SDL_RenderGeometry(m_Renderer, layer, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                       static_cast<int>(indices.size()));
+    SDL_DestroyTexture(layer);
+}
+
+void SdlPainter::DrawShape(const Sprite& sprite, ReferenceRect rect, const Color& tint)
+{
+    const Vector2 topLeft = m_Viewport.ToTarget({rect.X, rect.Y + rect.Height});
+    const float x = topLeft.x;
+    const float y = topLeft.y;
+    const float w = rect.Width * m_Viewport.Scale;
+    const float h = rect.Height * m_Viewport.Scale;
+    // Outlines and corners keep their size when a sprite is stretched over a bigger rectangle (a
+    // wide button stays a button) and shrink with it when it is shown smaller (an icon).
+    float shrink = 1.0f;
+    if (sprite.Size.x > 0.0f && sprite.Size.y > 0.0f)
+        shrink = std::min({1.0f, rect.Width / sprite.Size.x, rect.Height / sprite.Size.y});
+    const float scaleToTarget = m_Viewport.Scale * shrink;
+    const float outline = std::max(0.0f, sprite.OutlineWidth * scaleToTarget);
+    const Color fill = Multiply(sprite.Fill, tint);
+    const Color line = Multiply(sprite.Outline, tint);
+    const bool hasOutline = outline > 0.0f && line.a > 0.0f;
+
+    // One part of the shape: drawn in the outline colour, then its fill inset by the outline width.
+    auto part = [&](auto makePoints, float px, float py, float pw, float ph)
+    {
+        if (hasOutline)
+        {
+            FillPolygon(makePoints(px, py, pw, ph, 0.0f), line);
+            FillPolygon(makePoints(px + outline, py + outline, std::max(0.0f, pw - 2 * outline),
+                                   std::max(0.0f, ph - 2 * outline), outline),
+                        fill);
+        }
+        else
+        {
+            FillPolygon(makePoints(px, py, pw, ph, 0.0f), fill);
+        }
+    };
+    auto ellipse = [](float px, float py, float pw, float ph, float)
+    { return EllipsePoints(px, py, pw, ph); };
+    auto rounded = [](float radius)
+    {
+        return [radius](float px, float py, float pw, float ph, float inset)
+        { return RoundRectPoints(px, py, pw, ph, radius - inset); };
+    };
+
+    switch (sprite.Shape)
+    {
+    case SpriteShape::Rect:
+        part(rounded(0.0f), x, y, w, h);
+        break;
+    case SpriteShape::RoundRect:
+        part(rounded(sprite.CornerRadius * scaleToTarget), x, y, w, h);
+        break;
+    case SpriteShape::Circle:
+    {
+        const float d = std::min(w, h);
+        part(ellipse, x + (w - d) * 0.5f, y + (h - d) * 0.5f, d, d);
+        break;
+    }
+    case SpriteShape::Ellipse:
+        part(ellipse, x, y, w, h);
+        break;
+    case SpriteShape::Capsule:
+        part(rounded(std::min(w, h) * 0.5f), x, y, w, h);
+        break;
+    case SpriteShape::Person:
+    {
+        // A rounded body under a round head, filling the box.
+        const float head = std::min(w * 0.5f, h * 0.34f);
+        const float bodyTop = y + head * 0.92f;
+        const float bodyWidth = w * 0.82f;
+        part(rounded(bodyWidth * 0.42f), x + (w - bodyWidth) * 0.5f, bodyTop, bodyWidth, y + h - bodyTop);
+        part(ellipse, x + (w - head) * 0.5f, y, head, head);
+        break;
+    }
+    }
+
+    if (!sprite.Label.empty())
+    {
+        // Big enough to read, small enough to stay inside the shape.
+        int32_t size = static_cast<int32_t>(std::lround(rect.Height * 0.42f));
+        const float room = rect.Width * 0.86f;
+        const float width = m_Fonts.Measure(sprite.Label, std::max(1, size));
+        if (width > room && width > 0.0f)
+            size = static_cast<int32_t>(std::floor(static_cast<float>(size) * room / width));
+        DrawLabel(sprite.Label, std::max(1, size), rect,
+                  Multiply(sprite.LabelColor, Color{1.0f, 1.0f, 1.0f, tint.a}));
+    }
+}
+
+void SdlPainter::FillPolygon(const std::vector<std::pair<float, float>>& points, const Color& color)
+{
+    if (points.size() < 3 || color.a <= 0.0f)
+        return;
+    float cx = 0.0f;
+    float cy = 0.0f;
+    for (const auto& [px, py] : points)
+    {
+        cx += px;
+        cy += py;
+    }
+    cx /= static_cast<float>(points.size());
+    cy /= static_cast<float>(points.size());
+    const SDL_Color c{Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)};
+    std::vector<SDL_Vertex> vertices;
+    vertices.reserve(points.size() + 1);
+    vertices.push_back({{cx, cy}, c, {0.0f, 0.0f}});
+    for (const auto& [px, py] : points)
+        vertices.push_back({{px, py}, c, {0.0f, 0.0f}});
+    std::vector<int> indices;
+    indices.reserve(points.size() * 3);
+    const int n = static_cast<int>(points.size());
+    for (int i = 0; i < n; ++i)
+    {
+        indices.push_back(0);
+        indices.push_back(1 + i);
+        indices.push_back(1 + (i + 1) % n);
+    }
+    SDL_RenderGeometry(m_Renderer, nullptr, vertices.data(), static_cast<int>(vertices.size()),
+                       indices.data(), static_cast<int>(indices.size()));
+}
+
+void SdlPainter::PaintText(const Text& text, const DrawnGraphic& drawn)
+{
+    if (text.text().empty())
+        return;
+    Color color = text.color();
+    color.a *= drawn.groupAlpha;
+    if (color.a <= 0.0f)
+        return;
+    // Laid out in reference pixels with the real font's widths.
+    const TextLayoutResult layout = text.Layout(m_Fonts);
+    Vector2 topLeft;
+    if (drawn.rectTransform != nullptr)
+    {
+        const Rect screen = drawn.rectTransform->GetScreenRect();
+        topLeft = {screen.x, screen.y + screen.height};
+    }
+    else
+    {
+        // Without a rectangle the text lies around its position (a box of no size).
+        const ReferenceRect at = PlacedRect(*text.GetSceneObject(), {}, {});
+        topLeft = {at.X, at.Y};
+    }
+    const int32_t pixelSize = std::max(
+        1, static_cast<int32_t>(std::lround(static_cast<float>(text.fontSize()) * m_Viewport.Scale)));
+    for (const TextLine& line : layout.lines)
+    {
+        if (line.text.empty())
+            continue;
+        const TextTexture* t = GetTextTexture(line.text, pixelSize);
+        if (t == nullptr)
+            continue;
+        const Vector2 at = m_Viewport.ToTarget({topLeft.x + line.x, topLeft.y - line.top});
+        // The line's own box is centred on the measured one, so small metric differences at this
+        // size do not shift centred texts.
+        const float measured = line.width * m_Viewport.Scale;
+        const SDL_FRect target{std::round(at.x + (measured - static_cast<float>(t->Width)) * 0.5f),
+                               std::round(at.y), static_cast<float>(t->Width), static_cast<float>(t->Height)};
+        SDL_SetTextureColorMod(t->Texture, Channel(color.r), Channel(color.g), Channel(color.b));
+        SDL_SetTextureAlphaMod(t->Texture, Channel(color.a));
+        SDL_RenderCopyF(m_Renderer, t->Texture, nullptr, &target);
+    }
+}
+
+void SdlPainter::DrawLabel(const std::string& label, int32_t referenceSize, ReferenceRect box,
+                           const Color& color)
+{
+    const int32_t pixelSize =
+        std::max(1, static_cast<int32_t>(std::lround(static_cast<float>(referenceSize) * m_Viewport.Scale)));
+    const TextTexture* t = GetTextTexture(label, pixelSize);
+    if (t == nullptr)
+        return;
+    const Vector2 centre = m_Viewport.ToTarget({box.X + box.Width * 0.5f, box.Y + box.Height * 0.5f});
+    const SDL_FRect target{std::round(centre.x - static_cast<float>(t->Width) * 0.5f),
+                           std::round(centre.y - static_cast<float>(t->Height) * 0.5f),
+                           static_cast<float>(t->Width), static_cast<float>(t->Height)};
+    SDL_SetTextureColorMod(t->Texture, Channel(color.r), Channel(color.g), Channel(color.b));
+    SDL_SetTextureAlphaMod(t->Texture, Channel(color.a));
+    SDL_RenderCopyF(m_Renderer, t->Texture, nullptr, &target);
+}
+
+const SdlPainter::TextTexture* SdlPainter::GetTextTexture(const std::string& line, int32_t pixelSize)
+{
+    const auto key = std::make_pair(pixelSize, line);
+    auto it = m_Texts.find(key);
+    if (it == m_Texts.end())
+    {
+        TTF_Font* font = m_Fonts.Get(pixelSize);
+        if (font == nullptr)
+            return nullptr;
+        // Rendered white once and tinted when drawn, so a colour change costs nothing.
+        SDL_Surface* surface = TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{255, 255, 255, 255});
+        TextTexture made;
+        if (surface != nullptr)
+        {
+            made.Texture = SDL_CreateTextureFromSurface(m_Renderer, surface);
+            made.Width = surface->w;
+            made.Height = surface->h;
+            SDL_FreeSurface(surface);
+            if (made.Texture != nullptr)
+                SDL_SetTextureBlendMode(made.Texture, SDL_BLENDMODE_BLEND);
+        }
+        it = m_Texts.emplace(key, made).first;
+    }
+    it->second.LastUsed = m_Frame;
+    return it->second.Texture != nullptr ? &it->second : nullptr;
+}
+
+SDL_Texture* SdlPainter::GetImageTexture(const std::string& file)
+{
+    auto it = m_Images.find(file);
+    if (it != m_Images.end())
+        return it->second;
+    SDL_Texture* texture = nullptr;
+    std::string error;
+    if (SdlSystem::InitImages(error))
+    {
+        const std::string path = (m_AssetsFolder / file).string();
+        texture = IMG_LoadTexture(m_Renderer, path.c_str());
+        if (texture == nullptr)
+            error = IMG_GetError();
+    }
+    if (texture == nullptr)
+        Log::Write(LogLevel::Warning, "Cannot read the image " + file + " (" + error + "): it is not drawn.");
+    else
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    m_Images[file] = texture;
+    return texture;
+}
+
+void SdlPainter::ForgetUnusedTexts()
+{
+    for (auto it = m_Texts.begin(); it != m_Texts.end();)
+    {
+        if (m_Frame - it->second.LastUsed > s_TextKeepFrames)
+        {
+            if (it->second.Texture != nullptr)
+                SDL_DestroyTexture(it->second.Texture);
+            it = m_Texts.erase(it);
+        }
+        else
+        {
+            ++it;
+        }
+    }
+}
+
+} // namespace engine::sdl

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "engine/assets/Sprite.h"
+#include "engine/assets/SpriteAtlas.h"
+#include "engine/backends/sdl/ReferenceViewport.h"
+#include "engine/core/Vector.h"
+#include "engine/ui/CanvasGraphics.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine::sdl
+{
+
+class SdlFonts;
+
+// How much of a sprite an image shows (all of it unless the image is Filled).
+struct SpriteFill
+{
+    float Amount = 1.0f;
+    Image::FillMethod Method = Image::FillMethod::Horizontal;
+    int32_t Origin = 0;
+    bool Clockwise = true;
+};
+
+// A rectangle of the reference screen: origin bottom-left, y up.
+struct ReferenceRect
+{
+    float X = 0.0f;
+    float Y = 0.0f;
+    float Width = 0.0f;
+    float Height = 0.0f;
+};
+
+// Draws the world's UI onto one SDL renderer (a window's or a software one): images as their
+// procedural shapes or PNG regions, texts through the fonts, in hierarchy order, tinted by their
+// colours. Textures belong to the renderer, so a painter serves that renderer only.
+class SdlPainter
+{
+public:
+    // assetsFolder is the "Assets" folder PNG sprites and atlases are found under.
+    SdlPainter(SDL_Renderer* renderer, SdlFonts& fonts, std::filesystem::path assetsFolder);
+    ~SdlPainter();
+    SdlPainter(const SdlPainter&) = delete;
+    SdlPainter& operator=(const SdlPainter&) = delete;
+
+    // Clears the target (bars included) and draws the world's visible UI into the viewport.
+    void Paint(World& world, const ReferenceViewport& viewport);
+
+    // The sprite an image shows, looking its atlas up by name the first time; null while unknown.
+    const Sprite* ResolveSprite(const Image& image);
+
+private:
+    struct TextTexture
+    {
+        SDL_Texture* Texture = nullptr;
+        int32_t Width = 0;
+        int32_t Height = 0;
+        uint64_t LastUsed = 0;
+    };
+
+    void PaintImage(const Image& image, const DrawnGraphic& drawn);
+    void PaintText(const Text& text, const DrawnGraphic& drawn);
+    void DrawSprite(const Sprite& sprite, ReferenceRect rect, const Color& tint, const SpriteFill& fill);
+    void DrawWholeSprite(const Sprite& sprite, ReferenceRect rect, const Color& tint);
+    void DrawRadialSprite(const Sprite& sprite, ReferenceRect rect, const Color& tint,
+                          const SpriteFill& fill);
+    void DrawShape(const Sprite& sprite, ReferenceRect rect, const Color& tint);
+    void FillPolygon(const std::vector<std::pair<float, float>>& points, const Color& color);
+    // A sprite's label, centred in its box.
+    void DrawLabel(const std::string& label, int32_t referenceSize, ReferenceRect box, const Color& color);
+    const TextTexture* GetTextTexture(const std::string& line, int32_t pixelSize);
+    SDL_Texture* GetImageTexture(const std::string& file);
+    void ForgetUnusedTexts();
+
+    SDL_Renderer* m_Renderer;
+    SdlFonts& m_Fonts;
+    std::filesystem::path m_AssetsFolder;
+    ReferenceViewport m_Viewport;
+    uint64_t m_Frame = 0;
+
+    using AtlasMap = std::map<std::string, std::shared_ptr<const SpriteAtlas>>;
+    std::shared_ptr<AtlasMap> m_Atlases = std::make_shared<AtlasMap>();
+    std::set<std::string> m_AtlasesAsked;
+    std::map<std::string, SDL_Texture*> m_Images;
+    std::set<std::string> m_Reported;
+    std::map<std::pair<int32_t, std::string>, TextTexture> m_Texts;
+};
+
+} // namespace engine::sdl

@@ -1,0 +1,111 @@
+#include "engine/backends/sdl/SdlSystem.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+#include <cstdlib>
+#include <cstring>
+
+namespace engine::sdl
+{
+
+namespace
+{
+bool s_Core = false;
+bool s_Fonts = false;
+bool s_Images = false;
+
+void QuitAll()
+{
+    if (s_Fonts)
+        TTF_Quit();
+    if (s_Images)
+        IMG_Quit();
+    SDL_Quit();
+}
+
+bool InitSubsystem(Uint32 flag, std::string& error)
+{
+    if (!SdlSystem::InitCore(error))
+        return false;
+    if (SDL_WasInit(flag) == flag)
+        return true;
+    if (SDL_InitSubSystem(flag) != 0)
+    {
+        error = SDL_GetError();
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+bool SdlSystem::InitCore(std::string& error)
+{
+    if (s_Core)
+        return true;
+    if (SDL_Init(0) != 0)
+    {
+        error = SDL_GetError();
+        return false;
+    }
+    s_Core = true;
+    std::atexit(QuitAll);
+    return true;
+}
+
+bool SdlSystem::InitVideo(std::string& error)
+{
+    return InitSubsystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS, error);
+}
+
+bool SdlSystem::InitAudio(std::string& error)
+{
+    return InitSubsystem(SDL_INIT_AUDIO, error);
+}
+
+bool SdlSystem::InitFonts(std::string& error)
+{
+    if (s_Fonts)
+        return true;
+    if (!InitCore(error))
+        return false;
+    if (TTF_Init() != 0)
+    {
+        error = TTF_GetError();
+        return false;
+    }
+    s_Fonts = true;
+    return true;
+}
+
+bool SdlSystem::InitImages(std::string& error)
+{
+    if (s_Images)
+        return true;
+    if (!InitCore(error))
+        return false;
+    if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0)
+    {
+        error = IMG_GetError();
+        return false;
+    }
+    s_Images = true;
+    return true;
+}
+
+bool SdlSystem::HasDisplay()
+{
+    const char* forced = std::getenv("SDL_VIDEODRIVER");
+    if (forced != nullptr && (std::strcmp(forced, "dummy") == 0 || std::strcmp(forced, "offscreen") == 0))
+        return false;
+    // Without these the X11 and Wayland drivers cannot connect; asking SDL would only fail slower.
+    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr && forced == nullptr)
+        return false;
+    std::string error;
+    if (!InitVideo(error))
+        return false;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver != nullptr && std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0;
+}
+
+} // namespace engine::sdl

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Screenshots are written headless, with no display; scripted drags and screenshots run in order;
+# bad arguments stop the run with exit code 2 and say what is wrong.
+set -euo pipefail
+game="$1"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# Width and height from a PNG's header.
+png_size() {
+  local bytes
+  bytes=$(od -An -tu1 -j16 -N8 "$1" | tr -s ' ')
+  read -r a b c d e f g h <<<"$bytes"
+  echo "$(( (a << 24) | (b << 16) | (c << 8) | d ))x$(( (e << 24) | (f << 16) | (g << 8) | h ))"
+}
+expect_png() {
+  [[ -s "$1" ]] || fail "$1 was not written"
+  [[ "$(head -c 8 "$1" | od -An -tx1 | tr -d ' \n')" == "89504e470d0a1a0a" ]] || fail "$1 is not a PNG"
+  [[ "$(png_size "$1")" == "1080x1920" ]] || fail "$1 is $(png_size "$1"), not 1080x1920"
+}
+
+# No display: the window gives way to a headless run, which says so; --screenshot writes the last frame.
+out="$(env -u DISPLAY -u WAYLAND_DISPLAY "$game" --frames 30 --save-dir "$work/s1" \
+  --screenshot "$work/shots/last.png" 2>&1)" || fail "the run failed: $out"
+grep -q "No display found: running headless." <<<"$out" || fail "the run did not say it runs headless: $out"
+grep -q "Screenshot written to $work/shots/last.png" <<<"$out" || fail "the run did not say where: $out"
+expect_png "$work/shots/last.png"
+
+printf 'frames 10\nscreenshot %s\ndrag 540 600 540 1200\ndrag 100.5 100 900 1800\nscreenshot %s\n' \
+  "$work/a.png" "$work/b.png" > "$work/shots.txt"
+"$game" --headless --save-dir "$work/s2" --script "$work/shots.txt" --log-level warning \
+  || fail "a script with drags and screenshots failed"
+expect_png "$work/a.png"
+expect_png "$work/b.png"
+
+expect_exit_2() {
+  local pattern="$1" script="$2" out rc=0
+  printf '%b' "$script" > "$work/bad.txt"
+  out="$("$game" --headless --save-dir "$work/s3" --script "$work/bad.txt" 2>&1)" || rc=$?
+  [[ $rc -eq 2 ]] || fail "'$script' exited with $rc, not 2: $out"
+  grep -q -- "$pattern" <<<"$out" || fail "'$script' did not say '$pattern': $out"
+}
+expect_exit_2 "'drag' takes 4 arguments" 'drag 1 2 3\n'
+expect_exit_2 "takes X1 Y1 X2 Y2" 'drag 1 2 3 north\n'
+expect_exit_2 "screenshot" 'screenshot\n'
+touch "$work/plain-file"
+expect_exit_2 "could not be written" "frames 2\nscreenshot $work/plain-file/shot.png\n"
+
+# --screenshot needs a file.
+rc=0
+out="$("$game" --headless --screenshot 2>&1)" || rc=$?
+[[ $rc -eq 2 ]] || fail "--screenshot without a file exited with $rc"
+echo "ok"
