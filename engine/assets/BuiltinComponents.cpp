@@ -1,16 +1,13 @@
 #include "engine/assets/BuiltinComponents.h"
 
-#include "engine/assets/ComponentRegistry.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Text.h"
+#include "engine/ui/UIComponents.h"
 
 namespace engine
 {
 
 void RegisterBuiltinComponents()
 {
-    ComponentRegistry::Register<Image>("Image");
-    ComponentRegistry::Register<Text>("Text");
+    RegisterUIComponents();
 }
 
 } // namespace engine

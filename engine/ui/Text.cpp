@@ -1,12 +1,42 @@
 #include "engine/ui/Text.h"
 
 #include "engine/assets/AssetFields.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine
 {
 
 // Dark grey rather than black reads softer on the warm backgrounds.
 Text::Text() : Graphic(Color(0.196f, 0.196f, 0.196f, 1.0f)) {}
+
+TextLayoutSettings Text::LayoutSettings() const
+{
+    TextLayoutSettings settings;
+    settings.fontSize = m_FontSize;
+    settings.lineSpacing = m_LineSpacing;
+    settings.alignment = m_Alignment;
+    // Without a rectangle there is nothing to wrap or cut to.
+    const RectTransform* rect = rectTransform();
+    if (rect != nullptr)
+        settings.size = rect->rect().size();
+    settings.wrap = rect != nullptr && m_HorizontalOverflow == HorizontalWrapMode::Wrap;
+    settings.truncate = rect != nullptr && m_VerticalOverflow == VerticalWrapMode::Truncate;
+    return settings;
+}
+
+TextLayoutResult Text::Layout(IFontMetrics& metrics) const
+{
+    return TextLayout::Layout(m_Text, LayoutSettings(), metrics);
+}
+
+Vector2 Text::PreferredSize(IFontMetrics& metrics) const
+{
+    TextLayoutSettings settings = LayoutSettings();
+    settings.wrap = false;
+    settings.truncate = false;
+    const TextLayoutResult result = TextLayout::Layout(m_Text, settings, metrics);
+    return {result.width, result.height};
+}
 
 void Text::Deserialize(const JsonValue& fields, TemplateReferences& refs)
 {
@@ -15,9 +45,7 @@ void Text::Deserialize(const JsonValue& fields, TemplateReferences& refs)
     int32_t size = m_FontSize;
     ReadMember(fields, "fontSize", size);
     SetFontSize(size);
-    Color tint = color();
-    ReadColorField(fields, "color", tint);
-    SetColor(tint);
+    DeserializeGraphic(fields);
     ReadNamedField(fields, "alignment", m_Alignment,
                    {{"UpperLeft", TextAnchor::UpperLeft},
                     {"UpperCenter", TextAnchor::UpperCenter},
@@ -28,6 +56,11 @@ void Text::Deserialize(const JsonValue& fields, TemplateReferences& refs)
                     {"LowerLeft", TextAnchor::LowerLeft},
                     {"LowerCenter", TextAnchor::LowerCenter},
                     {"LowerRight", TextAnchor::LowerRight}});
+    ReadMember(fields, "lineSpacing", m_LineSpacing);
+    ReadNamedField(fields, "horizontalOverflow", m_HorizontalOverflow,
+                   {{"Wrap", HorizontalWrapMode::Wrap}, {"Overflow", HorizontalWrapMode::Overflow}});
+    ReadNamedField(fields, "verticalOverflow", m_VerticalOverflow,
+                   {{"Truncate", VerticalWrapMode::Truncate}, {"Overflow", VerticalWrapMode::Overflow}});
 }
 
 } // namespace engine

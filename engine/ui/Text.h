@@ -2,7 +2,9 @@
 
 #include "engine/assets/TemplateReferences.h"
 #include "engine/text/Json.h"
+#include "engine/ui/FontMetrics.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/TextLayout.h"
 
 #include <cstdint>
 #include <string>
@@ -10,24 +12,25 @@
 namespace engine
 {
 
-// Where a text sits in its rectangle.
-enum class TextAnchor
+enum class HorizontalWrapMode
 {
-    UpperLeft,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight,
+    Wrap,
+    Overflow,
 };
 
-// A line or block of text on a UI object.
+enum class VerticalWrapMode
+{
+    Truncate,
+    Overflow,
+};
+
+// A line or block of text on a UI object, laid out in its rectangle (there is no best fit: the
+// font size is what it says).
 //
 // Template type "Text"; fields: "text", "fontSize" (pixels, from 1), "color" ("#RRGGBB[AA]"),
-// "alignment" (a TextAnchor name such as "MiddleCenter").
+// "raycastTarget" (bool), "alignment" (a TextAnchor name such as "MiddleCenter"), "lineSpacing"
+// (number), "horizontalOverflow" ("Wrap" or "Overflow"), "verticalOverflow" ("Truncate" or
+// "Overflow").
 class Text : public Graphic
 {
 public:
@@ -42,6 +45,19 @@ public:
     void SetFontSize(int32_t size) { m_FontSize = size < 1 ? 1 : size; }
     TextAnchor alignment() const { return m_Alignment; }
     void SetAlignment(TextAnchor alignment) { m_Alignment = alignment; }
+    float lineSpacing() const { return m_LineSpacing; }
+    void SetLineSpacing(float spacing) { m_LineSpacing = spacing; }
+    HorizontalWrapMode horizontalOverflow() const { return m_HorizontalOverflow; }
+    void SetHorizontalOverflow(HorizontalWrapMode mode) { m_HorizontalOverflow = mode; }
+    VerticalWrapMode verticalOverflow() const { return m_VerticalOverflow; }
+    void SetVerticalOverflow(VerticalWrapMode mode) { m_VerticalOverflow = mode; }
+
+    // The settings for laying out this text in its rectangle (a zero size without a RectTransform).
+    TextLayoutSettings LayoutSettings() const;
+    // Lays the text out in its rectangle with the given metrics.
+    TextLayoutResult Layout(IFontMetrics& metrics = IFontMetrics::Current()) const;
+    // Width and height the whole text needs when only new lines break it.
+    Vector2 PreferredSize(IFontMetrics& metrics = IFontMetrics::Current()) const;
 
     void Deserialize(const JsonValue& fields, TemplateReferences& refs);
 
@@ -49,6 +65,9 @@ private:
     std::string m_Text;
     int32_t m_FontSize = DefaultFontSize;
     TextAnchor m_Alignment = TextAnchor::UpperLeft;
+    float m_LineSpacing = 1.0f;
+    HorizontalWrapMode m_HorizontalOverflow = HorizontalWrapMode::Wrap;
+    VerticalWrapMode m_VerticalOverflow = VerticalWrapMode::Truncate;
 };
 
 } // namespace engine
