@@ -1,0 +1,208 @@
+#include "game/frame/ScriptCommands.h"
+
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/FindInTree.h"
+#include "engine/ui/PointerEvents.h"
+#include "engine/ui/RectTransform.h"
+#include "framework/datatable/DataTableComponent.h"
+#include "framework/host/ScriptRunner.h"
+#include "framework/ui/UIComponent.h"
+#include "game/data/rows/DRUIForm.h"
+#include "game/frame/AssetUtility.h"
+#include "game/frame/GameEntry.h"
+#include "game/frame/UIFormId.h"
+#include "game/frame/ui/UGuiForm.h"
+#include "game/frame/ui/UIExtension.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace Pavondel2
+{
+namespace
+{
+// Seconds of real time a command waits for the game to get there (start-up, a template's load).
+constexpr float kPatience = 30.0f;
+
+const DRUIForm* FormRow(UIFormId id)
+{
+    if (GameEntry::DataTable == nullptr)
+    {
+        return nullptr;
+    }
+    const auto* table = GameEntry::DataTable->GetDataTable<DRUIForm>();
+    return table != nullptr ? table->GetDataRow(static_cast<int>(id)) : nullptr;
+}
+
+std::string CheckFormName(const std::string& name)
+{
+    if (!UIFormIdFromName(name) || *UIFormIdFromName(name) == UIFormId::Undefined)
+    {
+        return "unknown form '" + name + "'";
+    }
+    return {};
+}
+
+// "open FORM": opens the form as the game's code would and waits until it is open.
+class OpenCommand final : public framework::ScriptCommand
+{
+public:
+    OpenCommand(std::string name, UIFormId id) : m_Name(std::move(name)), m_Id(id) {}
+
+    framework::ScriptStatus Begin(std::string& error) override { return OnFrame(0.0f, error); }
+
+    framework::ScriptStatus OnFrame(float unscaledDelta, std::string& error) override
+    {
+        m_Waited += unscaledDelta;
+        framework::UIComponent* ui = GameEntry::UI;
+        if (ui != nullptr && FormRow(m_Id) != nullptr)
+        {
+            if (!m_SerialId && !m_Asked)
+            {
+                m_Asked = true;
+                m_SerialId = UIExtension::OpenUIForm(*ui, m_Id);
+            }
+            if (UIExtension::HasUIForm(*ui, m_Id) && (!m_SerialId || ui->HasUIForm(*m_SerialId)))
+            {
+                return framework::ScriptStatus::Done;
+            }
+            if (m_SerialId && !ui->IsLoadingUIForm(*m_SerialId) && !ui->HasUIForm(*m_SerialId))
+            {
+                error = "form '" + m_Name + "' could not be opened";
+                return framework::ScriptStatus::Failed;
+            }
+        }
+        if (m_Waited > kPatience)
+        {
+            error = ui == nullptr || FormRow(m_Id) == nullptr
+                        ? "form '" + m_Name + "' can not be opened: the UI form table is not loaded"
+                        : "form '" + m_Name + "' did not open";
+            return framework::ScriptStatus::Failed;
+        }
+        return framework::ScriptStatus::Running;
+    }
+
+private:
+    std::string m_Name;
+    UIFormId m_Id;
+    std::optional<int> m_SerialId;
+    bool m_Asked = false;
+    float m_Waited = 0.0f;
+};
+
+// "tap FORM/NAME": a press, release and click on the part, as a finger would give them.
+class TapCommand final : public framework::ScriptCommand
+{
+public:
+    TapCommand(std::string formName, UIFormId id, std::string path)
+        : m_FormName(std::move(formName)), m_Id(id), m_Path(std::move(path))
+    {
+    }
+
+    framework::ScriptStatus Begin(std::string& error) override
+    {
+        framework::UIComponent* ui = GameEntry::UI;
+        UGuiForm* form = ui != nullptr ? UIExtension::GetUIForm(*ui, m_Id) : nullptr;
+        if (form == nullptr)
+        {
+            error = "form '" + m_FormName + "' is not open";
+            return framework::ScriptStatus::Failed;
+        }
+        engine::SceneObject* part = engine::ui::FindInTree(*form->GetSceneObject(), m_Path);
+        if (part == nullptr)
+        {
+            error = "form '" + m_FormName + "' has no part '" + m_Path + "'";
+            return framework::ScriptStatus::Failed;
+        }
+        if (!part->ActiveInHierarchy())
+        {
+            error = "part '" + m_Path + "' of form '" + m_FormName + "' is not shown";
+            return framework::ScriptStatus::Failed;
+        }
+
+        engine::PointerEventData pointer;
+        pointer.pointerId = 0;
+        if (auto* rect = dynamic_cast<engine::RectTransform*>(part->GetTransform()))
+        {
+            const engine::Rect screen = rect->GetScreenRect();
+            pointer.position = {screen.x + screen.width * 0.5f, screen.y + screen.height * 0.5f};
+        }
+        pointer.pressPosition = pointer.position;
+        pointer.pointerEnter = part;
+        pointer.rawPointerPress = part;
+        pointer.eligibleForClick = true;
+        pointer.clickCount = 1;
+        pointer.pointerPress = engine::ui::ExecuteHierarchy<engine::IPointerDownHandler>(
+            part, pointer, &engine::IPointerDownHandler::OnPointerDown);
+        engine::ui::ExecuteHierarchy<engine::IPointerUpHandler>(part, pointer,
+                                                                &engine::IPointerUpHandler::OnPointerUp);
+        if (engine::ui::ExecuteHierarchy<engine::IPointerClickHandler>(
+                part, pointer, &engine::IPointerClickHandler::OnPointerClick) == nullptr &&
+            pointer.pointerPress == nullptr)
+        {
+            error = "part '" + m_Path + "' of form '" + m_FormName + "' can not be pressed";
+            return framework::ScriptStatus::Failed;
+        }
+        return framework::ScriptStatus::Done;
+    }
+
+private:
+    std::string m_FormName;
+    UIFormId m_Id;
+    std::string m_Path;
+};
+
+struct TapTarget
+{
+    std::string Form;
+    std::string Path;
+};
+
+std::optional<TapTarget> SplitTapTarget(const std::string& text)
+{
+    const size_t slash = text.find('/');
+    if (slash == std::string::npos || slash == 0 || slash + 1 >= text.size())
+    {
+        return std::nullopt;
+    }
+    return TapTarget{text.substr(0, slash), text.substr(slash + 1)};
+}
+} // namespace
+
+void RegisterScriptCommands(framework::ScriptRunner& runner)
+{
+    runner.Register(
+        "open",
+        [](const framework::ScriptLine& line)
+        {
+            std::string problem = framework::ScriptRunner::ExpectArgCount(line, 1);
+            return problem.empty() ? CheckFormName(line.Args[0]) : problem;
+        },
+        [](const framework::ScriptLine& line) -> std::unique_ptr<framework::ScriptCommand>
+        { return std::make_unique<OpenCommand>(line.Args[0], *UIFormIdFromName(line.Args[0])); });
+
+    runner.Register(
+        "tap",
+        [](const framework::ScriptLine& line)
+        {
+            std::string problem = framework::ScriptRunner::ExpectArgCount(line, 1);
+            if (!problem.empty())
+            {
+                return problem;
+            }
+            const std::optional<TapTarget> target = SplitTapTarget(line.Args[0]);
+            if (!target)
+            {
+                return std::string("expected FORM/NAME, got '") + line.Args[0] + "'";
+            }
+            return CheckFormName(target->Form);
+        },
+        [](const framework::ScriptLine& line) -> std::unique_ptr<framework::ScriptCommand>
+        {
+            const TapTarget target = *SplitTapTarget(line.Args[0]);
+            return std::make_unique<TapCommand>(target.Form, *UIFormIdFromName(target.Form), target.Path);
+        });
+}
+
+} // namespace Pavondel2

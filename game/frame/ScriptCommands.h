@@ -1,0 +1,19 @@
+#pragma once
+
+namespace framework
+{
+class ScriptRunner;
+}
+
+namespace Pavondel2
+{
+
+// The game's script commands for headless runs:
+//   open FORM        opens the form of that UIFormId name as the game's code would, and waits until
+//                    it is open
+//   tap FORM/NAME    presses the part NAME of the open form FORM (its name anywhere in the form's
+//                    tree; FORM/A/B looks for B under A): a button's click, a toggle switched on
+// An unknown form or part stops the run, naming it.
+void RegisterScriptCommands(framework::ScriptRunner& runner);
+
+} // namespace Pavondel2

@@ -1,0 +1,42 @@
+#include "game/frame/ui/FormSetup.h"
+
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/scene/SceneObject.h"
+#include "framework/ui/UIComponent.h"
+#include "game/frame/LocalizationExtension.h"
+#include "game/frame/ui/LanguageItem.h"
+#include "game/frame/ui/LoadingForm.h"
+#include "game/frame/ui/LongPressButton.h"
+#include "game/frame/ui/MessageForm.h"
+#include "game/frame/ui/SettingForm.h"
+#include "game/frame/ui/UGuiGroupHelper.h"
+
+namespace Pavondel2
+{
+
+void RegisterFormComponents()
+{
+    engine::ComponentRegistry::Register<LanguageItem>("LanguageItem");
+    engine::ComponentRegistry::Register<LoadingForm>("LoadingForm");
+    engine::ComponentRegistry::Register<Localize>("Localize");
+    engine::ComponentRegistry::Register<LongPressButton>("LongPressButton");
+    engine::ComponentRegistry::Register<MessageForm>("MessageForm");
+    engine::ComponentRegistry::Register<SettingForm>("SettingForm");
+}
+
+void SetUpUIGroups(framework::UIComponent& ui)
+{
+    ui.SetUIGroupHelperFactory([](engine::SceneObject& groupObject) -> framework::IUIGroupHelper*
+                               { return groupObject.AddComponent<UGuiGroupHelper>(); });
+    int depth = 0;
+    for (const char* group : {"Background", "Default", "Popup", "Guide", "Top"})
+    {
+        if (!ui.HasUIGroup(group))
+        {
+            ui.AddUIGroup(group, depth);
+        }
+        ++depth;
+    }
+}
+
+} // namespace Pavondel2

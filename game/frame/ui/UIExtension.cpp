@@ -1,0 +1,167 @@
+#include "game/frame/ui/UIExtension.h"
+
+#include "engine/core/Mathf.h"
+#include "engine/core/Time.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Slider.h"
+#include "framework/core/Log.h"
+#include "framework/datatable/DataTableComponent.h"
+#include "framework/ui/UIComponent.h"
+#include "game/data/rows/DRUIForm.h"
+#include "game/frame/AssetUtility.h"
+#include "game/frame/Constant.h"
+#include "game/frame/GameEntry.h"
+#include "game/frame/ui/MessageData.h"
+#include "game/frame/ui/UGuiForm.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace Pavondel2
+{
+namespace
+{
+const DRUIForm* FindRow(int uiFormId)
+{
+    if (GameEntry::DataTable == nullptr)
+    {
+        return nullptr;
+    }
+    const auto* table = GameEntry::DataTable->GetDataTable<DRUIForm>();
+    return table != nullptr ? table->GetDataRow(uiFormId) : nullptr;
+}
+
+// time := 0; each frame time += delta and value := start + (target - start) * t, waiting for the
+// end of the frame; once time reaches the duration the target is written exactly.
+engine::Sequence EaseValue(std::function<float()> get, std::function<void(float)> set, float target,
+                           float duration)
+{
+    float time = 0.0f;
+    const float start = get();
+    while (time < duration)
+    {
+        time += engine::Time::deltaTime();
+        set(start + (target - start) * engine::Mathf::Clamp01(time / duration));
+        co_await engine::EndOfFrame();
+    }
+    set(target);
+}
+} // namespace
+
+std::optional<int> UIExtension::OpenUIForm(framework::UIComponent& ui, UIFormId uiFormId,
+                                           const std::any& userData)
+{
+    return OpenUIForm(ui, static_cast<int>(uiFormId), userData);
+}
+
+std::optional<int> UIExtension::OpenUIForm(framework::UIComponent& ui, int uiFormId, const std::any& userData)
+{
+    const DRUIForm* row = FindRow(uiFormId);
+    if (row == nullptr)
+    {
+        framework::Log::Warning("Can not load UI form '{0}' from data table.", uiFormId);
+        return std::nullopt;
+    }
+    const std::string assetName = AssetUtility::GetUIFormAsset(row->AssetName());
+    if (!row->AllowMultiInstance() && (ui.IsLoadingUIForm(assetName) || ui.HasUIForm(assetName)))
+    {
+        return std::nullopt;
+    }
+    return ui.OpenUIForm(assetName, row->UIGroupName(), Constant::AssetPriority::UIFormAsset,
+                         row->PauseCoveredUIForm(), userData);
+}
+
+bool UIExtension::HasUIForm(framework::UIComponent& ui, UIFormId uiFormId, const std::string& uiGroupName)
+{
+    const DRUIForm* row = FindRow(static_cast<int>(uiFormId));
+    if (row == nullptr)
+    {
+        return false;
+    }
+    const std::string assetName = AssetUtility::GetUIFormAsset(row->AssetName());
+    if (uiGroupName.empty())
+    {
+        return ui.HasUIForm(assetName);
+    }
+    const framework::UIGroup* group = ui.GetUIGroup(uiGroupName);
+    return group != nullptr && group->HasUIForm(assetName);
+}
+
+bool UIExtension::IsLoadingUIForm(framework::UIComponent& ui, UIFormId uiFormId)
+{
+    const DRUIForm* row = FindRow(static_cast<int>(uiFormId));
+    return row != nullptr && ui.IsLoadingUIForm(AssetUtility::GetUIFormAsset(row->AssetName()));
+}
+
+UGuiForm* UIExtension::GetUIForm(framework::UIComponent& ui, UIFormId uiFormId,
+                                 const std::string& uiGroupName)
+{
+    const DRUIForm* row = FindRow(static_cast<int>(uiFormId));
+    if (row == nullptr)
+    {
+        return nullptr;
+    }
+    const std::string assetName = AssetUtility::GetUIFormAsset(row->AssetName());
+    framework::UIForm* form = nullptr;
+    if (uiGroupName.empty())
+    {
+        form = ui.GetUIForm(assetName);
+    }
+    else
+    {
+        const framework::UIGroup* group = ui.GetUIGroup(uiGroupName);
+        if (group == nullptr)
+        {
+            return nullptr;
+        }
+        form = group->GetUIForm(assetName);
+    }
+    return form != nullptr ? dynamic_cast<UGuiForm*>(form->Logic()) : nullptr;
+}
+
+void UIExtension::CloseUIForm(framework::UIComponent& ui, UGuiForm& uiForm)
+{
+    if (uiForm.GetUIForm() != nullptr)
+    {
+        ui.CloseUIForm(uiForm.GetUIForm());
+    }
+}
+
+std::optional<int> UIExtension::ShowMessageForm(framework::UIComponent& ui, const std::string& term,
+                                                std::optional<int> termParameter,
+                                                const std::string& termParameterStr)
+{
+    return OpenUIForm(ui, UIFormId::MessageForm, MessageData::Create(term, termParameter, termParameterStr));
+}
+
+std::optional<int> UIExtension::ShowMessageForm(framework::UIComponent& ui, double coin, double jadeCoin,
+                                                int bookId, int bookCount)
+{
+    return OpenUIForm(ui, UIFormId::MessageForm, MessageData::Create(coin, jadeCoin, bookId, bookCount));
+}
+
+std::optional<int> UIExtension::ShowMessageForm(framework::UIComponent& ui, double coin, double jadeCoin)
+{
+    return ShowMessageForm(ui, coin, jadeCoin, 0, 0);
+}
+
+std::optional<int> UIExtension::ShowMessageForm(framework::UIComponent& ui, int exp)
+{
+    return OpenUIForm(ui, UIFormId::MessageForm, MessageData::Create(exp));
+}
+
+engine::Sequence UIExtension::FadeToAlpha(engine::CanvasGroup& canvasGroup, float alpha, float duration)
+{
+    engine::CanvasGroup* group = &canvasGroup;
+    return EaseValue([group] { return group->alpha(); }, [group](float value) { group->SetAlpha(value); },
+                     alpha, duration);
+}
+
+engine::Sequence UIExtension::SmoothValue(engine::Slider& slider, float value, float duration)
+{
+    engine::Slider* target = &slider;
+    return EaseValue([target] { return target->value(); }, [target](float v) { target->SetValue(v); }, value,
+                     duration);
+}
+
+} // namespace Pavondel2

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "engine/sequence/Sequence.h"
+#include "game/frame/UIFormId.h"
+
+#include <any>
+#include <optional>
+#include <string>
+
+namespace engine
+{
+class CanvasGroup;
+class Slider;
+} // namespace engine
+
+namespace framework
+{
+class UIComponent;
+}
+
+namespace Pavondel2
+{
+
+class UGuiForm;
+
+// How all game code opens, finds and closes forms: by UIFormId, through the form table ("UIForm").
+class UIExtension
+{
+public:
+    UIExtension() = delete;
+
+    // The serial id of the form being opened; nothing for an id without a row (logged) or for a
+    // single-instance form that is already open or loading.
+    static std::optional<int> OpenUIForm(framework::UIComponent& ui, UIFormId uiFormId,
+                                         const std::any& userData = {});
+    static std::optional<int> OpenUIForm(framework::UIComponent& ui, int uiFormId,
+                                         const std::any& userData = {});
+
+    // Open anywhere when uiGroupName is empty, else in that group.
+    static bool HasUIForm(framework::UIComponent& ui, UIFormId uiFormId, const std::string& uiGroupName = {});
+    static bool IsLoadingUIForm(framework::UIComponent& ui, UIFormId uiFormId);
+    // The first open form of that id, or null.
+    static UGuiForm* GetUIForm(framework::UIComponent& ui, UIFormId uiFormId,
+                               const std::string& uiGroupName = {});
+    // Closes the form at once.
+    static void CloseUIForm(framework::UIComponent& ui, UGuiForm& uiForm);
+
+    // The message popup (UIFormId::MessageForm) with a term, with coins / jade / books, or with
+    // a tutor's experience.
+    static std::optional<int> ShowMessageForm(framework::UIComponent& ui, const std::string& term,
+                                              std::optional<int> termParameter = std::nullopt,
+                                              const std::string& termParameterStr = {});
+    static std::optional<int> ShowMessageForm(framework::UIComponent& ui, double coin, double jadeCoin,
+                                              int bookId, int bookCount);
+    static std::optional<int> ShowMessageForm(framework::UIComponent& ui, double coin, double jadeCoin);
+    static std::optional<int> ShowMessageForm(framework::UIComponent& ui, int exp);
+
+    // Eases the group's opacity to alpha over duration seconds of game time, one step per frame end;
+    // the last step writes alpha exactly. Run it on the component that owns the group's form.
+    static engine::Sequence FadeToAlpha(engine::CanvasGroup& canvasGroup, float alpha, float duration);
+    // The same for a slider's value.
+    static engine::Sequence SmoothValue(engine::Slider& slider, float value, float duration);
+};
+
+} // namespace Pavondel2
