@@ -15,6 +15,7 @@
 #include "framework/setting/SettingComponent.h"
 #include "game/frame/GameEntry.h"
 #include "game/frame/Launcher.h"
+#include "game/frame/ScriptCommands.h"
 
 #include <csignal>
 #include <cstdio>
@@ -144,6 +145,7 @@ int main(int argc, char** argv)
     framework::ScriptRunner script;
     RegisterGameCommands(script, application);
     app::RegisterDesktopCommands(script, desktop, application);
+    Pavondel2::RegisterScriptCommands(script);
     if (haveScript)
     {
         if (!script.Load(*scriptText, error))

@@ -1,5 +1,6 @@
 #include "engine/assets/BuiltinComponents.h"
 
+#include "engine/tween/TweenAnimation.h"
 #include "engine/ui/UIComponents.h"
 
 namespace engine
@@ -8,6 +9,7 @@ namespace engine
 void RegisterBuiltinComponents()
 {
     RegisterUIComponents();
+    RegisterTweenComponents();
 }
 
 } // namespace engine

@@ -2,12 +2,14 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Files.h"
+#include "engine/input/EventSystem.h"
 #include "engine/scene/World.h"
 #include "engine/storage/PreferenceStore.h"
 #include "framework/base/BaseComponent.h"
 #include "framework/config/ConfigComponent.h"
 #include "framework/core/FrameworkDriver.h"
 #include "framework/core/FrameworkEntry.h"
+#include "framework/core/Log.h"
 #include "framework/datanode/DataNodeComponent.h"
 #include "framework/datatable/DataTableComponent.h"
 #include "framework/debugger/DebuggerComponent.h"
@@ -28,6 +30,7 @@
 #include "framework/ui/UIComponent.h"
 #include "framework/webrequest/WebRequestComponent.h"
 #include "game/data/SettingHelper.h"
+#include "game/frame/AssetUtility.h"
 #include "game/frame/BuildDataComponent.h"
 #include "game/frame/GameEntry.h"
 #include "game/frame/ResourceCacheComponent.h"
@@ -38,6 +41,7 @@
 #include "game/frame/procedure/ProcedurePreload.h"
 #include "game/frame/procedure/ProcedureSplash.h"
 #include "game/frame/task/TaskComponent.h"
+#include "game/frame/ui/FormSetup.h"
 
 #include <cstdlib>
 
@@ -47,6 +51,23 @@ namespace
 {
 std::shared_ptr<engine::PreferenceStore> s_Store;
 std::optional<std::string> s_StartupFailure;
+
+// The localisation library holds the texts of every language the game ships from the start.
+void LoadDictionaries(const std::filesystem::path& assetRoot)
+{
+    auto* localization = framework::FrameworkEntry::GetComponent<framework::LocalizationComponent>();
+    for (const char* language : {"Chinese-Simplified", "Chinese Traditional"})
+    {
+        const std::string asset = AssetUtility::GetDictionaryAsset("Default", false, language);
+        const std::optional<std::string> text = engine::ReadFileText(assetRoot / asset);
+        if (!text)
+        {
+            framework::Log::Warning("Can not load dictionary '{0}'.", asset);
+            continue;
+        }
+        localization->ParseData(*text);
+    }
+}
 
 template <class T> T* Add()
 {
@@ -82,10 +103,12 @@ engine::SceneObject* Launcher::Build(engine::World& world, const LaunchSettings&
     {
         sound->AddSoundGroup(group);
     }
-    Add<UIComponent>();
+    SetUpUIGroups(*Add<UIComponent>());
     Add<WebRequestComponent>();
 
     engine::ComponentRegistry::Register<SplashForm>("SplashForm");
+    RegisterFormComponents();
+    LoadDictionaries(settings.AssetRoot);
     std::vector<std::unique_ptr<framework::ProcedureBase>> procedures;
     procedures.push_back(std::make_unique<Pavondel2::ProcedureLaunch>());
     procedures.push_back(std::make_unique<Pavondel2::ProcedureSplash>());
@@ -95,6 +118,8 @@ engine::SceneObject* Launcher::Build(engine::World& world, const LaunchSettings&
     ProcedureComponent* procedure = FrameworkEntry::GetComponent<ProcedureComponent>();
     procedure->Initialize<Pavondel2::ProcedureLaunch>(std::move(procedures));
     procedure->StartProcedure();
+
+    world.CreateObject("EventSystem")->AddComponent<engine::EventSystem>();
 
     // The driver comes first on the launcher so the framework updates before the game's components.
     engine::SceneObject* launcher = world.CreateObject("GameFramework");

@@ -6,11 +6,13 @@
 #include "engine/ui/RectTransform.h"
 #include "framework/datatable/DataTableComponent.h"
 #include "framework/host/ScriptRunner.h"
+#include "framework/procedure/ProcedureComponent.h"
 #include "framework/ui/UIComponent.h"
 #include "game/data/rows/DRUIForm.h"
 #include "game/frame/AssetUtility.h"
 #include "game/frame/GameEntry.h"
 #include "game/frame/UIFormId.h"
+#include "game/frame/procedure/ProcedureMain.h"
 #include "game/frame/ui/UGuiForm.h"
 #include "game/frame/ui/UIExtension.h"
 
@@ -45,6 +47,17 @@ std::string CheckFormName(const std::string& name)
 }
 
 // "open FORM": opens the form as the game's code would and waits until it is open.
+// True once the game runs its main procedure, or at once where no procedure chain is set up.
+bool GameStarted()
+{
+    framework::ProcedureComponent* procedures = GameEntry::Procedure;
+    if (procedures == nullptr || !procedures->HasProcedure<ProcedureMain>())
+    {
+        return true;
+    }
+    return dynamic_cast<const ProcedureMain*>(procedures->CurrentProcedure()) != nullptr;
+}
+
 class OpenCommand final : public framework::ScriptCommand
 {
 public:
@@ -56,7 +69,8 @@ public:
     {
         m_Waited += unscaledDelta;
         framework::UIComponent* ui = GameEntry::UI;
-        if (ui != nullptr && FormRow(m_Id) != nullptr)
+        // Forms opened during start-up are closed when the main scene comes in: wait for the game.
+        if (ui != nullptr && FormRow(m_Id) != nullptr && GameStarted())
         {
             if (!m_SerialId && !m_Asked)
             {
@@ -77,7 +91,8 @@ public:
         {
             error = ui == nullptr || FormRow(m_Id) == nullptr
                         ? "form '" + m_Name + "' can not be opened: the UI form table is not loaded"
-                        : "form '" + m_Name + "' did not open";
+                    : !GameStarted() ? "form '" + m_Name + "' can not be opened: the game did not start"
+                                     : "form '" + m_Name + "' did not open";
             return framework::ScriptStatus::Failed;
         }
         return framework::ScriptStatus::Running;
