@@ -1,8 +1,13 @@
 #include "game/frame/procedure/ProcedureBase.h"
 
+#include "engine/text/Format.h"
+#include "framework/core/Log.h"
+#include "framework/scene/LoadSceneEventArgs.h"
 #include "framework/scene/SceneComponent.h"
 #include "game/frame/Constant.h"
 #include "game/frame/GameEntry.h"
+#include "game/frame/Launcher.h"
+#include "game/frame/procedure/ProcedureUserData.h"
 
 namespace Pavondel2
 {
@@ -90,6 +95,22 @@ void ProcedureBase::OnUpdate(ProcedureOwner& procedureOwner, float elapseSeconds
     }
     previousSceneName.clear();
     ShouldUnloadPreviousScene = false;
+}
+
+void ProcedureBase::FailStartup(const std::string& message)
+{
+    framework::Log::Error(message);
+    Launcher::ReportStartupFailure(message);
+}
+
+void ProcedureBase::OnLoadSceneFailure(const framework::GameEventArgs& e)
+{
+    const auto& ne = static_cast<const framework::LoadSceneFailureEventArgs&>(e);
+    if (IsUserData(ne.UserData(), this))
+    {
+        FailStartup(engine::Format("Load scene '{0}' failure, error message '{1}'.", ne.SceneAssetName(),
+                                   ne.ErrorMessage()));
+    }
 }
 
 } // namespace Pavondel2

@@ -6,6 +6,11 @@
 
 #include <string>
 
+namespace framework
+{
+class GameEventArgs;
+}
+
 namespace Pavondel2
 {
 
@@ -38,6 +43,11 @@ public:
 protected:
     void OnEnter(ProcedureOwner& procedureOwner) override;
     void OnUpdate(ProcedureOwner& procedureOwner, float elapseSeconds, float realElapseSeconds) override;
+
+    // A start-up step that cannot go on: logged as an error, and a headless run ends with it.
+    static void FailStartup(const std::string& message);
+    // The failure of a scene load this procedure asked for (one with this procedure as user data).
+    void OnLoadSceneFailure(const framework::GameEventArgs& e);
 
     std::string previousSceneName;
 };

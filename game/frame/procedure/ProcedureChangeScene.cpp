@@ -110,17 +110,4 @@ void ProcedureChangeScene::OnLoadSceneSuccess(const framework::GameEventArgs& e)
     m_IsChangeSceneComplete = true;
 }
 
-void ProcedureChangeScene::OnLoadSceneFailure(const framework::GameEventArgs& e)
-{
-    const auto& ne = static_cast<const framework::LoadSceneFailureEventArgs&>(e);
-    if (!IsUserData(ne.UserData(), this))
-    {
-        return;
-    }
-    const std::string message = engine::Format("Load scene '{0}' failure, error message '{1}'.",
-                                               ne.SceneAssetName(), ne.ErrorMessage());
-    framework::Log::Error(message);
-    Launcher::ReportStartupFailure(message);
-}
-
 } // namespace Pavondel2

@@ -20,7 +20,6 @@ protected:
 
 private:
     void OnLoadSceneSuccess(const framework::GameEventArgs& e);
-    void OnLoadSceneFailure(const framework::GameEventArgs& e);
 
     bool m_IsChangeSceneComplete = false;
     int m_BackgroundMusicId = 0;

@@ -123,12 +123,6 @@ void ProcedurePreload::FireProgressEvent()
         this, ProgressEventArgs::Fill(static_cast<float>(m_Current), static_cast<float>(m_Total)));
 }
 
-void ProcedurePreload::Fail(const std::string& message)
-{
-    framework::Log::Error(message);
-    Launcher::ReportStartupFailure(message);
-}
-
 void ProcedurePreload::OnLoadConfigSuccess(const framework::GameEventArgs& e)
 {
     const auto& ne = static_cast<const framework::LoadConfigSuccessEventArgs&>(e);
@@ -149,8 +143,8 @@ void ProcedurePreload::OnLoadConfigFailure(const framework::GameEventArgs& e)
         return;
     }
     FireProgressEvent();
-    Fail(engine::Format("Can not load config '{0}' from '{1}' with error message '{2}'.",
-                        ne.ConfigAssetName(), ne.ConfigAssetName(), ne.ErrorMessage()));
+    FailStartup(engine::Format("Can not load config '{0}' from '{1}' with error message '{2}'.",
+                               ne.ConfigAssetName(), ne.ConfigAssetName(), ne.ErrorMessage()));
 }
 
 void ProcedurePreload::OnLoadDataTableSuccess(const framework::GameEventArgs& e)
@@ -173,8 +167,8 @@ void ProcedurePreload::OnLoadDataTableFailure(const framework::GameEventArgs& e)
         return;
     }
     FireProgressEvent();
-    Fail(engine::Format("Can not load data table '{0}' from '{1}' with error message '{2}'.",
-                        ne.DataTableAssetName(), ne.DataTableAssetName(), ne.ErrorMessage()));
+    FailStartup(engine::Format("Can not load data table '{0}' from '{1}' with error message '{2}'.",
+                               ne.DataTableAssetName(), ne.DataTableAssetName(), ne.ErrorMessage()));
 }
 
 } // namespace Pavondel2

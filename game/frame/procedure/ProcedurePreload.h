@@ -66,7 +66,6 @@ private:
     void LoadDataTable(const std::string& dataTableName);
     void LoadSpriteAtlas(const std::string& atlasName);
     void FireProgressEvent();
-    void Fail(const std::string& message);
 
     void OnLoadConfigSuccess(const framework::GameEventArgs& e);
     void OnLoadConfigFailure(const framework::GameEventArgs& e);

@@ -66,17 +66,4 @@ void ProcedureSplash::OnLoadSceneSuccess(const framework::GameEventArgs& e)
     framework::Log::Info("Load scene '{0}' OK.", ne.SceneAssetName());
 }
 
-void ProcedureSplash::OnLoadSceneFailure(const framework::GameEventArgs& e)
-{
-    const auto& ne = static_cast<const framework::LoadSceneFailureEventArgs&>(e);
-    if (!IsUserData(ne.UserData(), this))
-    {
-        return;
-    }
-    const std::string message = engine::Format("Load scene '{0}' failure, error message '{1}'.",
-                                               ne.SceneAssetName(), ne.ErrorMessage());
-    framework::Log::Error(message);
-    Launcher::ReportStartupFailure(message);
-}
-
 } // namespace Pavondel2

@@ -21,7 +21,6 @@ protected:
 private:
     void OnInitResourcesComplete();
     void OnLoadSceneSuccess(const framework::GameEventArgs& e);
-    void OnLoadSceneFailure(const framework::GameEventArgs& e);
 
     bool m_InitResourcesComplete = false;
 };
