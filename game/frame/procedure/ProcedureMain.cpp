@@ -3,6 +3,7 @@
 #include "framework/event/EventComponent.h"
 #include "game/frame/AssetUtility.h"
 #include "game/frame/Constant.h"
+#include "game/frame/GameController.h"
 #include "game/frame/GameEntry.h"
 #include "game/frame/procedure/ProgressEventArgs.h"
 
@@ -22,11 +23,13 @@ void ProcedureMain::OnEnter(ProcedureOwner& procedureOwner)
         m_LoadedCount = GetIntValue(procedureOwner, Constant::ProcedureData::PreloadResourceCount, 0);
     }
     FireProgressEvent();
+    GameController::Instance().OnEnter(this);
 }
 
 void ProcedureMain::OnUpdate(ProcedureOwner& procedureOwner, float elapseSeconds, float realElapseSeconds)
 {
     ProcedureBase::OnUpdate(procedureOwner, elapseSeconds, realElapseSeconds);
+    GameController::Instance().OnUpdate(elapseSeconds, realElapseSeconds);
     if (m_LoadedCount > 0 && m_Current == m_LoadedCount)
     {
         m_Current = 0;
@@ -39,6 +42,7 @@ void ProcedureMain::OnUpdate(ProcedureOwner& procedureOwner, float elapseSeconds
 
 void ProcedureMain::OnLeave(ProcedureOwner& procedureOwner, bool isShutdown)
 {
+    GameController::Instance().OnLeave(isShutdown);
     m_Current = 0;
     m_LoadedCount = 0;
     ProcedureBase::OnLeave(procedureOwner, isShutdown);

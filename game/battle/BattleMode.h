@@ -1,0 +1,42 @@
+#pragma once
+
+#include "game/frame/BaseGameMode.h"
+
+#include <optional>
+
+namespace Pavondel2
+{
+
+class BattleContainerForm;
+class BattleField;
+class DRBattle;
+class DRBattleChap;
+
+// The battle and the chapter chosen in the battle chooser.
+struct BattleModeData
+{
+    const DRBattle* BattleData = nullptr;
+    const DRBattleChap* BattleChap = nullptr;
+};
+
+// The mode of one battle: it opens the battle screen with its data; the screen and the field it shows
+// referee the rounds.
+class BattleMode : public BaseGameMode
+{
+public:
+    bool IsReady() const override;
+    void OnEnter(const std::any& userData) override;
+    void OnLeave(bool isShutDown) override;
+
+    const BattleModeData& Data() const { return m_Data; }
+    BattleField* Field() const { return m_BattleField; }
+    BattleContainerForm* GetBattleContainerForm() const { return m_ContainerForm; }
+
+private:
+    BattleModeData m_Data;
+    BattleContainerForm* m_ContainerForm = nullptr;
+    BattleField* m_BattleField = nullptr;
+    std::optional<int> m_ContainerFormSerialId;
+};
+
+} // namespace Pavondel2

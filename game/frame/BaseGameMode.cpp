@@ -1,0 +1,46 @@
+#include "game/frame/BaseGameMode.h"
+
+#include "framework/event/EventComponent.h"
+#include "framework/ui/UIFormEventArgs.h"
+#include "game/frame/GameEntry.h"
+
+namespace Pavondel2
+{
+
+BaseGameMode::~BaseGameMode()
+{
+    // A mode dropped without OnLeave (a shutdown path) must not leave a dangling handler behind.
+    if (m_Entered && GameEntry::Event != nullptr)
+    {
+        GameEntry::Event->Unsubscribe(framework::OpenUIFormSuccessEventArgs::EventId(), this);
+    }
+}
+
+void BaseGameMode::OnEnter(const std::any&)
+{
+    if (GameEntry::Event != nullptr && !m_Entered)
+    {
+        GameEntry::Event->Subscribe(framework::OpenUIFormSuccessEventArgs::EventId(), this,
+                                    [this](const void* sender, const framework::GameEventArgs& e)
+                                    { OnOpenUIFormSuccess(sender, e); });
+    }
+    // The entity layer's shown event is routed here once the entity service fires one.
+    m_Entered = true;
+}
+
+void BaseGameMode::OnUpdate(float, float) {}
+
+void BaseGameMode::OnLeave(bool)
+{
+    if (GameEntry::Event != nullptr && m_Entered)
+    {
+        GameEntry::Event->Unsubscribe(framework::OpenUIFormSuccessEventArgs::EventId(), this);
+    }
+    m_Entered = false;
+}
+
+void BaseGameMode::OnShowEntitySuccess(const void*, const framework::GameEventArgs&) {}
+
+void BaseGameMode::OnOpenUIFormSuccess(const void*, const framework::GameEventArgs&) {}
+
+} // namespace Pavondel2
