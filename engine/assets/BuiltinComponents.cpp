@@ -1,5 +1,6 @@
 #include "engine/assets/BuiltinComponents.h"
 
+#include "engine/camera/Camera.h"
 #include "engine/tween/TweenAnimation.h"
 #include "engine/ui/UIComponents.h"
 
@@ -10,6 +11,7 @@ void RegisterBuiltinComponents()
 {
     RegisterUIComponents();
     RegisterTweenComponents();
+    RegisterCameraComponents();
 }
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #include "game/frame/GameEntry.h"
 
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/World.h"
 #include "framework/base/BaseComponent.h"
 #include "framework/config/ConfigComponent.h"
 #include "framework/core/FrameworkEntry.h"
@@ -23,6 +24,7 @@
 #include "framework/ui/UIComponent.h"
 #include "framework/webrequest/WebRequestComponent.h"
 #include "game/data/SettingExtension.h"
+#include "game/frame/BICamera.h"
 #include "game/frame/BuildDataComponent.h"
 #include "game/frame/ResourceCacheComponent.h"
 #include "game/frame/task/TaskComponent.h"
@@ -35,6 +37,35 @@ void GameEntry::Start()
     InitBuiltinComponents();
     InitCustomComponents();
     Base->SetFrameRate(FrameRate);
+}
+
+void GameEntry::Clear()
+{
+    Base = nullptr;
+    Config = nullptr;
+    DataNode = nullptr;
+    DataTable = nullptr;
+    Debugger = nullptr;
+    Download = nullptr;
+    Entity = nullptr;
+    Event = nullptr;
+    FileSystem = nullptr;
+    Fsm = nullptr;
+    Localization = nullptr;
+    Network = nullptr;
+    ObjectPool = nullptr;
+    Procedure = nullptr;
+    Resource = nullptr;
+    Scene = nullptr;
+    Setting = nullptr;
+    Sound = nullptr;
+    UI = nullptr;
+    WebRequest = nullptr;
+    BuildData = nullptr;
+    MobileSDK = nullptr;
+    ResourceCache = nullptr;
+    Task = nullptr;
+    MoveCamera = nullptr;
 }
 
 void GameEntry::InitBuiltinComponents()
@@ -68,7 +99,8 @@ void GameEntry::InitCustomComponents()
     BuildData = launcher.GetComponent<BuildDataComponent>();
     ResourceCache = launcher.GetComponent<ResourceCacheComponent>();
     Task = launcher.GetComponent<TaskComponent>();
-    // MobileSDK and the scene camera join the launcher as those services are built.
+    MoveCamera = engine::World::Current() != nullptr ? engine::World::Current()->FindObjectOfType<BICamera>()
+                                                     : nullptr;
 
     const std::optional<std::string> regDate = SettingExtension::GetRegDate();
     if (!regDate || regDate->empty())

@@ -71,6 +71,9 @@ public:
 
     static constexpr int FrameRate = 30;
 
+    // Forgets every service once the framework has shut them down, so nothing reaches a freed one.
+    static void Clear();
+
 protected:
     void Start() override;
 

@@ -1,6 +1,7 @@
 #include "game/frame/Launcher.h"
 
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/camera/Camera.h"
 #include "engine/core/Files.h"
 #include "engine/input/EventSystem.h"
 #include "engine/scene/World.h"
@@ -31,7 +32,10 @@
 #include "framework/webrequest/WebRequestComponent.h"
 #include "game/data/SettingHelper.h"
 #include "game/frame/AssetUtility.h"
+#include "game/frame/BICamera.h"
 #include "game/frame/BuildDataComponent.h"
+#include "game/frame/Constant.h"
+#include "game/frame/GameController.h"
 #include "game/frame/GameEntry.h"
 #include "game/frame/ResourceCacheComponent.h"
 #include "game/frame/SplashForm.h"
@@ -84,7 +88,13 @@ engine::SceneObject* Launcher::Build(engine::World& world, const LaunchSettings&
     Add<DataTableComponent>();
     Add<DebuggerComponent>();
     Add<DownloadComponent>();
-    Add<EntityComponent>();
+    EntityComponent* entity = Add<EntityComponent>();
+    for (const char* group :
+         {Constant::Configs::EntityGroupName_Background, Constant::Configs::EntityGroupName_Trainees,
+          Constant::Configs::EntityGroupName_Effects})
+    {
+        entity->AddEntityGroup(group);
+    }
     Add<EventComponent>();
     Add<FileSystemComponent>();
     Add<FsmComponent>();
@@ -120,6 +130,11 @@ engine::SceneObject* Launcher::Build(engine::World& world, const LaunchSettings&
     procedure->StartProcedure();
 
     world.CreateObject("EventSystem")->AddComponent<engine::EventSystem>();
+    // The scene camera looks at the club from in front of it.
+    engine::SceneObject* camera = world.CreateObject("Main Camera");
+    camera->GetTransform()->SetLocalPosition(engine::Vector3(0.0f, 0.0f, -10.0f));
+    camera->AddComponent<engine::Camera>();
+    camera->AddComponent<BICamera>();
 
     // The driver comes first on the launcher so the framework updates before the game's components.
     engine::SceneObject* launcher = world.CreateObject("GameFramework");
@@ -135,6 +150,8 @@ engine::SceneObject* Launcher::Build(engine::World& world, const LaunchSettings&
 void Launcher::Shutdown()
 {
     framework::FrameworkEntry::Shutdown();
+    GameEntry::Clear();
+    GameController::DestroyInstance();
     s_Store.reset();
     s_StartupFailure.reset();
 }

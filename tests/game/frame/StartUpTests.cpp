@@ -70,6 +70,8 @@ TEST_F(StartUpTest, TheFirstStartFillsTheRegistryAndSetsThirtyFramesASecond)
     EXPECT_NE(GameEntry::WebRequest, nullptr);
     EXPECT_NE(GameEntry::BuildData, nullptr);
     EXPECT_NE(GameEntry::Task, nullptr);
+    EXPECT_NE(GameEntry::ResourceCache, nullptr);
+    EXPECT_NE(GameEntry::MoveCamera, nullptr);
     EXPECT_EQ(GameEntry::Base->FrameRate(), 30);
     EXPECT_EQ(engine::Time::targetFrameRate(), 30);
     EXPECT_EQ(SettingExtension::GetRegDate(), "2026-03-04");
