@@ -8,6 +8,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Files.h"
 #include "engine/core/Random.h"
+#include "engine/host/DesktopHostActivity.h"
 #include "engine/storage/PreferenceStore.h"
 #include "framework/core/Log.h"
 #include "framework/core/ReferencePool.h"
@@ -157,6 +158,11 @@ int main(int argc, char** argv)
     const std::filesystem::path saveDir =
         options.SaveDir ? std::filesystem::path(*options.SaveDir) : Pavondel2::Launcher::DefaultSaveDir();
     Pavondel2::Launcher::Build(application.GetWorld(), Pavondel2::LaunchSettings{saveDir, *assetRoot});
+    if (useWindow)
+    {
+        engine::HostActivity::SetInstance(std::make_unique<engine::DesktopHostActivity>(
+            application.GetWorld(), saveDir / Pavondel2::Launcher::AnalyticsFile));
+    }
 
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);

@@ -26,6 +26,7 @@
 #include "game/data/SettingExtension.h"
 #include "game/frame/BICamera.h"
 #include "game/frame/BuildDataComponent.h"
+#include "game/frame/MobileSDKComponent.h"
 #include "game/frame/ResourceCacheComponent.h"
 #include "game/frame/task/TaskComponent.h"
 
@@ -97,6 +98,7 @@ void GameEntry::InitCustomComponents()
 {
     engine::SceneObject& launcher = *GetSceneObject();
     BuildData = launcher.GetComponent<BuildDataComponent>();
+    MobileSDK = launcher.GetComponent<MobileSDKComponent>();
     ResourceCache = launcher.GetComponent<ResourceCacheComponent>();
     Task = launcher.GetComponent<TaskComponent>();
     MoveCamera = engine::World::Current() != nullptr ? engine::World::Current()->FindObjectOfType<BICamera>()

@@ -3,6 +3,7 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Files.h"
+#include "engine/host/StandInHostActivity.h"
 #include "engine/input/EventSystem.h"
 #include "engine/scene/World.h"
 #include "engine/storage/PreferenceStore.h"
@@ -37,6 +38,7 @@
 #include "game/frame/Constant.h"
 #include "game/frame/GameController.h"
 #include "game/frame/GameEntry.h"
+#include "game/frame/MobileSDKComponent.h"
 #include "game/frame/ResourceCacheComponent.h"
 #include "game/frame/SplashForm.h"
 #include "game/frame/procedure/ProcedureChangeScene.h"
@@ -129,6 +131,9 @@ engine::SceneObject* Launcher::Build(engine::World& world, const LaunchSettings&
     procedure->Initialize<Pavondel2::ProcedureLaunch>(std::move(procedures));
     procedure->StartProcedure();
 
+    // Headless, the host's answers come from the script; the window installs its own stand-in.
+    engine::HostActivity::SetInstance(
+        std::make_unique<engine::StandInHostActivity>(settings.SaveDir / AnalyticsFile));
     world.CreateObject("EventSystem")->AddComponent<engine::EventSystem>();
     // The scene camera looks at the club from in front of it.
     engine::SceneObject* camera = world.CreateObject("Main Camera");
@@ -141,6 +146,7 @@ engine::SceneObject* Launcher::Build(engine::World& world, const LaunchSettings&
     launcher->AddComponent<FrameworkDriver>();
     launcher->AddComponent<BuildDataComponent>()->BindBuildInfoText(
         engine::ReadFileText(settings.AssetRoot / BuildInfoAsset));
+    launcher->AddComponent<MobileSDKComponent>();
     launcher->AddComponent<ResourceCacheComponent>();
     launcher->AddComponent<TaskComponent>();
     launcher->AddComponent<GameEntry>();

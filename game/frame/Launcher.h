@@ -43,6 +43,8 @@ public:
     static std::optional<std::filesystem::path> FindAssetRoot(const std::filesystem::path& executable);
 
     static constexpr const char* BuildInfoAsset = "Assets/Game/Configs/BuildInfo.txt";
+    // The analytics events, one JSON object a line, in the save folder.
+    static constexpr const char* AnalyticsFile = "analytics.jsonl";
 
     // A start-up step that cannot go on (a table, the configuration or a scene failed to load): the game
     // waits where it is, and a headless run ends with this message.

@@ -1,6 +1,8 @@
 #include "game/frame/ScriptCommands.h"
 
+#include "engine/host/StandInHostActivity.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/text/Parse.h"
 #include "engine/ui/FindInTree.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/RectTransform.h"
@@ -168,6 +170,67 @@ private:
     std::string m_Path;
 };
 
+engine::StandInHostActivity* StandInHost()
+{
+    return dynamic_cast<engine::StandInHostActivity*>(&engine::HostActivity::GetInstance());
+}
+
+// "video completed|failed": the host's answer to the rewarded video the game asked for; waits for the
+// request when it has not come yet.
+class VideoCommand final : public framework::ScriptCommand
+{
+public:
+    explicit VideoCommand(bool completed) : m_Completed(completed) {}
+
+    framework::ScriptStatus Begin(std::string& error) override { return OnFrame(0.0f, error); }
+
+    framework::ScriptStatus OnFrame(float unscaledDelta, std::string& error) override
+    {
+        m_Waited += unscaledDelta;
+        engine::StandInHostActivity* host = StandInHost();
+        if (host == nullptr)
+        {
+            error = "the host activity does not take scripted answers";
+            return framework::ScriptStatus::Failed;
+        }
+        if (host->AnswerVideo(m_Completed))
+        {
+            return framework::ScriptStatus::Done;
+        }
+        if (m_Waited > kPatience)
+        {
+            error = "no rewarded video was asked for";
+            return framework::ScriptStatus::Failed;
+        }
+        return framework::ScriptStatus::Running;
+    }
+
+private:
+    bool m_Completed;
+    float m_Waited = 0.0f;
+};
+
+// "background SECONDS": the host reports time spent in the background.
+class BackgroundCommand final : public framework::ScriptCommand
+{
+public:
+    explicit BackgroundCommand(double seconds) : m_Seconds(seconds) {}
+
+    framework::ScriptStatus Begin(std::string& error) override
+    {
+        engine::StandInHostActivity* host = StandInHost();
+        if (host == nullptr || !host->ReportBackground(m_Seconds))
+        {
+            error = "the time in the background could not be reported to the game";
+            return framework::ScriptStatus::Failed;
+        }
+        return framework::ScriptStatus::Done;
+    }
+
+private:
+    double m_Seconds;
+};
+
 struct TapTarget
 {
     std::string Form;
@@ -217,6 +280,34 @@ void RegisterScriptCommands(framework::ScriptRunner& runner)
         {
             const TapTarget target = *SplitTapTarget(line.Args[0]);
             return std::make_unique<TapCommand>(target.Form, *UIFormIdFromName(target.Form), target.Path);
+        });
+
+    runner.Register(
+        "video",
+        [](const framework::ScriptLine& line)
+        {
+            std::string problem = framework::ScriptRunner::ExpectArgCount(line, 1);
+            if (problem.empty() && line.Args[0] != "completed" && line.Args[0] != "failed")
+            {
+                problem = "expected 'completed' or 'failed', got '" + line.Args[0] + "'";
+            }
+            return problem;
+        },
+        [](const framework::ScriptLine& line) -> std::unique_ptr<framework::ScriptCommand>
+        { return std::make_unique<VideoCommand>(line.Args[0] == "completed"); });
+
+    runner.Register(
+        "background",
+        [](const framework::ScriptLine& line)
+        {
+            std::string problem = framework::ScriptRunner::ExpectArgCount(line, 1);
+            return problem.empty() ? framework::ScriptRunner::ExpectNonNegativeNumber(line, 0) : problem;
+        },
+        [](const framework::ScriptLine& line) -> std::unique_ptr<framework::ScriptCommand>
+        {
+            double seconds = 0.0;
+            engine::TryParseDouble(line.Args[0], seconds);
+            return std::make_unique<BackgroundCommand>(seconds);
         });
 }
 

@@ -5,6 +5,7 @@
 #include "game/frame/Constant.h"
 #include "game/frame/GameController.h"
 #include "game/frame/GameEntry.h"
+#include "game/frame/MobileSDKComponent.h"
 #include "game/frame/procedure/ProgressEventArgs.h"
 
 namespace Pavondel2
@@ -24,6 +25,7 @@ void ProcedureMain::OnEnter(ProcedureOwner& procedureOwner)
     }
     FireProgressEvent();
     GameController::Instance().OnEnter(this);
+    GameEntry::MobileSDK->SendEvent_LoadingEnd();
 }
 
 void ProcedureMain::OnUpdate(ProcedureOwner& procedureOwner, float elapseSeconds, float realElapseSeconds)

@@ -11,6 +11,7 @@
 #include "game/frame/Constant.h"
 #include "game/frame/GameEntry.h"
 #include "game/frame/Launcher.h"
+#include "game/frame/MobileSDKComponent.h"
 #include "game/frame/ResourceCacheComponent.h"
 #include "game/frame/procedure/ProcedureChangeScene.h"
 #include "game/frame/procedure/ProcedureUserData.h"
@@ -22,6 +23,7 @@ namespace Pavondel2
 void ProcedurePreload::OnEnter(ProcedureOwner& procedureOwner)
 {
     ProcedureBase::OnEnter(procedureOwner);
+    GameEntry::MobileSDK->SendEvent_LoadingStart();
     auto subscribe = [this](int id, void (ProcedurePreload::*handler)(const framework::GameEventArgs&))
     {
         GameEntry::Event->Subscribe(id, this,
