@@ -6,6 +6,7 @@
 #include "game/data/rows/DRAdventureEntity.h"
 #include "game/data/rows/DRChapter.h"
 #include "game/data/rows/DRParam.h"
+#include "game/frame/BICamera.h"
 #include "game/frame/Constant.h"
 #include "game/frame/GameEntry.h"
 
@@ -17,6 +18,11 @@ void AdventureMode::OnEnter(const std::any& userData)
     BaseGameMode::OnEnter(userData);
     const auto* data = std::any_cast<AdventureModeData>(&userData);
     m_Data = data != nullptr ? *data : AdventureModeData{};
+    // The run moves the camera by script and follow; the player's gestures would fight it.
+    if (GameEntry::MoveCamera != nullptr)
+    {
+        GameEntry::MoveCamera->SetDisableGesture(true);
+    }
     if (GameEntry::DataTable == nullptr)
     {
         return;

@@ -1,6 +1,7 @@
 #include "game/battle/BattleMode.h"
 
 #include "framework/ui/UIComponent.h"
+#include "game/frame/BICamera.h"
 #include "game/frame/GameEntry.h"
 #include "game/frame/ui/UIExtension.h"
 
@@ -18,6 +19,12 @@ void BattleMode::OnEnter(const std::any& userData)
     BaseGameMode::OnEnter(userData);
     const auto* data = std::any_cast<BattleModeData>(&userData);
     m_Data = data != nullptr ? *data : BattleModeData{};
+    // The battle is framed by the screen alone: no panning, no zoom.
+    if (GameEntry::MoveCamera != nullptr)
+    {
+        GameEntry::MoveCamera->SetDisableGesture(true);
+        GameEntry::MoveCamera->ResetCamera();
+    }
     if (GameEntry::UI != nullptr)
     {
         m_ContainerFormSerialId =

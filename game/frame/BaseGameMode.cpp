@@ -1,5 +1,6 @@
 #include "game/frame/BaseGameMode.h"
 
+#include "framework/entity/EntityEventArgs.h"
 #include "framework/event/EventComponent.h"
 #include "framework/ui/UIFormEventArgs.h"
 #include "game/frame/GameEntry.h"
@@ -13,6 +14,7 @@ BaseGameMode::~BaseGameMode()
     if (m_Entered && GameEntry::Event != nullptr)
     {
         GameEntry::Event->Unsubscribe(framework::OpenUIFormSuccessEventArgs::EventId(), this);
+        GameEntry::Event->Unsubscribe(framework::ShowEntitySuccessEventArgs::EventId(), this);
     }
 }
 
@@ -23,8 +25,10 @@ void BaseGameMode::OnEnter(const std::any&)
         GameEntry::Event->Subscribe(framework::OpenUIFormSuccessEventArgs::EventId(), this,
                                     [this](const void* sender, const framework::GameEventArgs& e)
                                     { OnOpenUIFormSuccess(sender, e); });
+        GameEntry::Event->Subscribe(framework::ShowEntitySuccessEventArgs::EventId(), this,
+                                    [this](const void* sender, const framework::GameEventArgs& e)
+                                    { OnShowEntitySuccess(sender, e); });
     }
-    // The entity layer's shown event is routed here once the entity service fires one.
     m_Entered = true;
 }
 
@@ -35,6 +39,7 @@ void BaseGameMode::OnLeave(bool)
     if (GameEntry::Event != nullptr && m_Entered)
     {
         GameEntry::Event->Unsubscribe(framework::OpenUIFormSuccessEventArgs::EventId(), this);
+        GameEntry::Event->Unsubscribe(framework::ShowEntitySuccessEventArgs::EventId(), this);
     }
     m_Entered = false;
 }

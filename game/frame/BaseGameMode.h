@@ -11,8 +11,8 @@ namespace Pavondel2
 {
 
 // Base of the game modes the controller switches between. While a mode is entered it hears the
-// framework's form-opened events; a derived mode that overrides OnEnter or OnLeave calls the base
-// first, so it hears them exactly while it is current.
+// framework's form-opened and entity-shown events; a derived mode that overrides OnEnter or OnLeave calls the
+// base first, so it hears them exactly while it is current.
 class BaseGameMode
 {
 public:

@@ -14,6 +14,7 @@
 #include "game/frame/CurrencyEventArgs.h"
 #include "game/frame/GameController.h"
 #include "game/frame/GameEntry.h"
+#include "game/frame/MobileSDKComponent.h"
 #include "game/frame/ui/UIExtension.h"
 
 namespace Pavondel2
@@ -68,8 +69,11 @@ void GameController::AddCoin(double coin, bool showTip)
 
 void GameController::AddJadeCoin(double coin, int fromOrTo, bool showTip)
 {
-    // "QZ_Jade" with "QZ_type" = fromOrTo goes out here, first and always, once the host bridge is in.
-    (void)fromOrTo;
+    // Reported before the change and for every change, a zero amount included.
+    if (GameEntry::MobileSDK != nullptr)
+    {
+        GameEntry::MobileSDK->SendEvent_Jade(fromOrTo);
+    }
     if (coin > 0.0 && showTip && GameEntry::UI != nullptr)
     {
         UIExtension::ShowMessageForm(*GameEntry::UI, 0.0, coin);

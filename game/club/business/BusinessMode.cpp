@@ -4,6 +4,7 @@
 #include "framework/datatable/DataTableComponent.h"
 #include "game/data/records/ClubInfo.h"
 #include "game/data/rows/DRMap.h"
+#include "game/frame/BICamera.h"
 #include "game/frame/GameEntry.h"
 
 namespace Pavondel2
@@ -12,6 +13,11 @@ namespace Pavondel2
 void BusinessMode::OnEnter(const std::any& userData)
 {
     BaseGameMode::OnEnter(userData);
+    // Back from a battle or an adventure, the club can be panned and zoomed again.
+    if (GameEntry::MoveCamera != nullptr)
+    {
+        GameEntry::MoveCamera->SetDisableGesture(false);
+    }
     ClubInfo* const* club = std::any_cast<ClubInfo*>(&userData);
     m_ClubInfo = club != nullptr ? *club : nullptr;
     if (m_ClubInfo == nullptr)

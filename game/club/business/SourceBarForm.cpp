@@ -1,10 +1,15 @@
 #include "game/club/business/SourceBarForm.h"
 
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/data/SettingExtension.h"
 #include "game/data/records/ClubInfo.h"
+#include "game/frame/Constant.h"
 #include "game/frame/GameController.h"
+#include "game/frame/GameEntry.h"
+#include "game/frame/SoundExtension.h"
 #include "game/frame/Utilities.h"
+#include "game/frame/ui/UIExtension.h"
 
 namespace Pavondel2
 {
@@ -13,6 +18,16 @@ void SourceBarForm::Deserialize(const engine::JsonValue& fields, engine::Templat
 {
     refs.Bind(fields, "TxtCoin", TxtCoin);
     refs.Bind(fields, "TxtJadeCoin", TxtJadeCoin);
+    refs.Bind(fields, "InfoButton", InfoButton);
+}
+
+void SourceBarForm::OnInit(const std::any& userData)
+{
+    UGuiForm::OnInit(userData);
+    if (InfoButton != nullptr)
+    {
+        InfoButton->onClick().AddListener([this] { OnInfoButtonClicked(); });
+    }
 }
 
 void SourceBarForm::OnOpen(const std::any& userData)
@@ -36,6 +51,15 @@ void SourceBarForm::UpdateJadeCoin()
     if (TxtJadeCoin != nullptr)
     {
         TxtJadeCoin->SetText(Utilities::FormatFloatValue(SettingExtension::GetJadeCoin()));
+    }
+}
+
+void SourceBarForm::OnInfoButtonClicked()
+{
+    SoundExtension::PlaySound(Constant::Sound::ButtonTap);
+    if (GameEntry::UI != nullptr)
+    {
+        UIExtension::OpenUIForm(*GameEntry::UI, UIFormId::GameInfoForm);
     }
 }
 

@@ -3,6 +3,8 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/scene/SceneObject.h"
 #include "framework/ui/UIComponent.h"
+#include "game/club/business/GameInfoForm.h"
+#include "game/club/business/SourceBarForm.h"
 #include "game/frame/LocalizationExtension.h"
 #include "game/frame/ui/LanguageItem.h"
 #include "game/frame/ui/LoadingForm.h"
@@ -16,12 +18,14 @@ namespace Pavondel2
 
 void RegisterFormComponents()
 {
+    engine::ComponentRegistry::Register<GameInfoForm>("GameInfoForm");
     engine::ComponentRegistry::Register<LanguageItem>("LanguageItem");
     engine::ComponentRegistry::Register<LoadingForm>("LoadingForm");
     engine::ComponentRegistry::Register<Localize>("Localize");
     engine::ComponentRegistry::Register<LongPressButton>("LongPressButton");
     engine::ComponentRegistry::Register<MessageForm>("MessageForm");
     engine::ComponentRegistry::Register<SettingForm>("SettingForm");
+    engine::ComponentRegistry::Register<SourceBarForm>("SourceBarForm");
 }
 
 void SetUpUIGroups(framework::UIComponent& ui)

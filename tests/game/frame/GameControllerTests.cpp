@@ -1,25 +1,38 @@
 #include "engine/app/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Time.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/storage/PreferenceStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "framework/core/ReferencePool.h"
 #include "framework/event/EventComponent.h"
 #include "framework/procedure/ProcedureComponent.h"
 #include "framework/setting/SettingComponent.h"
+#include "framework/ui/UIComponent.h"
+#include "framework/ui/UIForm.h"
 #include "game/adventure/AdventureMode.h"
 #include "game/battle/BattleMode.h"
 #include "game/club/business/BusinessMode.h"
+#include "game/club/business/GameInfoForm.h"
+#include "game/club/business/SourceBarForm.h"
 #include "game/data/SettingExtension.h"
 #include "game/data/records/ClubInfo.h"
+#include "game/frame/BICamera.h"
 #include "game/frame/CurrencyEventArgs.h"
 #include "game/frame/GameController.h"
 #include "game/frame/GameEntry.h"
 #include "game/frame/Launcher.h"
+#include "game/frame/LocalizationExtension.h"
+#include "game/frame/Utilities.h"
 #include "game/frame/procedure/ProcedureMain.h"
+#include "game/frame/procedure/ProgressEventArgs.h"
+#include "game/frame/ui/UIExtension.h"
 #include "support/TestSupport.h"
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <typeinfo>
 
 namespace Pavondel2
@@ -73,6 +86,27 @@ protected:
     }
 
     GameController& Controller() { return GameController::Instance(); }
+
+    // Steps frames until done() holds; false when it never did.
+    bool FramesUntil(const std::function<bool()>& done, int limit = 120)
+    {
+        for (int i = 0; i < limit && !done(); ++i)
+        {
+            m_App->Step(1.0f / 30.0f);
+        }
+        return done();
+    }
+
+    std::vector<std::string> AnalyticsLines() const
+    {
+        std::istringstream in(testsupport::ReadFile(m_Save->Path() / "analytics.jsonl"));
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);)
+        {
+            lines.push_back(line);
+        }
+        return lines;
+    }
 
     std::unique_ptr<testsupport::TempFolder> m_Save = std::make_unique<testsupport::TempFolder>();
     std::unique_ptr<engine::Application> m_App;
@@ -205,8 +239,17 @@ TEST_F(GameControllerTest, ModeSwitchesForwardOnlyToTheCurrentMode)
     EXPECT_FLOAT_EQ(Controller().GameSpeed(), 1.0f);
     EXPECT_TRUE(Controller().IsAllTraineesLoaded());
 
+    ASSERT_NE(GameEntry::MoveCamera, nullptr);
+    BICamera& camera = *GameEntry::MoveCamera;
+    EXPECT_FALSE(camera.DisableGesture());
+    camera.SetPosition({3.0f, 2.0f, -10.0f});
+
+    // The battle fixes the camera: centred, and the view cannot pan.
     Controller().StartBattleMode(BattleModeData{});
     EXPECT_NE(dynamic_cast<BattleMode*>(Controller().GameMode()), nullptr);
+    EXPECT_TRUE(camera.DisableGesture());
+    EXPECT_FLOAT_EQ(camera.GetAvailablePosition({5.0f, 5.0f, 0.0f}).x, 0.0f);
+    EXPECT_FLOAT_EQ(camera.GetAvailablePosition({5.0f, 5.0f, 0.0f}).y, 0.0f);
     EXPECT_FLOAT_EQ(Controller().GameSpeed(), 1.0f);
     EXPECT_EQ(Controller().GetReceptionIncome(), 0);
     EXPECT_FALSE(Controller().IsAllTraineesLoaded());
@@ -214,6 +257,7 @@ TEST_F(GameControllerTest, ModeSwitchesForwardOnlyToTheCurrentMode)
 
     Controller().StartAdventureMode(AdventureModeData::Create(0.5f, 3, nullptr, nullptr));
     EXPECT_EQ(Controller().AdventurerCount(), 3);
+    EXPECT_TRUE(camera.DisableGesture());
     EXPECT_EQ(Controller().GetBattleField(), nullptr);
 
     // The reload waits for the loading form, then starts the business mode.
@@ -224,6 +268,7 @@ TEST_F(GameControllerTest, ModeSwitchesForwardOnlyToTheCurrentMode)
     }
     EXPECT_NE(dynamic_cast<BusinessMode*>(Controller().GameMode()), nullptr);
     EXPECT_NE(Controller().Map(), nullptr);
+    EXPECT_FALSE(camera.DisableGesture());
 }
 
 TEST_F(GameControllerTest, ASecondLoadingFormRequestKeepsTrackOfTheOpenOne)
@@ -313,6 +358,103 @@ TEST_F(GameControllerTest, AQuestIsPaidOnceAndTheNextOneBecomesCurrent)
     }
     EXPECT_DOUBLE_EQ(SettingExtension::GetCoinCount(1), coins);
     EXPECT_DOUBLE_EQ(SettingExtension::GetJadeCoin(), jade);
+}
+
+TEST_F(GameControllerTest, TheResourceBarOpensAsALoadingStepAndFollowsBothBalances)
+{
+    StartGame();
+    std::vector<int> steps;
+    GameEntry::Event->Subscribe(
+        ProgressEventArgs::EventId(), this,
+        [&](const void*, const framework::GameEventArgs& e)
+        { steps.push_back(static_cast<int>(static_cast<const ProgressEventArgs&>(e).Current)); });
+    ASSERT_TRUE(FramesUntil([&] { return Controller().GetSourceBarForm() != nullptr; }));
+    FramesUntil([&] { return !steps.empty(); }, 5);
+    GameEntry::Event->Unsubscribe(ProgressEventArgs::EventId(), this);
+    ASSERT_FALSE(steps.empty());
+    EXPECT_EQ(steps.front(), 41);
+
+    SourceBarForm* bar = Controller().GetSourceBarForm();
+    ASSERT_NE(bar->TxtCoin, nullptr);
+    ASSERT_NE(bar->TxtJadeCoin, nullptr);
+    const auto shows = [](const engine::Text* text, double value)
+    { return text->text() == Utilities::FormatFloatValue(value); };
+    EXPECT_TRUE(shows(bar->TxtCoin, SettingExtension::GetCoinCount(1))) << bar->TxtCoin->text();
+    EXPECT_TRUE(shows(bar->TxtJadeCoin, SettingExtension::GetJadeCoin())) << bar->TxtJadeCoin->text();
+
+    Controller().AddCoin(1234.5, false);
+    Controller().AddJadeCoin(7, 5, false);
+    EXPECT_TRUE(shows(bar->TxtCoin, SettingExtension::GetCoinCount(1))) << bar->TxtCoin->text();
+    EXPECT_TRUE(shows(bar->TxtJadeCoin, SettingExtension::GetJadeCoin())) << bar->TxtJadeCoin->text();
+
+    // Another club's record: the bar shows that club's coins once refreshed; the jade stays.
+    const std::string jadeText = bar->TxtJadeCoin->text();
+    SettingExtension::SetCoinCount(2, 777);
+    auto club = std::make_unique<ClubInfo>();
+    club->Id = 2;
+    Controller().SetClubInfo(std::move(club));
+    Controller().UpdateCoin();
+    EXPECT_EQ(bar->TxtCoin->text(), Utilities::FormatFloatValue(777.0));
+    EXPECT_EQ(bar->TxtJadeCoin->text(), jadeText);
+}
+
+TEST_F(GameControllerTest, TheInfoButtonOpensTheHelpPagesOnTheFirstPage)
+{
+    StartGame();
+    ASSERT_TRUE(FramesUntil([&] { return Controller().GetSourceBarForm() != nullptr; }));
+    SourceBarForm* bar = Controller().GetSourceBarForm();
+    ASSERT_NE(bar->InfoButton, nullptr);
+    const auto openInfo = [&]() -> GameInfoForm*
+    {
+        bar->InfoButton->onClick().Invoke();
+        GameInfoForm* info = nullptr;
+        FramesUntil(
+            [&]
+            {
+                info = dynamic_cast<GameInfoForm*>(
+                    UIExtension::GetUIForm(*GameEntry::UI, UIFormId::GameInfoForm));
+                return info != nullptr;
+            });
+        return info;
+    };
+    const auto onPage = [](GameInfoForm& info, int page, const char* caption)
+    {
+        EXPECT_EQ(info.PageIndex, page);
+        EXPECT_EQ(info.Panel1->ActiveSelf(), page == 0);
+        EXPECT_EQ(info.Panel2->ActiveSelf(), page == 1);
+        EXPECT_EQ(info.PageText->text(), LocalizationExtension::Translate(caption));
+    };
+
+    GameInfoForm* info = openInfo();
+    ASSERT_NE(info, nullptr);
+    ASSERT_NE(info->PageButton, nullptr);
+    ASSERT_TRUE(info->Panel1 != nullptr && info->Panel2 != nullptr && info->PageText != nullptr);
+    onPage(*info, 0, "Next");
+    info->PageButton->onClick().Invoke();
+    onPage(*info, 1, "Previous");
+    info->PageButton->onClick().Invoke();
+    onPage(*info, 0, "Next");
+
+    // Closed on the second page, it opens again on the first.
+    info->PageButton->onClick().Invoke();
+    info->Close();
+    ASSERT_TRUE(FramesUntil([] { return !UIExtension::HasUIForm(*GameEntry::UI, UIFormId::GameInfoForm); }));
+    info = openInfo();
+    ASSERT_NE(info, nullptr);
+    onPage(*info, 0, "Next");
+}
+
+TEST_F(GameControllerTest, EveryJadeChangeIsReportedWithItsCodeBeforeTheChange)
+{
+    StartGame();
+    const size_t before = AnalyticsLines().size();
+    Controller().AddJadeCoin(0, 4, true);
+    Controller().AddJadeCoin(-20, -3, false);
+    Controller().AddCoin(10, false);
+    const std::vector<std::string> lines = AnalyticsLines();
+    ASSERT_EQ(lines.size(), before + 2);
+    EXPECT_EQ(lines[before], R"({"event":"QZ_Jade","properties":{"QZ_type":"4"}})");
+    EXPECT_EQ(lines[before + 1], R"({"event":"QZ_Jade","properties":{"QZ_type":"-3"}})");
 }
 
 } // namespace
