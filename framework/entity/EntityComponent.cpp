@@ -7,6 +7,7 @@
 #include "engine/scene/World.h"
 #include "framework/core/FrameworkEntry.h"
 #include "framework/core/Log.h"
+#include "framework/core/PendingLoads.h"
 #include "framework/core/ReferencePool.h"
 #include "framework/entity/EntityEventArgs.h"
 #include "framework/event/EventComponent.h"
@@ -228,56 +229,31 @@ void EntityComponent::RequestTemplate(int entityId, int priority)
 
 EntityComponent::LoadingEntity* EntityComponent::FindLoading(int entityId)
 {
-    for (LoadingEntity& loading : m_Loading)
-    {
-        if (loading.EntityId == entityId)
-            return &loading;
-    }
-    return nullptr;
+    return FindPending(m_Loading, &LoadingEntity::EntityId, entityId);
 }
 
 const EntityComponent::LoadingEntity* EntityComponent::FindLoading(int entityId) const
 {
-    for (const LoadingEntity& loading : m_Loading)
-    {
-        if (loading.EntityId == entityId)
-            return &loading;
-    }
-    return nullptr;
+    return FindPending(m_Loading, &LoadingEntity::EntityId, entityId);
 }
 
 void EntityComponent::OnTemplateLoaded(int entityId, std::shared_ptr<const engine::Template> source,
                                        float duration)
 {
-    LoadingEntity* loading = FindLoading(entityId);
-    if (loading == nullptr)
-        return; // hidden while loading
-    loading->Template = std::move(source);
-    loading->Duration = duration;
-    if (loading->RequestedFrame >= FrameworkEntry::FrameCount())
+    // A request hidden while loading is gone from the list and hears nothing.
+    if (auto ready =
+            TakeAnswered(m_Loading, &LoadingEntity::EntityId, entityId, std::move(source), duration, nullptr))
     {
-        loading->Ready = true;
-        return;
+        FinishShow(std::move(*ready));
     }
-    LoadingEntity ready = std::move(*loading);
-    m_Loading.erase(m_Loading.begin() + (loading - m_Loading.data()));
-    FinishShow(std::move(ready));
 }
 
 void EntityComponent::OnTemplateFailed(int entityId, const std::string& message)
 {
-    LoadingEntity* loading = FindLoading(entityId);
-    if (loading == nullptr)
-        return;
-    if (loading->RequestedFrame >= FrameworkEntry::FrameCount())
+    if (auto failed = TakeAnswered(m_Loading, &LoadingEntity::EntityId, entityId, nullptr, 0.0f, &message))
     {
-        loading->Ready = true;
-        loading->Error = message;
-        return;
+        Fail(*failed, message);
     }
-    LoadingEntity failed = std::move(*loading);
-    m_Loading.erase(m_Loading.begin() + (loading - m_Loading.data()));
-    Fail(failed, message);
 }
 
 void EntityComponent::Fail(const LoadingEntity& loading, const std::string& message)

@@ -8,6 +8,7 @@
 #include "engine/scene/World.h"
 #include "framework/core/FrameworkEntry.h"
 #include "framework/core/Log.h"
+#include "framework/core/PendingLoads.h"
 #include "framework/core/ReferencePool.h"
 #include "framework/event/EventComponent.h"
 #include "framework/resource/EngineAssetLoaders.h"
@@ -200,56 +201,31 @@ std::optional<int> UIComponent::OpenUIForm(const std::string& uiFormAssetName, c
 
 UIComponent::LoadingForm* UIComponent::FindLoading(int serialId)
 {
-    for (LoadingForm& loading : m_Loading)
-    {
-        if (loading.SerialId == serialId)
-            return &loading;
-    }
-    return nullptr;
+    return FindPending(m_Loading, &LoadingForm::SerialId, serialId);
 }
 
 const UIComponent::LoadingForm* UIComponent::FindLoading(int serialId) const
 {
-    for (const LoadingForm& loading : m_Loading)
-    {
-        if (loading.SerialId == serialId)
-            return &loading;
-    }
-    return nullptr;
+    return FindPending(m_Loading, &LoadingForm::SerialId, serialId);
 }
 
 void UIComponent::OnTemplateLoaded(int serialId, std::shared_ptr<const engine::Template> source,
                                    float duration)
 {
-    LoadingForm* loading = FindLoading(serialId);
-    if (loading == nullptr)
-        return; // closed while loading
-    loading->Template = std::move(source);
-    loading->Duration = duration;
-    if (loading->RequestedFrame >= FrameworkEntry::FrameCount())
+    // A request closed while loading is gone from the list and hears nothing.
+    if (auto ready =
+            TakeAnswered(m_Loading, &LoadingForm::SerialId, serialId, std::move(source), duration, nullptr))
     {
-        loading->Ready = true;
-        return;
+        FinishOpen(std::move(*ready));
     }
-    LoadingForm ready = std::move(*loading);
-    m_Loading.erase(m_Loading.begin() + (loading - m_Loading.data()));
-    FinishOpen(std::move(ready));
 }
 
 void UIComponent::OnTemplateFailed(int serialId, const std::string& message)
 {
-    LoadingForm* loading = FindLoading(serialId);
-    if (loading == nullptr)
-        return;
-    if (loading->RequestedFrame >= FrameworkEntry::FrameCount())
+    if (auto failed = TakeAnswered(m_Loading, &LoadingForm::SerialId, serialId, nullptr, 0.0f, &message))
     {
-        loading->Ready = true;
-        loading->Error = message;
-        return;
+        Fail(*failed, message);
     }
-    LoadingForm failed = std::move(*loading);
-    m_Loading.erase(m_Loading.begin() + (loading - m_Loading.data()));
-    Fail(failed, message);
 }
 
 void UIComponent::Fail(const LoadingForm& loading, const std::string& message)
