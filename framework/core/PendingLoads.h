@@ -70,4 +70,21 @@ std::optional<T> TakeAnswered(std::vector<T>& pending, int T::*key, int id,
     return taken;
 }
 
+// The first request that became ready in an earlier update, out of the list; nothing when none is due.
+// Callers take them one at a time, since finishing one may add or drop others.
+template <class T> std::optional<T> TakeDue(std::vector<T>& pending)
+{
+    const int frame = FrameworkEntry::FrameCount();
+    for (auto it = pending.begin(); it != pending.end(); ++it)
+    {
+        if (it->Ready && it->RequestedFrame < frame)
+        {
+            T due = std::move(*it);
+            pending.erase(it);
+            return due;
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace framework

@@ -346,21 +346,13 @@ void EntityComponent::FinishShow(LoadingEntity loading)
 
 void EntityComponent::Update(float elapseSeconds, float realElapseSeconds)
 {
-    const int frame = FrameworkEntry::FrameCount();
-    // Shows that were ready before this update; each may show or hide others, so take them one by one.
-    for (;;)
+    // Shows that were ready before this update; each may start or end others, so take them one by one.
+    while (std::optional<LoadingEntity> due = TakeDue(m_Loading))
     {
-        auto it =
-            std::find_if(m_Loading.begin(), m_Loading.end(),
-                         [frame](const LoadingEntity& l) { return l.Ready && l.RequestedFrame < frame; });
-        if (it == m_Loading.end())
-            break;
-        LoadingEntity loading = std::move(*it);
-        m_Loading.erase(it);
-        if (!loading.Error.empty())
-            Fail(loading, loading.Error);
+        if (!due->Error.empty())
+            Fail(*due, due->Error);
         else
-            FinishShow(std::move(loading));
+            FinishShow(std::move(*due));
     }
 
     // An entity hidden by another's update this frame is skipped.

@@ -341,20 +341,13 @@ void UIComponent::OpenInstance(UIForm* form, bool isNewInstance, const LoadingFo
 
 void UIComponent::Update(float elapseSeconds, float realElapseSeconds)
 {
-    const int frame = FrameworkEntry::FrameCount();
-    // Opens that were ready before this update; each may open or close others, so take them one by one.
-    for (;;)
+    // Opens that were ready before this update; each may start or end others, so take them one by one.
+    while (std::optional<LoadingForm> due = TakeDue(m_Loading))
     {
-        auto it = std::find_if(m_Loading.begin(), m_Loading.end(),
-                               [frame](const LoadingForm& l) { return l.Ready && l.RequestedFrame < frame; });
-        if (it == m_Loading.end())
-            break;
-        LoadingForm loading = std::move(*it);
-        m_Loading.erase(it);
-        if (!loading.Error.empty())
-            Fail(loading, loading.Error);
+        if (!due->Error.empty())
+            Fail(*due, due->Error);
         else
-            FinishOpen(std::move(loading));
+            FinishOpen(std::move(*due));
     }
 
     const std::vector<UIGroup*> groups = GetAllUIGroups();
