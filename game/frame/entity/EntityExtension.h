@@ -11,6 +11,13 @@ namespace Pavondel2
 
 class Entity;
 
+// Spawn data kinds of the named show operations (each declared with its entity).
+// --- forward declarations: club scene ---
+// --- forward declarations: staff ---
+// --- forward declarations: arenas ---
+// --- forward declarations: tutors ---
+// --- forward declarations: effects ---
+
 // How all game code shows, finds, attaches and hides entities. Every entity takes its id from
 // GenerateSerialId; the groups are "Background", "Trainees" and "Effects" (Constant::Configs).
 // Shows finish in a later frame; the show-success event then reaches the current game mode.
@@ -50,6 +57,13 @@ public:
     static void ShowByAssetName(framework::EntityComponent& entityComponent,
                                 const framework::EntityLogicType& logicType, const std::string& assetName,
                                 const std::string& entityGroup, int priority, const EntityDataPtr& data);
+
+    // The named show operations; each module defines its own next to its entities.
+    // --- show operations: club scene ---
+    // --- show operations: staff ---
+    // --- show operations: arenas ---
+    // --- show operations: tutors ---
+    // --- show operations: effects ---
 
 private:
     static void ShowFromTable(framework::EntityComponent& entityComponent,
