@@ -1,7 +1,11 @@
 #include "engine/input/EventSystem.h"
 
+#include "engine/camera/Camera.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGraphics.h"
@@ -18,6 +22,9 @@ EventSystem* EventSystem::s_Current = nullptr;
 namespace
 {
 constexpr float s_DoubleClickTime = 0.3f;
+// The screen pointers are given in.
+constexpr float ReferenceWidth = 1080.0f;
+constexpr float ReferenceHeight = 1920.0f;
 
 SceneObject* ParentOf(const SceneObject* object)
 {
@@ -129,11 +136,37 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPoint) const
     return Raycast(ui::CollectGraphics(*world), screenPoint);
 }
 
+std::vector<RaycastResult> EventSystem::RaycastWorld(Vector2 screenPoint) const
+{
+    const World* world = GetSceneObject()->GetWorld();
+    const Camera* camera = world != nullptr ? render::FindMainCamera(*world) : nullptr;
+    if (camera == nullptr)
+        return {};
+    // Pointers are in reference pixels; the camera may be set to another screen size.
+    const Vector2 cameraPoint{screenPoint.x / ReferenceWidth * camera->pixelWidth(),
+                              screenPoint.y / ReferenceHeight * camera->pixelHeight()};
+    Vector3 worldPoint;
+    const std::vector<BoxCollider2D*> colliders =
+        Physics2D::RaycastScreenPoint(*world, *camera, cameraPoint, &worldPoint);
+    std::vector<RaycastResult> hits;
+    hits.reserve(colliders.size());
+    for (size_t i = 0; i < colliders.size(); ++i)
+    {
+        RaycastResult hit;
+        hit.gameObject = colliders[i]->GetSceneObject();
+        hit.depth = -static_cast<int32_t>(i);
+        hit.screenPosition = screenPoint;
+        hit.worldPosition = {worldPoint.x, worldPoint.y, colliders[i]->GetTransform()->position().z};
+        hits.push_back(hit);
+    }
+    return hits;
+}
+
 bool EventSystem::IsPointerOverGameObject() const
 {
     for (const auto& [id, state] : m_Pointers)
     {
-        if (state.data.pointerCurrentRaycast.IsValid())
+        if (state.data.pointerCurrentRaycast.graphic != nullptr)
             return true;
     }
     return false;
@@ -142,7 +175,7 @@ bool EventSystem::IsPointerOverGameObject() const
 bool EventSystem::IsPointerOverGameObject(int32_t pointerId) const
 {
     const auto it = m_Pointers.find(pointerId);
-    return it != m_Pointers.end() && it->second.data.pointerCurrentRaycast.IsValid();
+    return it != m_Pointers.end() && it->second.data.pointerCurrentRaycast.graphic != nullptr;
 }
 
 const PointerEventData* EventSystem::GetPointer(int32_t pointerId) const
@@ -253,7 +286,10 @@ void EventSystem::Process()
             continue;
         PointerState& state = m_Pointers[input.id];
         state.data.pointerId = input.id;
-        ProcessPointer(state, input, Raycast(graphics, input.position));
+        std::vector<RaycastResult> hits = Raycast(graphics, input.position);
+        if (hits.empty())
+            hits = RaycastWorld(input.position);
+        ProcessPointer(state, input, hits);
     }
     m_Processing = false;
     if (m_ForgetPointers)

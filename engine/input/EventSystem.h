@@ -14,11 +14,15 @@
 namespace engine
 {
 
-// Turns this frame's touches and mouse (engine::Input) into pointer events on the UI of its world.
-// Each frame it raycasts the graphics that are raycast targets under canvases (front first: canvas
-// sorting order, then hierarchy order; blocksRaycasts of CanvasGroups respected, inactive objects
-// ignored) and sends down, up, click (released over the object that took the press), enter, exit,
-// begin drag, drag and end drag to the nearest handler up the hierarchy. Touches are used when there
+// Turns this frame's touches and mouse (engine::Input) into pointer events on the UI and the world
+// of its world. Each frame it raycasts the graphics that are raycast targets under canvases (front
+// first: canvas sorting order, then hierarchy order; blocksRaycasts of CanvasGroups respected,
+// inactive objects ignored); where no graphic is hit, it hits the world's 2D colliders through the
+// main camera (render::FindMainCamera: the first enabled camera on an active object), topmost first
+// as Physics2D orders them. UI over the world therefore blocks it. It sends down, up, click (released
+// over the object that took the press), enter, exit, begin drag, drag and end drag to the nearest
+// handler up the hierarchy, for UI and world objects alike; pressPosition and position stay in
+// reference screen pixels, and a world hit's raycast carries its worldPosition. Touches are used when there
 // are any; the mouse (left button, and hovering) otherwise. A drag that begins on a handler other
 // than the one that took the press ends that press without a click (dragging a list cancels the
 // button it started on).
@@ -34,9 +38,13 @@ public:
 
     ~EventSystem() override;
 
-    // Hits at the screen point, front first.
+    // UI hits at the screen point, front first.
     std::vector<RaycastResult> RaycastAll(Vector2 screenPoint) const;
-    // Whether the mouse or any touch is over a UI object this frame.
+    // World colliders at the screen point through the main camera, topmost first; empty without a
+    // camera. Does not look at the UI.
+    std::vector<RaycastResult> RaycastWorld(Vector2 screenPoint) const;
+    // Whether the mouse or any touch is over a UI object this frame (world colliders do not count,
+    // so a drag over the club still pans its camera).
     bool IsPointerOverGameObject() const;
     bool IsPointerOverGameObject(int32_t pointerId) const;
 

@@ -29,6 +29,8 @@ struct RaycastResult
     // Its place in the draw order (higher is in front).
     int32_t depth = 0;
     Vector2 screenPosition;
+    // Where the pointer meets the world, for hits on world colliders (graphic is null for those).
+    Vector3 worldPosition;
 
     bool IsValid() const { return gameObject != nullptr; }
 };

@@ -3,7 +3,11 @@
 #include "engine/assets/SpriteAtlasProvider.h"
 #include "engine/backends/sdl/SdlFonts.h"
 #include "engine/backends/sdl/SdlSystem.h"
+#include "engine/camera/Camera.h"
 #include "engine/core/Log.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
@@ -55,6 +59,23 @@ ReferenceRect PlacedRect(const SceneObject& object, Vector2 size, Vector2 pivot)
     return {ReferenceViewport::ReferenceWidth * 0.5f + position.x - pivot.x * w,
             ReferenceViewport::ReferenceHeight * 0.5f + position.y - pivot.y * h, w, h};
 }
+
+// A world point through the camera onto the reference screen.
+Vector2 WorldToReference(const Camera& camera, const Vector3& world)
+{
+    const Vector3 screen = camera.WorldToScreenPoint(world);
+    return {screen.x / camera.pixelWidth() * ReferenceViewport::ReferenceWidth,
+            screen.y / camera.pixelHeight() * ReferenceViewport::ReferenceHeight};
+}
+
+// Reference pixels a world unit spans on the screen.
+float ReferencePixelsPerUnit(const Camera& camera)
+{
+    return ReferenceViewport::ReferenceHeight / camera.ViewSize().y;
+}
+
+// Glyph textures beyond this size cost more than they show.
+constexpr int32_t s_LargestWorldFont = 400;
 
 using Points = std::vector<std::pair<float, float>>;
 
@@ -108,6 +129,11 @@ SdlPainter::~SdlPainter()
         if (text.Texture != nullptr)
             SDL_DestroyTexture(text.Texture);
     }
+    for (auto& [key, shape] : m_Shapes)
+    {
+        if (shape.Texture != nullptr)
+            SDL_DestroyTexture(shape.Texture);
+    }
 }
 
 void SdlPainter::Paint(World& world, const ReferenceViewport& viewport)
@@ -121,6 +147,7 @@ void SdlPainter::Paint(World& world, const ReferenceViewport& viewport)
     SDL_SetRenderDrawColor(m_Renderer, s_ScreenColor.r, s_ScreenColor.g, s_ScreenColor.b, s_ScreenColor.a);
     SDL_RenderFillRectF(m_Renderer, &screen);
 
+    PaintWorld(world);
     for (const DrawnGraphic& drawn : ui::CollectGraphics(world))
     {
         if (const auto* image = dynamic_cast<const Image*>(drawn.graphic))
@@ -135,9 +162,20 @@ const Sprite* SdlPainter::ResolveSprite(const Image& image)
 {
     if (const Sprite* sprite = image.sprite())
         return sprite;
-    if (image.spriteName().empty() || image.atlasName().empty())
+    return ResolveNamedSprite(image.atlasName(), image.spriteName());
+}
+
+const Sprite* SdlPainter::ResolveSprite(const SpriteRenderer& renderer)
+{
+    if (const Sprite* sprite = renderer.sprite())
+        return sprite;
+    return ResolveNamedSprite(renderer.atlasName(), renderer.spriteName());
+}
+
+const Sprite* SdlPainter::ResolveNamedSprite(const std::string& atlasName, const std::string& spriteName)
+{
+    if (spriteName.empty() || atlasName.empty())
         return nullptr;
-    const std::string& atlasName = image.atlasName();
     if (m_AtlasesAsked.insert(atlasName).second)
     {
         // The game's resource cache answers when it is running (a later answer reaches only a
@@ -168,11 +206,252 @@ const Sprite* SdlPainter::ResolveSprite(const Image& image)
     const auto it = m_Atlases->find(atlasName);
     if (it == m_Atlases->end() || it->second == nullptr)
         return nullptr;
-    const Sprite* sprite = it->second->GetSprite(image.spriteName());
-    if (sprite == nullptr && m_Reported.insert(atlasName + "/" + image.spriteName()).second)
+    const Sprite* sprite = it->second->GetSprite(spriteName);
+    if (sprite == nullptr && m_Reported.insert(atlasName + "/" + spriteName).second)
         Log::Write(LogLevel::Warning,
-                   "The atlas " + atlasName + " has no sprite " + image.spriteName() + ": it is not drawn.");
+                   "The atlas " + atlasName + " has no sprite " + spriteName + ": it is not drawn.");
     return sprite;
+}
+
+void SdlPainter::PaintWorld(World& world)
+{
+    const Camera* camera = render::FindMainCamera(world);
+    if (camera == nullptr)
+        return;
+    const FrustumPlanes planes = camera->CalculateFrustumPlanes();
+    for (Renderer* renderer : render::CollectRenderers(world))
+    {
+        if (auto* sprite = dynamic_cast<SpriteRenderer*>(renderer))
+        {
+            // Culled with the sprite actually drawn (the painter may know it before the renderer does).
+            const Sprite* shown = ResolveSprite(*sprite);
+            bool visible = false;
+            if (shown != nullptr)
+            {
+                Vector3 corners[4];
+                sprite->GetWorldCorners(*shown, corners);
+                Vector3 low = corners[0];
+                Vector3 high = corners[0];
+                for (const Vector3& c : corners)
+                {
+                    low = {std::min(low.x, c.x), std::min(low.y, c.y), std::min(low.z, c.z)};
+                    high = {std::max(high.x, c.x), std::max(high.y, c.y), std::max(high.z, c.z)};
+                }
+                visible = TestPlanesAABB(planes, Bounds::FromMinMax(low, high));
+            }
+            sprite->SetVisibleInLastFrame(visible);
+            if (visible)
+                PaintSpriteRenderer(*sprite, *camera);
+        }
+        else if (auto* text = dynamic_cast<TextMesh*>(renderer))
+        {
+            const bool visible = !text->text().empty() && TestPlanesAABB(planes, text->bounds());
+            text->SetVisibleInLastFrame(visible);
+            if (visible)
+                PaintTextMesh(*text, *camera);
+        }
+    }
+    // Particles go over the world's sprites (rewards fly over the club), under the UI.
+    for (const ParticleSystem* system : world.FindObjectsOfType<ParticleSystem>())
+    {
+        if (system->enabled() && system->particleCount() > 0)
+            PaintParticles(*system, *camera);
+    }
+}
+
+void SdlPainter::PaintSpriteRenderer(const SpriteRenderer& renderer, const Camera& camera)
+{
+    const Sprite* sprite = ResolveSprite(renderer);
+    const Color tint = renderer.color();
+    if (sprite == nullptr || tint.a <= 0.0f)
+        return;
+    Vector3 world[4];
+    renderer.GetWorldCorners(*sprite, world);
+    Vector2 corners[4];
+    for (int i = 0; i < 4; ++i)
+        corners[i] = WorldToReference(camera, world[i]);
+    const float turn = std::remainder(renderer.GetTransform()->WorldRotationZ(), 360.0f);
+    if (std::fabs(turn) > 0.01f)
+    {
+        DrawSpriteQuad(*sprite, corners, tint);
+        return;
+    }
+    const float left = std::min({corners[0].x, corners[1].x, corners[2].x, corners[3].x});
+    const float right = std::max({corners[0].x, corners[1].x, corners[2].x, corners[3].x});
+    const float bottom = std::min({corners[0].y, corners[1].y, corners[2].y, corners[3].y});
+    const float top = std::max({corners[0].y, corners[1].y, corners[2].y, corners[3].y});
+    const ReferenceRect rect{left, bottom, right - left, top - bottom};
+    m_MirrorX = renderer.IsMirroredX();
+    m_MirrorY = renderer.IsMirroredY();
+    const Vector2 centre = m_Viewport.ToTarget({left + rect.Width * 0.5f, bottom + rect.Height * 0.5f});
+    m_MirrorCenterX = centre.x;
+    m_MirrorCenterY = centre.y;
+    if (sprite->Source == Sprite::Kind::Procedural && sprite->Label.empty())
+        DrawCachedShape(*sprite, rect, tint);
+    else
+        DrawSprite(*sprite, rect, tint, SpriteFill{});
+    m_MirrorX = false;
+    m_MirrorY = false;
+}
+
+void SdlPainter::DrawCachedShape(const Sprite& sprite, ReferenceRect rect, const Color& tint)
+{
+    const Vector2 topLeft = m_Viewport.ToTarget({rect.X, rect.Y + rect.Height});
+    const float w = rect.Width * m_Viewport.Scale;
+    const float h = rect.Height * m_Viewport.Scale;
+    const int tw = static_cast<int>(std::ceil(w));
+    const int th = static_cast<int>(std::ceil(h));
+    if (tw <= 0 || th <= 0 || tint.a <= 0.0f)
+        return;
+    if (tw > 2048 || th > 2048)
+    {
+        DrawShape(sprite, rect, tint);
+        return;
+    }
+    ShapeKey key{sprite.AtlasName,
+                 sprite.Name,
+                 tw,
+                 th,
+                 m_MirrorX,
+                 m_MirrorY,
+                 sprite.Shape,
+                 {sprite.Fill.r, sprite.Fill.g, sprite.Fill.b, sprite.Fill.a, sprite.Outline.r,
+                  sprite.Outline.g, sprite.Outline.b, sprite.Outline.a, sprite.OutlineWidth,
+                  sprite.CornerRadius}};
+    auto it = m_Shapes.find(key);
+    if (it == m_Shapes.end())
+    {
+        TextTexture made;
+        made.Width = tw;
+        made.Height = th;
+        made.Texture =
+            SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, tw, th);
+        if (made.Texture != nullptr)
+        {
+            // Drawn untinted once; the tint is a colour mod at each copy (the same product per channel).
+            SDL_Texture* previousTarget = SDL_GetRenderTarget(m_Renderer);
+            const ReferenceViewport saved = m_Viewport;
+            const float savedX = m_MirrorCenterX;
+            const float savedY = m_MirrorCenterY;
+            SDL_SetRenderTarget(m_Renderer, made.Texture);
+            SDL_SetRenderDrawColor(m_Renderer, 0, 0, 0, 0);
+            SDL_RenderClear(m_Renderer);
+            m_Viewport.X = 0.0f;
+            m_Viewport.Y = -(ReferenceViewport::ReferenceHeight - rect.Height) * saved.Scale;
+            m_MirrorCenterX = w * 0.5f;
+            m_MirrorCenterY = h * 0.5f;
+            DrawShape(sprite, ReferenceRect{0.0f, 0.0f, rect.Width, rect.Height}, Color::White());
+            m_Viewport = saved;
+            m_MirrorCenterX = savedX;
+            m_MirrorCenterY = savedY;
+            SDL_SetRenderTarget(m_Renderer, previousTarget);
+            SDL_SetTextureBlendMode(made.Texture, SDL_BLENDMODE_BLEND);
+        }
+        it = m_Shapes.emplace(std::move(key), made).first;
+    }
+    it->second.LastUsed = m_Frame;
+    if (it->second.Texture == nullptr)
+    {
+        DrawShape(sprite, rect, tint);
+        return;
+    }
+    SDL_SetTextureColorMod(it->second.Texture, Channel(tint.r), Channel(tint.g), Channel(tint.b));
+    SDL_SetTextureAlphaMod(it->second.Texture, Channel(tint.a));
+    const SDL_FRect target{topLeft.x, topLeft.y, static_cast<float>(tw), static_cast<float>(th)};
+    SDL_RenderCopyF(m_Renderer, it->second.Texture, nullptr, &target);
+}
+
+void SdlPainter::DrawSpriteQuad(const Sprite& sprite, const Vector2 (&corners)[4], const Color& tint)
+{
+    // corners: the sprite's bottom-left, bottom-right, top-right and top-left, in reference pixels.
+    const float w = Vector2::Distance(corners[0], corners[1]);
+    const float h = Vector2::Distance(corners[0], corners[3]);
+    const int tw = static_cast<int>(std::ceil(w * m_Viewport.Scale));
+    const int th = static_cast<int>(std::ceil(h * m_Viewport.Scale));
+    if (tw <= 0 || th <= 0 || tw > 4096 || th > 4096)
+        return;
+    SDL_Texture* layer =
+        SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, tw, th);
+    if (layer == nullptr)
+        return;
+    SDL_Texture* previousTarget = SDL_GetRenderTarget(m_Renderer);
+    const ReferenceViewport saved = m_Viewport;
+    SDL_SetRenderTarget(m_Renderer, layer);
+    SDL_SetRenderDrawColor(m_Renderer, 0, 0, 0, 0);
+    SDL_RenderClear(m_Renderer);
+    m_Viewport.X = 0.0f;
+    m_Viewport.Y = -(ReferenceViewport::ReferenceHeight - h) * saved.Scale;
+    DrawWholeSprite(sprite, ReferenceRect{0.0f, 0.0f, w, h}, tint);
+    m_Viewport = saved;
+    SDL_SetRenderTarget(m_Renderer, previousTarget);
+    SDL_SetTextureBlendMode(layer, SDL_BLENDMODE_BLEND);
+
+    const SDL_Color white{255, 255, 255, 255};
+    const Vector2 bl = m_Viewport.ToTarget(corners[0]);
+    const Vector2 br = m_Viewport.ToTarget(corners[1]);
+    const Vector2 tr = m_Viewport.ToTarget(corners[2]);
+    const Vector2 tl = m_Viewport.ToTarget(corners[3]);
+    const SDL_Vertex vertices[4] = {{{tl.x, tl.y}, white, {0.0f, 0.0f}},
+                                    {{tr.x, tr.y}, white, {1.0f, 0.0f}},
+                                    {{br.x, br.y}, white, {1.0f, 1.0f}},
+                                    {{bl.x, bl.y}, white, {0.0f, 1.0f}}};
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(m_Renderer, layer, vertices, 4, indices, 6);
+    SDL_DestroyTexture(layer);
+}
+
+void SdlPainter::PaintTextMesh(const TextMesh& text, const Camera& camera)
+{
+    Color color = text.color();
+    if (color.a <= 0.0f)
+        return;
+    const TextLayoutResult layout = text.Layout(m_Fonts);
+    const Vector2 scale = text.WorldScale();
+    // Layout pixels (reference pixels at scale 1) to reference pixels on the screen.
+    const float perUnit = ReferencePixelsPerUnit(camera) / TextMesh::PixelsPerUnit;
+    const float fx = scale.x * perUnit;
+    const float fy = scale.y * perUnit;
+    const int32_t pixelSize =
+        static_cast<int32_t>(std::lround(static_cast<float>(text.fontSize()) * fy * m_Viewport.Scale));
+    if (pixelSize < 1 || pixelSize > s_LargestWorldFont)
+        return;
+    const Vector2 topLeft = WorldToReference(camera, text.TopLeft({layout.width, layout.height}));
+    for (const TextLine& line : layout.lines)
+    {
+        if (line.text.empty())
+            continue;
+        const TextTexture* t = GetTextTexture(line.text, pixelSize);
+        if (t == nullptr)
+            continue;
+        const Vector2 at = m_Viewport.ToTarget({topLeft.x + line.x * fx, topLeft.y - line.top * fy});
+        const float measured = line.width * fx * m_Viewport.Scale;
+        const SDL_FRect target{std::round(at.x + (measured - static_cast<float>(t->Width)) * 0.5f),
+                               std::round(at.y), static_cast<float>(t->Width), static_cast<float>(t->Height)};
+        SDL_SetTextureColorMod(t->Texture, Channel(color.r), Channel(color.g), Channel(color.b));
+        SDL_SetTextureAlphaMod(t->Texture, Channel(color.a));
+        SDL_RenderCopyF(m_Renderer, t->Texture, nullptr, &target);
+    }
+}
+
+void SdlPainter::PaintParticles(const ParticleSystem& system, const Camera& camera)
+{
+    system.GetWorldParticles(m_ParticleBuffer);
+    const float perUnit = ReferencePixelsPerUnit(camera) * m_Viewport.Scale;
+    for (const Particle& particle : m_ParticleBuffer)
+    {
+        const Color color = particle.startColor;
+        if (color.a <= 0.0f)
+            continue;
+        const Vector2 centre = m_Viewport.ToTarget(WorldToReference(camera, particle.position));
+        // At least a couple of pixels, so a tiny particle still shows.
+        const float radius = std::max(1.5f, std::fabs(particle.startSize) * perUnit * 0.5f);
+        if (centre.x + radius < m_Viewport.X || centre.x - radius > m_Viewport.X + m_Viewport.Width ||
+            centre.y + radius < m_Viewport.Y || centre.y - radius > m_Viewport.Y + m_Viewport.Height)
+            continue;
+        Points points;
+        AddArc(points, centre.x, centre.y, radius, radius, 0.0f, 360.0f, radius < 6.0f ? 8 : 16);
+        FillPolygon(points, color);
+    }
 }
 
 void SdlPainter::PaintImage(const Image& image, const DrawnGraphic& drawn)
@@ -266,7 +545,9 @@ void SdlPainter::DrawWholeSprite(const Sprite& sprite, ReferenceRect rect, const
                                    rect.Height * m_Viewport.Scale};
             SDL_SetTextureColorMod(texture, Channel(tint.r), Channel(tint.g), Channel(tint.b));
             SDL_SetTextureAlphaMod(texture, Channel(tint.a));
-            SDL_RenderCopyF(m_Renderer, texture, source.w > 0 && source.h > 0 ? &source : nullptr, &target);
+            const int flip = (m_MirrorX ? SDL_FLIP_HORIZONTAL : 0) | (m_MirrorY ? SDL_FLIP_VERTICAL : 0);
+            SDL_RenderCopyExF(m_Renderer, texture, source.w > 0 && source.h > 0 ? &source : nullptr, &target,
+                              0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
         }
     }
     else
@@ -435,11 +716,15 @@ void SdlPainter::FillPolygon(const std::vector<std::pair<float, float>>& points,
     cx /= static_cast<float>(points.size());
     cy /= static_cast<float>(points.size());
     const SDL_Color c{Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)};
+    // A mirrored world sprite's shapes are mirrored about its box's centre.
+    const auto mirrored = [this](float px, float py) -> SDL_FPoint {
+        return {m_MirrorX ? 2.0f * m_MirrorCenterX - px : px, m_MirrorY ? 2.0f * m_MirrorCenterY - py : py};
+    };
     std::vector<SDL_Vertex> vertices;
     vertices.reserve(points.size() + 1);
-    vertices.push_back({{cx, cy}, c, {0.0f, 0.0f}});
+    vertices.push_back({mirrored(cx, cy), c, {0.0f, 0.0f}});
     for (const auto& [px, py] : points)
-        vertices.push_back({{px, py}, c, {0.0f, 0.0f}});
+        vertices.push_back({mirrored(px, py), c, {0.0f, 0.0f}});
     std::vector<int> indices;
     indices.reserve(points.size() * 3);
     const int n = static_cast<int>(points.size());
@@ -564,6 +849,19 @@ SDL_Texture* SdlPainter::GetImageTexture(const std::string& file)
 
 void SdlPainter::ForgetUnusedTexts()
 {
+    for (auto it = m_Shapes.begin(); it != m_Shapes.end();)
+    {
+        if (m_Frame - it->second.LastUsed > s_TextKeepFrames)
+        {
+            if (it->second.Texture != nullptr)
+                SDL_DestroyTexture(it->second.Texture);
+            it = m_Shapes.erase(it);
+        }
+        else
+        {
+            ++it;
+        }
+    }
     for (auto it = m_Texts.begin(); it != m_Texts.end();)
     {
         if (m_Frame - it->second.LastUsed > s_TextKeepFrames)

@@ -4,10 +4,13 @@
 #include "engine/assets/SpriteAtlas.h"
 #include "engine/backends/sdl/ReferenceViewport.h"
 #include "engine/core/Vector.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/ui/CanvasGraphics.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
+#include <array>
+#include <compare>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -19,6 +22,13 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+
+namespace engine
+{
+class Camera;
+class SpriteRenderer;
+class TextMesh;
+} // namespace engine
 
 namespace engine::sdl
 {
@@ -43,7 +53,9 @@ struct ReferenceRect
     float Height = 0.0f;
 };
 
-// Draws the world's UI onto one SDL renderer (a window's or a software one): images as their
+// Draws a frame onto one SDL renderer (a window's or a software one). First the world through the
+// main camera: sprite renderers and text meshes back to front (sorting order, then hierarchy order),
+// then the live particles as dots of their colour and size. Then the UI over it: images as their
 // procedural shapes or PNG regions, texts through the fonts, in hierarchy order, tinted by their
 // colours. Textures belong to the renderer, so a painter serves that renderer only.
 class SdlPainter
@@ -55,11 +67,12 @@ public:
     SdlPainter(const SdlPainter&) = delete;
     SdlPainter& operator=(const SdlPainter&) = delete;
 
-    // Clears the target (bars included) and draws the world's visible UI into the viewport.
+    // Clears the target (bars included) and draws the world and its visible UI into the viewport.
     void Paint(World& world, const ReferenceViewport& viewport);
 
     // The sprite an image shows, looking its atlas up by name the first time; null while unknown.
     const Sprite* ResolveSprite(const Image& image);
+    const Sprite* ResolveSprite(const SpriteRenderer& renderer);
 
 private:
     struct TextTexture
@@ -70,6 +83,17 @@ private:
         uint64_t LastUsed = 0;
     };
 
+    const Sprite* ResolveNamedSprite(const std::string& atlasName, const std::string& spriteName);
+    void PaintWorld(World& world);
+    void PaintSpriteRenderer(const SpriteRenderer& renderer, const Camera& camera);
+    void PaintTextMesh(const TextMesh& text, const Camera& camera);
+    void PaintParticles(const ParticleSystem& system, const Camera& camera);
+    // A procedural world sprite without a label, drawn from a texture of its shape kept while it is
+    // used (most of the club's sprites repeat at one size: filling their shapes every frame costs
+    // far more than copying them).
+    void DrawCachedShape(const Sprite& sprite, ReferenceRect rect, const Color& tint);
+    // A sprite stretched over any quadrangle (a turned sprite): drawn whole into a layer first.
+    void DrawSpriteQuad(const Sprite& sprite, const Vector2 (&corners)[4], const Color& tint);
     void PaintImage(const Image& image, const DrawnGraphic& drawn);
     void PaintText(const Text& text, const DrawnGraphic& drawn);
     void DrawSprite(const Sprite& sprite, ReferenceRect rect, const Color& tint, const SpriteFill& fill);
@@ -84,8 +108,30 @@ private:
     SDL_Texture* GetImageTexture(const std::string& file);
     void ForgetUnusedTexts();
 
+    struct ShapeKey
+    {
+        std::string Atlas;
+        std::string Name;
+        int32_t Width = 0;
+        int32_t Height = 0;
+        bool MirrorX = false;
+        bool MirrorY = false;
+        SpriteShape Shape = SpriteShape::Rect;
+        std::array<float, 10> Look{};
+
+        auto operator<=>(const ShapeKey&) const = default;
+    };
+    std::map<ShapeKey, TextTexture> m_Shapes;
+
     SDL_Renderer* m_Renderer;
     SdlFonts& m_Fonts;
+    // While a mirrored world sprite is drawn: its shapes are mirrored about the box's centre (in
+    // target pixels), PNG regions flipped.
+    bool m_MirrorX = false;
+    bool m_MirrorY = false;
+    float m_MirrorCenterX = 0.0f;
+    float m_MirrorCenterY = 0.0f;
+    std::vector<Particle> m_ParticleBuffer;
     std::filesystem::path m_AssetsFolder;
     ReferenceViewport m_Viewport;
     uint64_t m_Frame = 0;

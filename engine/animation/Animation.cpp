@@ -1,0 +1,308 @@
+#include "engine/animation/Animation.h"
+
+#include "engine/animation/AnimationAsset.h"
+#include "engine/animation/Animator.h"
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/scene/SceneObject.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine
+{
+
+AnimationState::AnimationState(std::string name, std::shared_ptr<const AnimationClip> clip)
+    : m_Name(std::move(name)), m_Clip(std::move(clip)), m_WrapMode(m_Clip->wrapMode())
+{
+}
+
+void AnimationState::SetTime(float time)
+{
+    m_Time = std::isfinite(time) ? time : 0.0f;
+    m_EventsFromStart = true;
+}
+
+float AnimationState::normalizedTime() const
+{
+    const float len = length();
+    return len > 0.0f ? m_Time / len : 0.0f;
+}
+
+void AnimationState::SetNormalizedTime(float value)
+{
+    SetTime(value * length());
+}
+
+void AnimationState::SetWeight(float weight)
+{
+    m_Weight = std::clamp(std::isfinite(weight) ? weight : 0.0f, 0.0f, 1.0f);
+    m_Fading = false;
+}
+
+void AnimationState::SetEnabled(bool enabled)
+{
+    if (enabled && !m_Enabled)
+        m_EventsFromStart = true;
+    m_Enabled = enabled;
+    if (!enabled)
+        m_Fading = false;
+}
+
+void AnimationState::Start()
+{
+    m_Enabled = true;
+    m_Time = 0.0f;
+    m_Weight = 1.0f;
+    m_Fading = false;
+    m_EventsFromStart = true;
+}
+
+void AnimationState::Halt()
+{
+    m_Enabled = false;
+    m_Time = 0.0f;
+    m_Weight = 0.0f;
+    m_Fading = false;
+}
+
+void AnimationState::FadeTo(float target, float seconds)
+{
+    m_Fading = true;
+    m_FadeFrom = m_Weight;
+    m_FadeTo = target;
+    m_FadeLength = seconds;
+    m_FadeElapsed = 0.0f;
+}
+
+Animation::~Animation() = default;
+
+void Animation::AddClip(std::shared_ptr<const AnimationClip> clip)
+{
+    if (!clip)
+    {
+        Log::Write(LogLevel::Warning, "Animation.AddClip was given no clip.");
+        return;
+    }
+    std::string name = clip->name();
+    AddClip(std::move(clip), std::move(name));
+}
+
+void Animation::AddClip(std::shared_ptr<const AnimationClip> clip, std::string name)
+{
+    if (!clip)
+    {
+        Log::Write(LogLevel::Warning, "Animation.AddClip was given no clip for '" + name + "'.");
+        return;
+    }
+    for (auto& state : m_States)
+    {
+        if (state->name() == name)
+        {
+            state = std::make_unique<AnimationState>(std::move(name), std::move(clip));
+            return;
+        }
+    }
+    m_States.push_back(std::make_unique<AnimationState>(std::move(name), std::move(clip)));
+}
+
+const AnimationClip* Animation::clip() const
+{
+    if (m_DefaultClip.empty())
+        return m_States.empty() ? nullptr : &m_States.front()->clip();
+    AnimationState* state = GetState(m_DefaultClip);
+    return state != nullptr ? &state->clip() : nullptr;
+}
+
+AnimationState* Animation::GetState(std::string_view name) const
+{
+    for (const auto& state : m_States)
+    {
+        if (state->name() == name)
+            return state.get();
+    }
+    return nullptr;
+}
+
+void Animation::WarnMissing(std::string_view name) const
+{
+    if (m_WarnedMissing.emplace(name).second)
+    {
+        const SceneObject* object = GetSceneObject();
+        Log::Write(LogLevel::Warning, "Animation on '" + (object ? object->name() : std::string()) +
+                                          "' has no clip '" + std::string(name) + "'.");
+    }
+}
+
+bool Animation::Play(std::string_view name)
+{
+    AnimationState* target = GetState(name);
+    if (target == nullptr)
+    {
+        WarnMissing(name);
+        return false;
+    }
+    for (auto& state : m_States)
+    {
+        if (state.get() != target)
+            state->Halt();
+    }
+    target->Start();
+    return true;
+}
+
+bool Animation::Play()
+{
+    if (m_States.empty())
+        return false;
+    return Play(m_DefaultClip.empty() ? m_States.front()->name() : std::string_view(m_DefaultClip));
+}
+
+bool Animation::CrossFade(std::string_view name, float fadeLength)
+{
+    if (!(fadeLength > 0.0f))
+        return Play(name);
+    AnimationState* target = GetState(name);
+    if (target == nullptr)
+    {
+        WarnMissing(name);
+        return false;
+    }
+    for (auto& state : m_States)
+    {
+        if (state.get() != target && state->enabled())
+            state->FadeTo(0.0f, fadeLength);
+    }
+    if (!target->enabled())
+    {
+        target->Start();
+        target->m_Weight = 0.0f;
+    }
+    target->FadeTo(1.0f, fadeLength);
+    return true;
+}
+
+void Animation::Stop()
+{
+    for (auto& state : m_States)
+        state->Halt();
+}
+
+bool Animation::IsPlaying(std::string_view name) const
+{
+    const AnimationState* state = GetState(name);
+    return state != nullptr && state->enabled();
+}
+
+bool Animation::isPlaying() const
+{
+    return std::any_of(m_States.begin(), m_States.end(), [](const auto& s) { return s->enabled(); });
+}
+
+void Animation::OnEnable()
+{
+    if (m_PlayAutomatically && clip() != nullptr)
+        Play();
+}
+
+void Animation::Update()
+{
+    Advance(Time::deltaTime());
+}
+
+void Animation::Advance(float seconds)
+{
+    if (!std::isfinite(seconds) || seconds < 0.0f || GetSceneObject() == nullptr)
+        return;
+    m_EventBuffer.clear();
+    std::vector<PoseSample> samples;
+    std::vector<AnimationState*> finished;
+    for (auto& owned : m_States)
+    {
+        AnimationState& state = *owned;
+        if (!state.m_Enabled)
+            continue;
+        if (state.m_Fading)
+        {
+            state.m_FadeElapsed += seconds;
+            const float t =
+                state.m_FadeLength > 0.0f ? std::min(1.0f, state.m_FadeElapsed / state.m_FadeLength) : 1.0f;
+            state.m_Weight = state.m_FadeFrom + (state.m_FadeTo - state.m_FadeFrom) * t;
+            if (t >= 1.0f)
+            {
+                state.m_Fading = false;
+                state.m_Weight = state.m_FadeTo;
+                if (state.m_Weight <= 0.0f)
+                {
+                    state.Halt();
+                    continue;
+                }
+            }
+        }
+        const bool fadingOut = state.m_Fading && state.m_FadeTo <= 0.0f;
+        const float previous = state.m_Time;
+        state.m_Time += seconds * state.m_Speed;
+        if (!fadingOut)
+            state.clip().CollectEvents(previous, state.m_Time, state.m_EventsFromStart, state.m_WrapMode,
+                                       m_EventBuffer);
+        state.m_EventsFromStart = false;
+        const float length = state.length();
+        if (state.m_WrapMode == WrapMode::Once && (state.m_Time >= length || state.m_Time < 0.0f))
+        {
+            // The last frame of a clip that plays once shows exactly its end (or start, played backwards).
+            state.m_Time = state.m_Time < 0.0f ? 0.0f : length;
+            finished.push_back(&state);
+        }
+        samples.push_back(
+            PoseSample{&state.clip(), state.clip().WrapTime(state.m_Time, state.m_WrapMode), state.m_Weight});
+    }
+    if (!samples.empty())
+        m_Pose.Apply(*GetSceneObject(), samples);
+    for (AnimationState* state : finished)
+        state->Halt();
+    if (!m_EventBuffer.empty())
+    {
+        // Receivers may play other clips or add some; work on a copy.
+        const std::vector<AnimationEvent> events = std::move(m_EventBuffer);
+        m_EventBuffer.clear();
+        m_Dispatcher.Dispatch(*GetSceneObject(), events);
+    }
+}
+
+void Animation::Deserialize(const JsonValue& fields, TemplateReferences& refs)
+{
+    (void)refs;
+    for (const auto& [key, value] : fields.items())
+    {
+        (void)value;
+        if (key != "clips" && key != "asset" && key != "clip" && key != "playAutomatically")
+            throw JsonException("Animation has no field '" + key + "'.");
+    }
+    std::string assetName;
+    ReadMember(fields, "asset", assetName);
+    if (!assetName.empty())
+    {
+        for (const auto& c : AnimationAssets::Get(assetName)->Clips())
+            AddClip(c);
+    }
+    if (const auto clips = fields.find("clips"); clips != fields.end() && !clips->is_null())
+    {
+        if (!clips->is_array())
+            throw JsonException("Animation 'clips' must be a list.");
+        for (const JsonValue& c : *clips)
+            AddClip(std::make_shared<const AnimationClip>(AnimationClip::FromJson(c)));
+    }
+    ReadMember(fields, "clip", m_DefaultClip);
+    if (!m_DefaultClip.empty() && GetState(m_DefaultClip) == nullptr)
+        throw JsonException("Animation's default clip '" + m_DefaultClip + "' is not one of its clips.");
+    ReadMember(fields, "playAutomatically", m_PlayAutomatically);
+}
+
+void RegisterAnimationComponents()
+{
+    ComponentRegistry::Register<Animation>("Animation");
+    ComponentRegistry::Register<Animator>("Animator");
+}
+
+} // namespace engine

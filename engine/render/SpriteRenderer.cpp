@@ -1,0 +1,143 @@
+#include "engine/render/SpriteRenderer.h"
+
+#include "engine/assets/AssetFields.h"
+#include "engine/assets/SpriteAtlasProvider.h"
+#include "engine/scene/Transform.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace engine
+{
+
+SpriteRenderer::SpriteRenderer() : m_Alive(std::make_shared<bool>(true)) {}
+
+SpriteRenderer::~SpriteRenderer()
+{
+    *m_Alive = false;
+}
+
+void SpriteRenderer::SetSprite(std::string atlasName, std::string spriteName)
+{
+    if (m_Sprite != nullptr && m_AtlasName == atlasName && m_SpriteName == spriteName)
+        return;
+    m_AtlasName = std::move(atlasName);
+    m_SpriteName = std::move(spriteName);
+    m_Sprite.reset();
+    RequestSprite();
+}
+
+void SpriteRenderer::SetSprite(std::shared_ptr<const Sprite> sprite)
+{
+    m_Sprite = std::move(sprite);
+    m_AtlasName = m_Sprite != nullptr ? m_Sprite->AtlasName : std::string();
+    m_SpriteName = m_Sprite != nullptr ? m_Sprite->Name : std::string();
+}
+
+void SpriteRenderer::RequestSprite()
+{
+    if (m_AtlasName.empty() || m_SpriteName.empty() || !SpriteAtlasProvider::HasProvider())
+        return;
+    std::weak_ptr<bool> alive = m_Alive;
+    const std::string atlasName = m_AtlasName;
+    const std::string spriteName = m_SpriteName;
+    SpriteAtlasProvider::RequestAtlas(
+        atlasName,
+        [this, alive, atlasName, spriteName](std::shared_ptr<const SpriteAtlas> atlas)
+        {
+            const auto flag = alive.lock();
+            // Gone, or showing another sprite by now.
+            if (flag == nullptr || !*flag || atlas == nullptr || m_AtlasName != atlasName ||
+                m_SpriteName != spriteName)
+                return;
+            m_Sprite = SpriteAtlas::ShareSprite(atlas, spriteName);
+        });
+}
+
+Vector2 SpriteRenderer::size() const
+{
+    if (m_Sprite == nullptr)
+        return {};
+    const Vector3 scale = GetTransform()->lossyScale();
+    return {m_Sprite->Size.x / PixelsPerUnit * std::fabs(scale.x),
+            m_Sprite->Size.y / PixelsPerUnit * std::fabs(scale.y)};
+}
+
+bool SpriteRenderer::IsMirroredX() const
+{
+    return m_FlipX != (GetTransform()->lossyScale().x < 0.0f);
+}
+
+bool SpriteRenderer::IsMirroredY() const
+{
+    return m_FlipY != (GetTransform()->lossyScale().y < 0.0f);
+}
+
+void SpriteRenderer::GetWorldCorners(Vector3 (&corners)[4]) const
+{
+    if (m_Sprite == nullptr)
+    {
+        const Vector3 p = GetTransform()->position();
+        for (Vector3& corner : corners)
+            corner = p;
+        return;
+    }
+    GetWorldCorners(*m_Sprite, corners);
+}
+
+void SpriteRenderer::GetWorldCorners(const Sprite& sprite, Vector3 (&corners)[4]) const
+{
+    const Transform* transform = GetTransform();
+    // Local units around the pivot; flipping mirrors about the pivot, as a negative scale does.
+    const float w = sprite.Size.x / PixelsPerUnit;
+    const float h = sprite.Size.y / PixelsPerUnit;
+    float left = -sprite.Pivot.x * w;
+    float right = left + w;
+    float bottom = -sprite.Pivot.y * h;
+    float top = bottom + h;
+    if (m_FlipX)
+    {
+        left = -left;
+        right = -right;
+    }
+    if (m_FlipY)
+    {
+        bottom = -bottom;
+        top = -top;
+    }
+    corners[0] = transform->TransformPoint({left, bottom, 0.0f});
+    corners[1] = transform->TransformPoint({right, bottom, 0.0f});
+    corners[2] = transform->TransformPoint({right, top, 0.0f});
+    corners[3] = transform->TransformPoint({left, top, 0.0f});
+}
+
+Bounds SpriteRenderer::bounds() const
+{
+    Vector3 corners[4];
+    GetWorldCorners(corners);
+    Vector3 low = corners[0];
+    Vector3 high = corners[0];
+    for (const Vector3& c : corners)
+    {
+        low = {std::min(low.x, c.x), std::min(low.y, c.y), std::min(low.z, c.z)};
+        high = {std::max(high.x, c.x), std::max(high.y, c.y), std::max(high.z, c.z)};
+    }
+    return Bounds::FromMinMax(low, high);
+}
+
+void SpriteRenderer::Deserialize(const JsonValue& fields, TemplateReferences& refs)
+{
+    (void)refs;
+    std::string atlas = m_AtlasName;
+    std::string sprite = m_SpriteName;
+    ReadMember(fields, "atlas", atlas);
+    ReadMember(fields, "sprite", sprite);
+    SetSprite(std::move(atlas), std::move(sprite));
+    ReadColorField(fields, "color", m_Color);
+    ReadMember(fields, "flipX", m_FlipX);
+    ReadMember(fields, "flipY", m_FlipY);
+    DeserializeRenderer(fields);
+}
+
+} // namespace engine
