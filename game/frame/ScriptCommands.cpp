@@ -1,7 +1,13 @@
 #include "game/frame/ScriptCommands.h"
 
+#include "engine/camera/Camera.h"
 #include "engine/host/StandInHostActivity.h"
+#include "engine/input/EventSystem.h"
+#include "engine/input/Input.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/World.h"
 #include "engine/text/Parse.h"
 #include "engine/ui/FindInTree.h"
 #include "engine/ui/PointerEvents.h"
@@ -231,6 +237,122 @@ private:
     double m_Seconds;
 };
 
+// "tapobject NAME": a finger put down on a scene object of the world and lifted in the next frame at
+// the same point, so it reaches the object the way a player's tap does (through the event system, UI
+// first) and a tap filter sees no movement.
+constexpr int32_t kTapObjectFinger = 8;
+
+engine::SceneObject* FindActiveObject(const engine::Transform& transform, const std::string& name)
+{
+    engine::SceneObject* object = transform.GetSceneObject();
+    if (!object->ActiveInHierarchy())
+    {
+        return nullptr;
+    }
+    if (object->name() == name)
+    {
+        return object;
+    }
+    for (int32_t i = 0; i < transform.ChildCount(); ++i)
+    {
+        if (engine::SceneObject* found = FindActiveObject(*transform.GetChild(i), name))
+        {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+// Where a tap on the object lands: the middle of its collider (or of a child's), else of what it
+// draws, else its position.
+engine::Vector3 TapPoint(const engine::SceneObject& object)
+{
+    if (const auto* collider = object.GetComponentInChildren<engine::BoxCollider2D>())
+    {
+        if (collider->enabled())
+        {
+            return collider->bounds().center;
+        }
+    }
+    if (const auto* renderer = object.GetComponentInChildren<engine::Renderer>())
+    {
+        return renderer->bounds().center;
+    }
+    return object.GetTransform()->position();
+}
+
+class TapObjectCommand final : public framework::ScriptCommand
+{
+public:
+    explicit TapObjectCommand(std::string name) : m_Name(std::move(name)) {}
+
+    framework::ScriptStatus Begin(std::string& error) override
+    {
+        engine::World* world = engine::World::Current();
+        engine::SceneObject* object = nullptr;
+        for (int32_t i = 0; world != nullptr && object == nullptr && i < world->RootCount(); ++i)
+        {
+            if (const engine::SceneObject* root = world->GetRoot(i))
+            {
+                object = FindActiveObject(*root->GetTransform(), m_Name);
+            }
+        }
+        if (object == nullptr)
+        {
+            error = "there is no active scene object '" + m_Name + "'";
+            return framework::ScriptStatus::Failed;
+        }
+        const engine::Camera* camera = engine::render::FindMainCamera(*world);
+        engine::EventSystem* events = engine::EventSystem::current();
+        if (camera == nullptr || events == nullptr)
+        {
+            error = "scene object '" + m_Name + "' can not be tapped: " +
+                    (camera == nullptr ? "no camera shows the world" : "there is no event system");
+            return framework::ScriptStatus::Failed;
+        }
+        const engine::Vector3 screen = camera->WorldToScreenPoint(TapPoint(*object));
+        // Camera pixels to the reference screen the pointers use.
+        m_Point = {screen.x / camera->pixelWidth() * 1080.0f, screen.y / camera->pixelHeight() * 1920.0f};
+        if (!(m_Point.x >= 0.0f && m_Point.x <= 1080.0f && m_Point.y >= 0.0f && m_Point.y <= 1920.0f))
+        {
+            error = "scene object '" + m_Name + "' is not on the screen";
+            return framework::ScriptStatus::Failed;
+        }
+        const std::vector<engine::RaycastResult> ui = events->RaycastAll(m_Point);
+        if (!ui.empty())
+        {
+            error = "scene object '" + m_Name + "' is covered by the UI part '" +
+                    ui.front().gameObject->name() + "'";
+            return framework::ScriptStatus::Failed;
+        }
+        engine::Input::Writer().AddTouch({kTapObjectFinger, m_Point, {}, engine::TouchPhase::Began});
+        return framework::ScriptStatus::Running;
+    }
+
+    framework::ScriptStatus OnFrame(float unscaledDelta, std::string& error) override
+    {
+        (void)unscaledDelta;
+        (void)error;
+        engine::Input::Writer().AddTouch({kTapObjectFinger, m_Point, {}, engine::TouchPhase::Ended});
+        return framework::ScriptStatus::Done;
+    }
+
+private:
+    std::string m_Name;
+    engine::Vector2 m_Point;
+};
+
+// Names may hold blanks ("Trainer [3]"): the arguments are joined back with single spaces.
+std::string JoinArgs(const framework::ScriptLine& line)
+{
+    std::string name;
+    for (const std::string& arg : line.Args)
+    {
+        name += name.empty() ? arg : " " + arg;
+    }
+    return name;
+}
+
 struct TapTarget
 {
     std::string Form;
@@ -281,6 +403,15 @@ void RegisterScriptCommands(framework::ScriptRunner& runner)
             const TapTarget target = *SplitTapTarget(line.Args[0]);
             return std::make_unique<TapCommand>(target.Form, *UIFormIdFromName(target.Form), target.Path);
         });
+
+    runner.Register(
+        "tapobject",
+        [](const framework::ScriptLine& line) {
+            return line.Args.empty() ? std::string("'tapobject' takes the NAME of a scene object")
+                                     : std::string();
+        },
+        [](const framework::ScriptLine& line) -> std::unique_ptr<framework::ScriptCommand>
+        { return std::make_unique<TapObjectCommand>(JoinArgs(line)); });
 
     runner.Register(
         "video",
