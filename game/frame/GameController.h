@@ -6,6 +6,7 @@
 namespace engine
 {
 class SceneObject;
+struct Vector3;
 }
 
 namespace framework
@@ -88,6 +89,11 @@ public:
     void UpdateCoin();
     double CalSingleMinuteRevenue() const;
     void ClaimTaskReward();
+    // Flying coins, flying jade and a floating amount at a world position (GameControllerEffects.cpp).
+    void ShowCoinEffect(const engine::Vector3& position);
+    void ShowJadeCoinEffect(const engine::Vector3& position);
+    void ShowCoinTextEffect(const engine::Vector3& position, double coin);
+    void ShowCoinTextEffect(const engine::Vector3& position, const engine::Vector3& scale, double coin);
 
     // ---- Forwarded to the business mode ----
     std::optional<float> DebuffReduceBusinessIncome() const;

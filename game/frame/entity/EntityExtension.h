@@ -13,10 +13,23 @@ class Entity;
 
 // Spawn data kinds of the named show operations (each declared with its entity).
 // --- forward declarations: club scene ---
+class GameSceneData;
 // --- forward declarations: staff ---
+class TrainerData;
+class RegisteredTrainerData;
 // --- forward declarations: arenas ---
+class ArenaData;
+class EmptyAreaData;
+class FacilityData;
 // --- forward declarations: tutors ---
+class TrainerData; // the tutors and the librarian are staff
 // --- forward declarations: effects ---
+class BubbleEffectData;
+class BubbleEffectRewardData;
+class BuildEffectData;
+class CoinTextEffectData;
+class DecorationEffectData;
+class ProgressBarData;
 
 // How all game code shows, finds, attaches and hides entities. Every entity takes its id from
 // GenerateSerialId; the groups are "Background", "Trainees" and "Effects" (Constant::Configs).
@@ -60,10 +73,91 @@ public:
 
     // The named show operations; each module defines its own next to its entities.
     // --- show operations: club scene ---
+    // The club scene of the club's Map row ("Background", priority 90).
+    static void ShowGameScene(framework::EntityComponent& entityComponent, const std::shared_ptr<GameSceneData>& data);
     // --- show operations: staff ---
+    // Staff from the asset name in its TrainerData, in "Background" at the low priority.
+    static void ShowTrainerEntity(framework::EntityComponent& entityComponent,
+                                  const framework::EntityLogicType& logicType,
+                                  const std::shared_ptr<TrainerData>& data);
+    static void ShowRegisteredTrainer(framework::EntityComponent& entityComponent,
+                                      const std::shared_ptr<RegisteredTrainerData>& data);
+    static void ShowRecruitTrainer(framework::EntityComponent& entityComponent,
+                                   const std::shared_ptr<TrainerData>& data);
+    // A plain Trainer (the arena's coach figure).
+    static void ShowCoachMan(framework::EntityComponent& entityComponent,
+                             const std::shared_ptr<TrainerData>& data);
     // --- show operations: arenas ---
+    // The empty-plot entity, through the entity table.
+    static void ShowEmptyArena(framework::EntityComponent& entityComponent,
+                               const std::shared_ptr<EmptyAreaData>& data);
+    // Arenas from the template named in their ArenaData.
+    static void ShowPlumPileArena(framework::EntityComponent& entityComponent,
+                                  const std::shared_ptr<ArenaData>& data);
+    static void ShowBalanceArena(framework::EntityComponent& entityComponent,
+                                 const std::shared_ptr<ArenaData>& data);
+    static void ShowNotFixedArena(framework::EntityComponent& entityComponent,
+                                  const std::shared_ptr<ArenaData>& data);
+    static void ShowLiftRockArena(framework::EntityComponent& entityComponent,
+                                  const std::shared_ptr<ArenaData>& data);
+    static void ShowSwordArena(framework::EntityComponent& entityComponent,
+                               const std::shared_ptr<ArenaData>& data);
+    static void ShowArcheryArena(framework::EntityComponent& entityComponent,
+                                 const std::shared_ptr<ArenaData>& data);
+    // A training station; the arena type picks the station's logic.
+    static void ShowFacility(framework::EntityComponent& entityComponent,
+                             const std::shared_ptr<FacilityData>& data);
+    static void ShowBuildTrainer(framework::EntityComponent& entityComponent,
+                                 const std::shared_ptr<TrainerData>& data);
+    static void ShowTrainingTrainer(framework::EntityComponent& entityComponent,
+                                    const std::shared_ptr<TrainerData>& data);
     // --- show operations: tutors ---
+    // A tutor figure and the librarian, from the asset name in their TrainerData ("Background",
+    // low priority; defined in game/club/tutors/TutorShows.cpp).
+    static void ShowTutor(framework::EntityComponent& entityComponent, const std::shared_ptr<TrainerData>& data);
+    static void ShowLibrarian(framework::EntityComponent& entityComponent,
+                              const std::shared_ptr<TrainerData>& data);
     // --- show operations: effects ---
+    // Effects, progress bars and pointer hands, in "Effects", from the entity table
+    // (defined in game/frame/effects/EffectShows.cpp).
+    static void ShowProgressBar(framework::EntityComponent& entityComponent,
+                                const std::shared_ptr<ProgressBarData>& data);
+    static void ShowGuideHand(framework::EntityComponent& entityComponent,
+                              const std::shared_ptr<EffectData>& data);
+    static void ShowEffectBubble(framework::EntityComponent& entityComponent,
+                                 const std::shared_ptr<BubbleEffectData>& data);
+    static void ShowEffectBubbleReward(framework::EntityComponent& entityComponent,
+                                       const std::shared_ptr<BubbleEffectRewardData>& data);
+    static void ShowEffectBubbleReceptionRest(framework::EntityComponent& entityComponent,
+                                              const std::shared_ptr<ChildEntityData>& data);
+    static void ShowEffectBubbleExp(framework::EntityComponent& entityComponent,
+                                    const std::shared_ptr<ChildEntityData>& data);
+    static void ShowEffectExercise(framework::EntityComponent& entityComponent,
+                                   const std::shared_ptr<ChildEntityData>& data);
+    static void ShowEffectArrow(framework::EntityComponent& entityComponent,
+                                const std::shared_ptr<ChildEntityData>& data);
+    static void ShowEffectFacilityBuilding(framework::EntityComponent& entityComponent,
+                                           const std::shared_ptr<BuildEffectData>& data);
+    static void ShowEffectChangeCloth(framework::EntityComponent& entityComponent,
+                                      const std::shared_ptr<ChildEntityData>& data);
+    static void ShowEffectWipe(framework::EntityComponent& entityComponent,
+                               const std::shared_ptr<ChildEntityData>& data);
+    static void ShowEffectUnlockArena(framework::EntityComponent& entityComponent,
+                                      const std::shared_ptr<ChildEntityData>& data);
+    static void ShowEffectBuilt(framework::EntityComponent& entityComponent,
+                                const std::shared_ptr<ChildEntityData>& data);
+    static void ShowEffectCoin(framework::EntityComponent& entityComponent,
+                               const std::shared_ptr<EffectData>& data);
+    static void ShowEffectCoinText(framework::EntityComponent& entityComponent,
+                                   const std::shared_ptr<CoinTextEffectData>& data);
+    static void ShowEffectDecoration(framework::EntityComponent& entityComponent,
+                                     const std::shared_ptr<DecorationEffectData>& data);
+    static void ShowEffectFastReception(framework::EntityComponent& entityComponent,
+                                        const std::shared_ptr<ChildEntityData>& data);
+    static void ShowEffectSpeedUp(framework::EntityComponent& entityComponent,
+                                  const std::shared_ptr<ChildEntityData>& data);
+    static void ShowEffectSpark(framework::EntityComponent& entityComponent,
+                                const std::shared_ptr<ChildEntityData>& data);
 
 private:
     static void ShowFromTable(framework::EntityComponent& entityComponent,

@@ -1,0 +1,62 @@
+#include "game/frame/effects/DynamicRenderHelper.h"
+
+#include "engine/camera/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/SceneObject.h"
+#include "game/frame/BICamera.h"
+#include "game/frame/GameEntry.h"
+
+namespace Pavondel2
+{
+namespace
+{
+// Frames skipped after creation, while templates settle into place.
+constexpr int SkippedFrames = 10;
+
+engine::Camera* SceneCamera()
+{
+    return GameEntry::MoveCamera != nullptr ? GameEntry::MoveCamera->CurrentCamera() : nullptr;
+}
+} // namespace
+
+void DynamicRenderHelper::Deserialize(const engine::JsonValue& fields, engine::TemplateReferences& /*refs*/)
+{
+    checkInterval = fields.value("checkInterval", checkInterval);
+}
+
+void DynamicRenderHelper::OnEnable()
+{
+    m_Camera = SceneCamera();
+}
+
+void DynamicRenderHelper::Update()
+{
+    if (checkInterval < SkippedFrames)
+    {
+        ++checkInterval;
+        return;
+    }
+    if (m_Camera == nullptr || m_Camera->IsDestroyed())
+        m_Camera = SceneCamera();
+    const engine::Renderer* own = GetSceneObject()->GetComponent<engine::Renderer>();
+    if (m_Camera == nullptr || own == nullptr)
+        return;
+    RendererExtensions::SetRenderersEnabled(*GetSceneObject(),
+                                            RendererExtensions::IsVisibleFrom(*own, *m_Camera));
+}
+
+bool RendererExtensions::IsVisibleFrom(const engine::Renderer& renderer, const engine::Camera& camera)
+{
+    return renderer.IsVisibleFrom(camera);
+}
+
+void RendererExtensions::SetRenderersEnabled(engine::SceneObject& object, bool enabled)
+{
+    for (engine::Renderer* renderer : object.GetComponentsInChildren<engine::Renderer>(true))
+    {
+        if (renderer->enabled() != enabled)
+            renderer->SetEnabled(enabled);
+    }
+}
+
+} // namespace Pavondel2
