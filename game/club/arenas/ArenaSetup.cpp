@@ -1,0 +1,17 @@
+#include "game/club/arenas/ArenaSetup.h"
+
+#include "engine/assets/ComponentRegistry.h"
+#include "game/club/arenas/ArenaConfigs.h"
+#include "game/club/arenas/TrainingArea.h"
+
+namespace Pavondel2
+{
+
+void RegisterArenaComponents()
+{
+    engine::ComponentRegistry::Register<TrainingArea>("TrainingArea");
+    engine::ComponentRegistry::Register<ArenaConfigs>("ArenaConfigs");
+    engine::ComponentRegistry::Register<DecorationMaterial>("DecorationMaterial");
+}
+
+} // namespace Pavondel2

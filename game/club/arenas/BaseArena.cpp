@@ -1,0 +1,476 @@
+#include "game/club/arenas/BaseArena.h"
+
+#include "engine/core/Random.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/text/Format.h"
+#include "engine/tween/TweenAnimation.h"
+#include "framework/entity/EntityComponent.h"
+#include "framework/event/EventComponent.h"
+#include "game/club/arenas/ArenaEvents.h"
+#include "game/club/arenas/ArenaTables.h"
+#include "game/club/arenas/TrainingTrainer.h"
+#include "game/club/people/TrainerData.h"
+#include "game/data/SettingExtension.h"
+#include "game/data/records/ArenaInfo.h"
+#include "game/data/records/ClubInfo.h"
+#include "game/data/rows/DRArena.h"
+#include "game/data/rows/DRBuild.h"
+#include "game/data/rows/DRDecorate.h"
+#include "game/data/rows/DRLibrary.h"
+#include "game/data/rows/DRRole.h"
+#include "game/frame/Constant.h"
+#include "game/frame/GameController.h"
+#include "game/frame/SoundExtension.h"
+#include "game/frame/effects/EffectSpawnData.h"
+#include "game/frame/effects/ParticleEffects.h"
+#include "game/frame/entity/EntityExtension.h"
+
+namespace Pavondel2
+{
+
+namespace
+{
+
+const char* ArenaTypeName(ArenaType type)
+{
+    switch (type)
+    {
+    case ArenaType::Wooden:
+        return "Wooden";
+    case ArenaType::PlumPile:
+        return "PlumPile";
+    case ArenaType::Stone:
+        return "Stone";
+    case ArenaType::TieTouGong:
+        return "TieTouGong";
+    case ArenaType::Balance:
+        return "Balance";
+    case ArenaType::Sword:
+        return "Sword";
+    case ArenaType::Dart:
+        return "Dart";
+    case ArenaType::Archery:
+        return "Archery";
+    case ArenaType::Pole:
+        return "Pole";
+    default:
+        return "None";
+    }
+}
+
+int AttributeLevel(const ArenaInfo* info, int attribute)
+{
+    const AttributeInfo* a = info != nullptr ? info->GetAttributeInfo(attribute) : nullptr;
+    return a != nullptr ? a->Level : 1;
+}
+
+} // namespace
+
+int BaseArena::Index() const
+{
+    return m_Data != nullptr ? m_Data->m_Index : -1;
+}
+
+AreaPosition BaseArena::Position() const
+{
+    return m_Data != nullptr ? m_Data->m_AreaPosition : AreaPosition::Left;
+}
+
+void BaseArena::OnInit(const std::any& userData)
+{
+    Entity::OnInit(userData);
+    engine::SceneObject& object = *GetSceneObject();
+    m_Configs = object.GetComponent<ArenaConfigs>();
+    m_ArenaContainer = GetTransform()->Find("Arena");
+    m_AnimationShow = engine::TweenAnimation::Find(object, "Show");
+    m_AnimationScale = engine::TweenAnimation::Find(object, "Scale");
+
+    m_BaseNum = ArenaTables::ParamFloat("Cost_Multiple", m_BaseNum);
+    const auto occur = ArenaTables::ParamIntPair("Reward_OccurTime", {1, 1});
+    m_RewardOccurIntervalMin = occur.first;
+    m_RewardOccurIntervalMax = occur.second;
+    RewardDuration = ArenaTables::ParamFloat("Reward_CloseTime", 0.0f);
+    RewardCoinMultiple = ArenaTables::ParamFloat("Reward_CoinMultiple", 0.0f);
+    RewardJadeCoin = ArenaTables::ParamInt("Reward_JadeNum", 0);
+    const auto rates = ArenaTables::ParamFloatPair("CoinJade_Rate", {1.0f, 0.0f});
+    RewardCoinRate = rates.first;
+    RewardJadeCoinRate = rates.second;
+    m_RewardBaseCoin = ArenaTables::ParamInt("Reward_BaseCoin", 0);
+
+    m_OriginalPlateSprite = SpriteRef::Of(m_Configs != nullptr ? m_Configs->ImgPlatform : nullptr);
+}
+
+void BaseArena::OnShow(const std::any& userData)
+{
+    Entity::OnShow(userData);
+    if (GameEntry::Event != nullptr && !m_Subscribed)
+    {
+        GameEntry::Event->Subscribe(UpgradeEventArgs::EventId(), this,
+                                    [this](const void* sender, const framework::GameEventArgs& e)
+                                    { OnUpgrade(sender, e); });
+        m_Subscribed = true;
+    }
+
+    m_Data = GetEntityDataAs<ArenaData>();
+    if (m_Data == nullptr)
+    {
+        framework::Log::Error("Arena shown without arena data.");
+        return;
+    }
+    if (GameEntry::Entity != nullptr)
+    {
+        GameEntry::Entity->AttachEntity(Id(), m_Data->ParentEntityId, m_Data->ParentTransformPath);
+    }
+    GetTransform()->SetLocalPosition(m_Data->Position());
+
+    // The right side of the club shows mirrored arenas.
+    if (m_ArenaContainer != nullptr)
+    {
+        engine::Vector3 scale = m_ArenaContainer->localScale();
+        scale.x = m_Data->m_AreaPosition == AreaPosition::Right ? -1.0f : 1.0f;
+        m_ArenaContainer->SetLocalScale(scale);
+    }
+
+    const auto* builds = ArenaTables::Get<DRBuild>();
+    Build = builds != nullptr ? builds->GetDataRow(m_Data->m_BuildId) : nullptr;
+    ClubInfo* club = GameController::Instance().GetClubInfo();
+    m_ArenaInfo = club != nullptr ? club->GetArena(m_Data->m_Index) : nullptr;
+    if (Build == nullptr || m_ArenaInfo == nullptr)
+    {
+        framework::Log::Error("Arena of plot {0} has no build row {1} or no saved record.", m_Data->m_Index,
+                              m_Data->m_BuildId);
+        return;
+    }
+
+    ApplyDecorations(m_ArenaInfo, false);
+    ShowTrainer();
+
+    const ArenaType type = Build->Type();
+    if (const auto* arenas = ArenaTables::Get<DRArena>())
+    {
+        ArenaFacility = DRArena::Get(*arenas, type, Constant::Configs::ArenaAttribute::Count,
+                                     AttributeLevel(m_ArenaInfo, Constant::Configs::ArenaAttribute::Count));
+        ArenaTeachTime =
+            DRArena::Get(*arenas, type, Constant::Configs::ArenaAttribute::TeachingSpeed,
+                         AttributeLevel(m_ArenaInfo, Constant::Configs::ArenaAttribute::TeachingSpeed));
+    }
+    if (ArenaFacility == nullptr || ArenaTeachTime == nullptr)
+    {
+        framework::Log::Error("Arena type {0} lacks the upgrade rows of its saved levels.",
+                              static_cast<int>(type));
+    }
+    ArenaTeachIncome = std::make_unique<IncomeUpgradeInfo>(
+        type, Constant::Configs::ArenaAttribute::TeachingIncome, Build->BaseCost(),
+        AttributeLevel(m_ArenaInfo, Constant::Configs::ArenaAttribute::TeachingIncome), m_BaseNum);
+
+    GetSceneObject()->SetName(engine::Format("{0} [{1}]", ArenaTypeName(type), Id()));
+
+    m_Building = m_Data->m_IsBuilding;
+    if (m_Building)
+    {
+        auto effect = std::make_shared<ChildEntityData>(EntityExtension::GenerateSerialId(),
+                                                        Constant::Entity::EffectArenaUnlock, Id());
+        effect->SetPosition({0.0f, 1.0f, 0.0f});
+        effect->SetUseNativeRotation(true);
+        if (GameEntry::Entity != nullptr)
+            EntityExtension::ShowEffectUnlockArena(*GameEntry::Entity, effect);
+    }
+    else
+    {
+        if (m_AnimationScale != nullptr)
+            m_AnimationScale->DOComplete();
+        if (m_AnimationShow != nullptr)
+            m_AnimationShow->DOComplete();
+    }
+
+    m_RewardOccurInterval = DrawRewardInterval();
+}
+
+void BaseArena::OnHide(bool isShutdown, const std::any& userData)
+{
+    if (GameEntry::Event != nullptr && m_Subscribed)
+    {
+        GameEntry::Event->Unsubscribe(UpgradeEventArgs::EventId(), this);
+    }
+    m_Subscribed = false;
+    StopAllSequences();
+    Build = nullptr;
+    ArenaTeachIncome.reset();
+    ArenaFacility = nullptr;
+    ArenaTeachTime = nullptr;
+    Role = nullptr;
+    if (m_AnimationScale != nullptr)
+        m_AnimationScale->DORewind();
+    if (m_AnimationShow != nullptr)
+        m_AnimationShow->DORewind();
+    if (m_Configs != nullptr)
+    {
+        m_OriginalPlateSprite.ApplyTo(m_Configs->ImgPlatform);
+        for (DecorationMaterial* material : m_Configs->DecorationMaterials)
+        {
+            if (material != nullptr)
+                material->GetSceneObject()->SetActive(material->Discardable);
+        }
+    }
+    m_ArenaInfo = nullptr;
+    Entity::OnHide(isShutdown, userData);
+}
+
+void BaseArena::OnAttached(framework::EntityLogic* childEntity, engine::Transform* parentTransform,
+                           const std::any& userData)
+{
+    Entity::OnAttached(childEntity, parentTransform, userData);
+    if (auto* trainer = dynamic_cast<TrainingTrainer*>(childEntity))
+        m_Trainer = trainer;
+    else if (auto* effect = dynamic_cast<UnlockArenaEffect*>(childEntity))
+        m_EffectUnlockArena = effect;
+}
+
+void BaseArena::OnDetached(framework::EntityLogic* childEntity, const std::any& userData)
+{
+    Entity::OnDetached(childEntity, userData);
+    if (childEntity != nullptr && childEntity == m_Trainer)
+        m_Trainer = nullptr;
+    else if (childEntity != nullptr && childEntity == m_EffectUnlockArena)
+        m_EffectUnlockArena = nullptr;
+}
+
+void BaseArena::OnUpdate(float elapseSeconds, float realElapseSeconds)
+{
+    Entity::OnUpdate(elapseSeconds, realElapseSeconds);
+    CheckRewardAvailable(elapseSeconds);
+}
+
+void BaseArena::UpgradeArena(int attribute, int level)
+{
+    if (attribute == Constant::Configs::ArenaAttribute::TeachingIncome)
+    {
+        if (ArenaTeachIncome != nullptr)
+            ArenaTeachIncome->Upgrade(level);
+    }
+    else if (attribute == Constant::Configs::ArenaAttribute::TeachingSpeed)
+    {
+        const auto* arenas = ArenaTables::Get<DRArena>();
+        const DRArena* row = arenas != nullptr && Build != nullptr
+                                 ? DRArena::Get(*arenas, Build->Type(), attribute, level)
+                                 : nullptr;
+        if (row == nullptr)
+        {
+            framework::Log::Error("No teaching-time row for level {0}.", level);
+            return;
+        }
+        ArenaTeachTime = row;
+    }
+}
+
+bool BaseArena::HasFreePosition()
+{
+    return ScaleAnimationCompleted();
+}
+
+void BaseArena::ApplyDecorations(const ArenaInfo* arenaInfo, bool playEffect)
+{
+    if (arenaInfo == nullptr)
+        return;
+    const auto* decorates = ArenaTables::Get<DRDecorate>();
+    if (decorates == nullptr)
+        return;
+    for (const DecorationInfo& info : arenaInfo->Decorations)
+    {
+        const DRDecorate* row = decorates->GetDataRow(info.Id);
+        if (row == nullptr)
+        {
+            framework::Log::Error("Saved decoration {0} has no row.", info.Id);
+            continue;
+        }
+        ApplyDecoration(*row, playEffect);
+    }
+}
+
+void BaseArena::ApplyDecoration(const DRDecorate& decoration, bool playEffect)
+{
+    using Type = DRDecorate::DecorationType;
+    const Type type = decoration.Type();
+    if (m_Configs == nullptr)
+        return;
+    if (type >= Type::Exclusive && type <= Type::Flower)
+    {
+        for (DecorationMaterial* material : m_Configs->DecorationMaterials)
+        {
+            if (material == nullptr || material->Type != type)
+                continue;
+            engine::SceneObject* object = material->GetSceneObject();
+            if (material->Discardable)
+            {
+                object->SetActive(false);
+                continue;
+            }
+            object->SetActive(true);
+            if (playEffect)
+            {
+                std::string path = object->name();
+                if (type == Type::Carpet && m_Configs->ImgPlatform != nullptr)
+                    path = engine::Format("{0}/{1}", m_Configs->ImgPlatform->GetSceneObject()->name(), path);
+                ShowDecorationEffect(decoration, Id(), path, material->EffectPosition);
+            }
+        }
+    }
+    else if (type == Type::Platform && m_Configs->ImgPlatform != nullptr)
+    {
+        const auto& names = decoration.ReplaceImageNames();
+        if (names.has_value() && !names->empty())
+            m_Configs->ImgPlatform->SetSprite(SceneAtlasName, (*names)[0]);
+        if (playEffect)
+            ShowDecorationEffect(decoration, Id(), m_Configs->ImgPlatform->GetSceneObject()->name(),
+                                 engine::Vector3{0.0f, 0.0f, 0.0f});
+    }
+}
+
+float BaseArena::CalTrainDuration() const
+{
+    if (ArenaTeachTime == nullptr)
+        return 0.0f;
+    std::optional<float> libraryTime;
+    if (m_ArenaInfo != nullptr && m_ArenaInfo->Level > 0 && Build != nullptr)
+    {
+        const auto* libraries = ArenaTables::Get<DRLibrary>();
+        const DRLibrary* row =
+            libraries != nullptr ? DRLibrary::Get(*libraries, Build->Type(), m_ArenaInfo->Level) : nullptr;
+        if (row != nullptr)
+            libraryTime = row->Time();
+        else
+            framework::Log::Error("No library row for arena type {0} at study level {1}.",
+                                  static_cast<int>(Build->Type()), m_ArenaInfo->Level);
+    }
+    return CalTrainDuration(ArenaTeachTime->Para(), libraryTime, GameController::Instance().InDoubleStudy);
+}
+
+float BaseArena::CalTrainDuration(float para, std::optional<float> libraryTime, bool inDoubleStudy)
+{
+    float t = para;
+    if (libraryTime.has_value())
+        t = t * (1.0f - *libraryTime);
+    if (inDoubleStudy)
+        t = t * 0.5f;
+    return t;
+}
+
+Currency BaseArena::RewardTypeFor(int guideStep, float coinRate, float r)
+{
+    if (guideStep < Constant::Configs::GuideStep::UpgradeTreasure)
+        return Currency::Coin;
+    return r < coinRate ? Currency::Coin : Currency::JadeCoin;
+}
+
+Currency BaseArena::GetRewardType() const
+{
+    const int step = SettingExtension::GetStepId();
+    if (step < Constant::Configs::GuideStep::UpgradeTreasure)
+        return Currency::Coin;
+    const float r = engine::Random::Shared().Range(0.0f, RewardCoinRate + RewardJadeCoinRate);
+    return RewardTypeFor(step, RewardCoinRate, r);
+}
+
+double BaseArena::GetCoinReward() const
+{
+    return GameController::Instance().CalSingleMinuteRevenue() * static_cast<double>(RewardCoinMultiple) +
+           static_cast<double>(m_RewardBaseCoin);
+}
+
+void BaseArena::PlayAnimationShow()
+{
+    if (m_AnimationShow != nullptr)
+        m_AnimationShow->DORestart();
+    StartSequence(AnimationShowSequence());
+}
+
+engine::Sequence BaseArena::AnimationShowSequence()
+{
+    co_await engine::WaitUntil([this] { return m_EffectUnlockArena != nullptr; });
+    SoundExtension::PlaySound(Constant::Sound::Built);
+    m_EffectUnlockArena->PlayEffect();
+    co_await engine::WaitForSeconds(ShowAnimationDuration);
+    if (m_EffectUnlockArena != nullptr && GameEntry::Entity != nullptr)
+        EntityExtension::HideEntity(*GameEntry::Entity, *m_EffectUnlockArena);
+    m_Building = false;
+}
+
+void BaseArena::ShowDecorationEffect(const DRDecorate& decoration, int parentId, const std::string& path,
+                                     const engine::Vector3& position)
+{
+    if (GameEntry::Entity == nullptr)
+        return;
+    auto data = std::make_shared<DecorationEffectData>(EntityExtension::GenerateSerialId(),
+                                                       Constant::Entity::EffectDecoration, parentId, path,
+                                                       decoration.PCount(), decoration.PScale());
+    data->SetPosition(position);
+    EntityExtension::ShowEffectDecoration(*GameEntry::Entity, data);
+}
+
+void BaseArena::OnUpgrade(const void* /*sender*/, const framework::GameEventArgs& e)
+{
+    const auto* args = dynamic_cast<const UpgradeEventArgs*>(&e);
+    if (args == nullptr || m_Data == nullptr || args->Index != Index() ||
+        args->UpgradeType != DRUpgradeUI::UpgradeType::Arena)
+        return;
+    // The saved record holds the level; the event only says which attribute changed.
+    ClubInfo* club = GameController::Instance().GetClubInfo();
+    const ArenaInfo* info = club != nullptr ? club->GetArena(Index()) : nullptr;
+    const AttributeInfo* attribute = info != nullptr ? info->GetAttributeInfo(args->Attribute) : nullptr;
+    if (attribute == nullptr)
+    {
+        framework::Log::Error("Upgrade of plot {0} attribute {1} has no saved level.", Index(),
+                              args->Attribute);
+        return;
+    }
+    UpgradeArena(args->Attribute, attribute->Level);
+}
+
+void BaseArena::ShowTrainer()
+{
+    const auto* roles = ArenaTables::Get<DRRole>();
+    Role = roles != nullptr
+               ? roles->GetDataRow(
+                     [](const DRRole& r)
+                     { return r.Type() == DRRole::RoleType::Trainer && r.Building() == ArenaType::None; })
+               : nullptr;
+    if (Role == nullptr)
+    {
+        framework::Log::Error("No coach role row for the arena.");
+        return;
+    }
+    auto data = std::make_shared<TrainerData>(EntityExtension::GenerateSerialId(), Id(), "TutorPlate",
+                                              Role->Id(), Role->Prefab());
+    data->SetPosition({0.0f, 0.4f, 0.0f});
+    if (GameEntry::Entity != nullptr)
+        EntityExtension::ShowTrainingTrainer(*GameEntry::Entity, data);
+}
+
+void BaseArena::CheckRewardAvailable(float elapseSeconds)
+{
+    if (RewardOccurred || SettingExtension::GetStepId() < Constant::Configs::GuideStep::TransformTrainee)
+        return;
+    m_RewardOccurTimer += elapseSeconds;
+    if (m_RewardOccurInterval <= m_RewardOccurTimer)
+    {
+        RewardOccurred = true;
+        m_RewardOccurTimer = 0.0f;
+        m_RewardOccurInterval = DrawRewardInterval();
+    }
+}
+
+float BaseArena::DrawRewardInterval() const
+{
+    const int minutes =
+        engine::Random::Shared().RangeInclusive(m_RewardOccurIntervalMin, m_RewardOccurIntervalMax);
+    return static_cast<float>(minutes * 60);
+}
+
+bool BaseArena::ScaleAnimationCompleted() const
+{
+    return m_AnimationScale == nullptr || m_AnimationScale->IsComplete();
+}
+
+} // namespace Pavondel2

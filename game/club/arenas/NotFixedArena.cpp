@@ -1,0 +1,376 @@
+#include "game/club/arenas/NotFixedArena.h"
+
+#include "engine/core/Random.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/text/Format.h"
+#include "framework/event/EventComponent.h"
+#include "framework/sound/SoundComponent.h"
+#include "game/club/arenas/ArenaTables.h"
+#include "game/club/arenas/Facility.h"
+#include "game/club/people/ReceptionClickEventArgs.h"
+#include "game/data/rows/DRArena.h"
+#include "game/data/rows/DRBuild.h"
+#include "game/data/rows/DRDecorate.h"
+#include "game/frame/Constant.h"
+#include "game/frame/GameController.h"
+#include "game/frame/SoundExtension.h"
+#include "game/frame/effects/BuildEffect.h"
+#include "game/frame/effects/EffectSpawnData.h"
+#include "game/frame/entity/EntityExtension.h"
+#include "game/frame/ui/UIExtension.h"
+
+#include <cmath>
+
+namespace Pavondel2
+{
+
+namespace
+{
+
+int RoundPlaces(const DRArena* row)
+{
+    return row != nullptr ? static_cast<int>(std::nearbyint(row->Para())) : 0;
+}
+
+} // namespace
+
+void NotFixedArena::OnInit(const std::any& userData)
+{
+    BaseArena::OnInit(userData);
+    const auto relax = ArenaTables::ParamIntPair("Trainee_RelaxTime", {1, 1});
+    m_TraineeRestCheckIntervalMin = relax.first;
+    m_TraineeRestCheckIntervalMax = relax.second;
+    m_TraineeRestDuration = ArenaTables::ParamFloat("Trainee_RelaxCloseTime", 0.0f);
+    m_TraineeTouchTimes = ArenaTables::ParamInt("Relax_Click", 1);
+}
+
+void NotFixedArena::OnShow(const std::any& userData)
+{
+    BaseArena::OnShow(userData);
+    if (GameEntry::Event != nullptr && !m_ClickSubscribed)
+    {
+        GameEntry::Event->Subscribe(ReceptionClickEventArgs::EventId(), this,
+                                    [this](const void* sender, const framework::GameEventArgs& e)
+                                    { OnTraineeClicked(sender, e); });
+        m_ClickSubscribed = true;
+    }
+    MaxQueueLength = ArenaTables::ParamInt("Max_Queue", MaxQueueLength);
+    const int count = RoundPlaces(ArenaFacility);
+    for (int index = 0; index < count; ++index)
+        ShowFacility(index, false);
+    m_TraineeRestCheckInterval = DrawRestInterval();
+}
+
+void NotFixedArena::OnHide(bool isShutdown, const std::any& userData)
+{
+    BaseArena::OnHide(isShutdown, userData);
+    if (GameEntry::Event != nullptr && m_ClickSubscribed)
+        GameEntry::Event->Unsubscribe(ReceptionClickEventArgs::EventId(), this);
+    m_ClickSubscribed = false;
+    StopAllSequences();
+    m_AddFacilitiesCor = {};
+    m_TrainingTraineeId.clear();
+    if (m_BuildingSoundId.has_value() && GameEntry::Sound != nullptr)
+        GameEntry::Sound->StopSound(*m_BuildingSoundId);
+    m_BuildingSoundId.reset();
+    m_FacilityDecoration = nullptr;
+    m_FloorDecoration = nullptr;
+    m_DisabledFacilityIndex = -1;
+    m_TraineeRestCheckTimer = 0.0f;
+    m_TraineeRestingClicked = false;
+}
+
+void NotFixedArena::OnAttached(framework::EntityLogic* childEntity, engine::Transform* parentTransform,
+                               const std::any& userData)
+{
+    BaseArena::OnAttached(childEntity, parentTransform, userData);
+    if (auto* facility = dynamic_cast<Facility*>(childEntity))
+    {
+        if (m_FacilityDecoration != nullptr)
+            facility->ApplyDecoration(*m_FacilityDecoration, false);
+        if (m_FloorDecoration != nullptr)
+            facility->ApplyDecoration(*m_FloorDecoration, false);
+        m_Facilities[facility->Index()] = facility;
+    }
+    else if (auto* effect = dynamic_cast<BuildEffect*>(childEntity))
+    {
+        if (auto data = std::dynamic_pointer_cast<BuildEffectData>(effect->GetEntityData()))
+            m_BuildEffects[data->Index()] = effect;
+    }
+}
+
+void NotFixedArena::OnDetached(framework::EntityLogic* childEntity, const std::any& userData)
+{
+    BaseArena::OnDetached(childEntity, userData);
+    for (auto it = m_Facilities.begin(); it != m_Facilities.end(); ++it)
+    {
+        if (it->second == childEntity)
+        {
+            m_Facilities.erase(it);
+            return;
+        }
+    }
+    for (auto it = m_BuildEffects.begin(); it != m_BuildEffects.end(); ++it)
+    {
+        if (it->second == childEntity)
+        {
+            m_BuildEffects.erase(it);
+            return;
+        }
+    }
+}
+
+void NotFixedArena::OnUpdate(float elapseSeconds, float realElapseSeconds)
+{
+    BaseArena::OnUpdate(elapseSeconds, realElapseSeconds);
+    CheckFacilitiesAvailable(elapseSeconds);
+}
+
+void NotFixedArena::UpgradeArena(int attribute, int level)
+{
+    if (attribute != Constant::Configs::ArenaAttribute::Count)
+    {
+        BaseArena::UpgradeArena(attribute, level);
+        return;
+    }
+    const auto* arenas = ArenaTables::Get<DRArena>();
+    const DRArena* row = arenas != nullptr && Build != nullptr
+                             ? DRArena::Get(*arenas, Build->Type(), attribute, level)
+                             : nullptr;
+    if (row == nullptr)
+    {
+        framework::Log::Error("No station-count row for level {0}.", level);
+        return;
+    }
+    if (m_AddFacilitiesCor.IsRunning())
+        StopSequence(m_AddFacilitiesCor);
+    m_AddFacilitiesCor = StartSequence(AddFacilitiesSequence(row));
+}
+
+engine::Sequence NotFixedArena::AddFacilitiesSequence(const DRArena* row)
+{
+    co_await engine::WaitWhile(
+        []
+        {
+            return GameEntry::UI != nullptr &&
+                   (UIExtension::HasUIForm(*GameEntry::UI, UIFormId::ExerciseUpgradeForm) ||
+                    UIExtension::IsLoadingUIForm(*GameEntry::UI, UIFormId::ExerciseUpgradeForm));
+        });
+    ArenaFacility = row;
+    const int count = RoundPlaces(row);
+    if (!m_BuildingSoundId.has_value())
+        m_BuildingSoundId = SoundExtension::PlaySound(Constant::Sound::Building);
+    for (int index = FacilityCount(); index < count; ++index)
+    {
+        ShowFacility(index, true);
+        StartSequence(FacilityBuildSequence(index));
+    }
+}
+
+engine::Sequence NotFixedArena::FacilityBuildSequence(int index)
+{
+    co_await engine::WaitUntil([this, index] { return m_BuildEffects.contains(index); });
+    m_BuildEffects[index]->PlayEffect(2.0f);
+    co_await engine::WaitUntil(
+        [this, index]
+        {
+            const auto it = m_BuildEffects.find(index);
+            return it == m_BuildEffects.end() || it->second->PlayCompleted();
+        });
+    if (index + 1 == RoundPlaces(ArenaFacility) && m_BuildingSoundId.has_value())
+    {
+        if (GameEntry::Sound != nullptr)
+            GameEntry::Sound->StopSound(*m_BuildingSoundId);
+        m_BuildingSoundId.reset();
+    }
+    SoundExtension::PlaySound(Constant::Sound::Built);
+    co_await engine::WaitUntil([this, index] { return m_Facilities.contains(index); });
+    if (const auto it = m_BuildEffects.find(index);
+        it != m_BuildEffects.end() && GameEntry::Entity != nullptr)
+        EntityExtension::HideEntity(*GameEntry::Entity, *it->second);
+    Facility* facility = m_Facilities[index];
+    facility->PlayEffectBuilt();
+    co_await facility->WaitForEffectCompletion();
+    if (const auto it = m_Facilities.find(index); it != m_Facilities.end())
+        it->second->HideEffectBuilt();
+}
+
+int NotFixedArena::FacilityCount() const
+{
+    return static_cast<int>(m_Facilities.size());
+}
+
+bool NotFixedArena::HasFreePosition()
+{
+    if (!BaseArena::HasFreePosition() || Building())
+        return false;
+    for (const auto& [index, facility] : m_Facilities)
+    {
+        if (!facility->Building() && !facility->InUsing())
+            return true;
+    }
+    return false;
+}
+
+Facility* NotFixedArena::FirstFreeFacility(const std::map<int, Facility*>& facilities)
+{
+    for (const auto& [index, facility] : facilities)
+    {
+        if (facility != nullptr && !facility->InUsing())
+            return facility;
+    }
+    return nullptr;
+}
+
+void NotFixedArena::StartTraining(Trainee* trainee)
+{
+    // Assigning the first free station (FirstFreeFacility), dressing, turning and starting the
+    // trainee read and change the trainee itself.
+    (void)trainee;
+}
+
+void NotFixedArena::StopTraining(Trainee* trainee)
+{
+    // Freeing the trainee's station needs its entity id, kept in m_TrainingTraineeId.
+    (void)trainee;
+}
+
+Facility* NotFixedArena::GetFaility(Trainee* trainee) const
+{
+    (void)trainee;
+    return nullptr;
+}
+
+void NotFixedArena::ApplyDecoration(const DRDecorate& decoration, bool playEffect)
+{
+    BaseArena::ApplyDecoration(decoration, playEffect);
+    if (decoration.Type() == DRDecorate::DecorationType::Floor)
+    {
+        m_FloorDecoration = &decoration;
+        for (const auto& [index, facility] : m_Facilities)
+            facility->ApplyDecoration(decoration, false);
+    }
+    else if (decoration.Type() == DRDecorate::DecorationType::Facility)
+    {
+        m_FacilityDecoration = &decoration;
+        ChangeDecorations(m_Facilities, m_TrainingTraineeId, decoration, playEffect);
+    }
+}
+
+void NotFixedArena::ChangeDecorationForTrainee(Trainee* /*trainee*/, const DRDecorate& /*decoration*/) {}
+
+void NotFixedArena::ChangeDecorations(const std::map<int, Facility*>& facilities,
+                                      const std::map<int, int>& /*traineeIds*/, const DRDecorate& decoration,
+                                      bool playEffect)
+{
+    for (const auto& [index, facility] : facilities)
+        facility->ApplyDecoration(decoration, playEffect);
+}
+
+void NotFixedArena::ShowFacility(int index, bool isBuilding)
+{
+    if (isBuilding)
+        ShowEffectBuilding(index);
+    if (Build == nullptr || m_Configs == nullptr || index < 0 ||
+        index >= static_cast<int>(m_Configs->FacilityContainers.size()) ||
+        m_Configs->FacilityContainers[static_cast<std::size_t>(index)] == nullptr)
+    {
+        framework::Log::Error("Arena '{0}' has no place for station {1}.", GetSceneObject()->name(), index);
+        return;
+    }
+    const std::string path = engine::Format(
+        "Arena/{0}",
+        m_Configs->FacilityContainers[static_cast<std::size_t>(index)]->GetSceneObject()->name());
+    auto data =
+        std::make_shared<FacilityData>(EntityExtension::GenerateSerialId(), Id(), path, Build->Prefab(),
+                                       index, Build->Id(), isBuilding, Build->Type());
+    data->SetUseNativeScale(true);
+    if (GameEntry::Entity != nullptr)
+        EntityExtension::ShowFacility(*GameEntry::Entity, data);
+}
+
+void NotFixedArena::ShowEffectBuilding(int index)
+{
+    if (m_Configs == nullptr || index < 0 ||
+        index >= static_cast<int>(m_Configs->FacilityContainers.size()) ||
+        m_Configs->FacilityContainers[static_cast<std::size_t>(index)] == nullptr)
+        return;
+    const std::string path = engine::Format(
+        "Arena/{0}",
+        m_Configs->FacilityContainers[static_cast<std::size_t>(index)]->GetSceneObject()->name());
+    auto data = std::make_shared<BuildEffectData>(
+        EntityExtension::GenerateSerialId(), Constant::Entity::EffectFacilityBuilding, Id(), path, index);
+    if (GameEntry::Entity != nullptr)
+        EntityExtension::ShowEffectFacilityBuilding(*GameEntry::Entity, data);
+}
+
+void NotFixedArena::OnTraineeClicked(const void* /*sender*/, const framework::GameEventArgs& /*e*/)
+{
+    // Only a trainee training here can be tapped; none can train before visitors do.
+    if (m_DisabledFacilityIndex < 0)
+        return;
+}
+
+void NotFixedArena::CheckFacilitiesAvailable(float /*elapseSeconds*/)
+{
+    if (FacilityCount() < 2 || m_TrainingTraineeId.empty())
+        return;
+    // The rest itself suspends and resumes the trainee.
+}
+
+void NotFixedArena::ResumeFacilities()
+{
+    m_TraineeRestCheckTimer = 0.0f;
+    m_DisabledFacilityIndex = -1;
+    m_TraineeRestingClicked = false;
+}
+
+engine::Sequence NotFixedArena::ResumeFacilitySequence(int /*traineeId*/, int facilityIndex)
+{
+    co_await engine::NextFrame();
+    if (const auto it = m_Facilities.find(facilityIndex); it != m_Facilities.end())
+        it->second->ResumeAction();
+}
+
+int NotFixedArena::DrawRestInterval() const
+{
+    return engine::Random::Shared().RangeInclusive(m_TraineeRestCheckIntervalMin,
+                                                   m_TraineeRestCheckIntervalMax) *
+           60;
+}
+
+void LiftRockArena::OnHide(bool isShutdown, const std::any& userData)
+{
+    NotFixedArena::OnHide(isShutdown, userData);
+    StopAllSequences();
+}
+
+void LiftRockArena::ChangeDecorationForTrainee(Trainee* /*trainee*/, const DRDecorate& /*decoration*/) {}
+
+void LiftRockArena::ChangeDecorations(const std::map<int, Facility*>& facilities,
+                                      const std::map<int, int>& traineeIds, const DRDecorate& decoration,
+                                      bool playEffect)
+{
+    NotFixedArena::ChangeDecorations(facilities, traineeIds, decoration, playEffect);
+}
+
+void SwordArena::ChangeDecorationForTrainee(Trainee* /*trainee*/, const DRDecorate& /*decoration*/) {}
+
+void SwordArena::ChangeDecorations(const std::map<int, Facility*>& facilities,
+                                   const std::map<int, int>& traineeIds, const DRDecorate& decoration,
+                                   bool playEffect)
+{
+    NotFixedArena::ChangeDecorations(facilities, traineeIds, decoration, playEffect);
+}
+
+void ArcheryArena::ChangeDecorationForTrainee(Trainee* /*trainee*/, const DRDecorate& /*decoration*/) {}
+
+void ArcheryArena::ChangeDecorations(const std::map<int, Facility*>& facilities,
+                                     const std::map<int, int>& traineeIds, const DRDecorate& decoration,
+                                     bool playEffect)
+{
+    NotFixedArena::ChangeDecorations(facilities, traineeIds, decoration, playEffect);
+}
+
+} // namespace Pavondel2

@@ -1,0 +1,445 @@
+#include "game/club/arenas/TrainingArea.h"
+
+#include "engine/assets/TemplateReferences.h"
+#include "engine/core/Random.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/tween/TweenAnimation.h"
+#include "framework/event/EventComponent.h"
+#include "framework/ui/UIComponent.h"
+#include "game/club/arenas/ArenaData.h"
+#include "game/club/arenas/ArenaEvents.h"
+#include "game/club/arenas/ArenaFormData.h"
+#include "game/club/arenas/ArenaTables.h"
+#include "game/club/arenas/BaseArena.h"
+#include "game/club/arenas/BuildTrainer.h"
+#include "game/club/arenas/EmptyArena.h"
+#include "game/club/arenas/TrainingLine.h"
+#include "game/club/business/GameScene.h"
+#include "game/club/people/TrainerData.h"
+#include "game/data/records/ArenaInfo.h"
+#include "game/data/records/ClubInfo.h"
+#include "game/data/rows/DRBuild.h"
+#include "game/data/rows/DRDecorate.h"
+#include "game/data/rows/DRRole.h"
+#include "game/frame/Constant.h"
+#include "game/frame/GameController.h"
+#include "game/frame/SoundExtension.h"
+#include "game/frame/entity/EntityExtension.h"
+#include "game/frame/ui/UIExtension.h"
+
+namespace Pavondel2
+{
+
+namespace
+{
+
+bool IsFormOpen(UIFormId id)
+{
+    if (GameEntry::UI == nullptr)
+        return false;
+    return UIExtension::HasUIForm(*GameEntry::UI, id) || UIExtension::IsLoadingUIForm(*GameEntry::UI, id);
+}
+
+} // namespace
+
+void TrainingArea::Deserialize(const engine::JsonValue& fields, engine::TemplateReferences& refs)
+{
+    QueueArea::Deserialize(fields, refs);
+    refs.Bind(fields, "transFlag", TransFlag);
+    refs.Bind(fields, "txtFlag", TxtFlag);
+    if (const auto it = fields.find("imgGrassEdges"); it != fields.end() && it->is_array())
+    {
+        ImgGrassEdges.assign(it->size(), nullptr);
+        for (std::size_t i = 0; i < it->size(); ++i)
+        {
+            if ((*it)[i].is_string())
+                refs.BindPath((*it)[i].get<std::string>(), "imgGrassEdges", ImgGrassEdges[i]);
+        }
+    }
+}
+
+void TrainingArea::OnInit()
+{
+    QueueArea::OnInit();
+    m_Name = GetSceneObject()->name();
+    if (TransFlag != nullptr)
+        m_AnimationFlagShow = engine::TweenAnimation::Find(*TransFlag->GetSceneObject(), "Show");
+    m_ImgBg = GetSceneObject()->GetComponent<engine::SpriteRenderer>();
+    m_OriginalBgSprite = SpriteRef::Of(m_ImgBg);
+    for (engine::SpriteRenderer* edge : ImgGrassEdges)
+    {
+        if (edge != nullptr)
+        {
+            m_ImgGrassEdgeSprite = SpriteRef::Of(edge);
+            break;
+        }
+    }
+}
+
+void TrainingArea::OnShow(GameScene* parent, const std::any& userData)
+{
+    QueueArea::OnShow(parent, userData);
+    m_Scene = parent;
+    if (const int* index = std::any_cast<int>(&userData))
+        m_Index = *index;
+    else
+        framework::Log::Error("Arena plot '{0}' shown without its index.", m_Name);
+    // A plot reused for another club waits for its own empty plot or arena again.
+    m_Ready = false;
+    if (GameEntry::Event != nullptr && !m_Subscribed)
+    {
+        GameEntry::Event->Subscribe(ApplyDecorationEventArgs::EventId(), this,
+                                    [this](const void* sender, const framework::GameEventArgs& e)
+                                    { OnApplyDecoration(sender, e); });
+        m_Subscribed = true;
+    }
+    m_MaxQueueLength = ArenaTables::ParamInt("Max_Queue", m_MaxQueueLength);
+
+    ClubInfo* club = GameController::Instance().GetClubInfo();
+    m_Info = club != nullptr ? club->GetArena(m_Index) : nullptr;
+    const int sceneId = parent != nullptr ? parent->Id() : 0;
+    if (m_Info != nullptr)
+    {
+        if (m_AnimationFlagShow != nullptr)
+            m_AnimationFlagShow->DOComplete();
+        SetFlagTitle();
+        const auto* builds = ArenaTables::Get<DRBuild>();
+        m_Build = builds != nullptr ? DRBuild::GetByType(*builds, m_Info->Type) : nullptr;
+        if (m_Build == nullptr)
+        {
+            framework::Log::Error("Plot {0} holds an arena of type {1} that no build row has.", m_Index,
+                                  static_cast<int>(m_Info->Type));
+            return;
+        }
+        ShowArena(sceneId, *m_Build, false);
+        ApplyDecorations(m_Info, false);
+    }
+    else if (GameEntry::Entity != nullptr)
+    {
+        EntityExtension::ShowEmptyArena(
+            *GameEntry::Entity,
+            std::make_shared<EmptyAreaData>(EntityExtension::GenerateSerialId(), sceneId, m_Name, m_Index));
+    }
+}
+
+void TrainingArea::ShowArena(int parentId, const DRBuild& build, bool isBuilding)
+{
+    auto data = std::make_shared<ArenaData>(EntityExtension::GenerateSerialId(), parentId, m_Name,
+                                            build.Entity(), m_Index, build.Id(), isBuilding);
+    data->SetUseNativeScale(true);
+    data->m_AreaPosition = Position;
+    data->SetPosition({0.0f, 0.3f, 0.0f});
+    if (GameEntry::Entity == nullptr)
+        return;
+    framework::EntityComponent& entities = *GameEntry::Entity;
+    switch (ArenaKindFor(build))
+    {
+    case ArenaKind::Balance:
+        EntityExtension::ShowBalanceArena(entities, data);
+        break;
+    case ArenaKind::PlumPile:
+        EntityExtension::ShowPlumPileArena(entities, data);
+        break;
+    case ArenaKind::Sword:
+        EntityExtension::ShowSwordArena(entities, data);
+        break;
+    case ArenaKind::LiftRock:
+        EntityExtension::ShowLiftRockArena(entities, data);
+        break;
+    case ArenaKind::Archery:
+        EntityExtension::ShowArcheryArena(entities, data);
+        break;
+    case ArenaKind::NotFixed:
+        EntityExtension::ShowNotFixedArena(entities, data);
+        break;
+    case ArenaKind::None:
+        framework::Log::Error("Build row {0} shows no arena kind.", build.Id());
+        break;
+    }
+}
+
+TrainingArea::ArenaKind TrainingArea::ArenaKindFor(const DRBuild& build)
+{
+    switch (build.ShowType())
+    {
+    case DRBuild::ArenaShowType::ExpansionStaff:
+        if (build.Type() == ArenaType::Balance)
+            return ArenaKind::Balance;
+        if (build.Type() == ArenaType::PlumPile)
+            return ArenaKind::PlumPile;
+        return ArenaKind::None;
+    case DRBuild::ArenaShowType::BuildFacility:
+        if (build.Type() == ArenaType::Sword)
+            return ArenaKind::Sword;
+        if (build.Type() == ArenaType::Stone)
+            return ArenaKind::LiftRock;
+        if (build.Type() == ArenaType::Archery)
+            return ArenaKind::Archery;
+        return ArenaKind::NotFixed;
+    default:
+        return ArenaKind::None;
+    }
+}
+
+void TrainingArea::OnUpdate(float elapseSeconds, float realElapseSeconds)
+{
+    QueueArea::OnUpdate(elapseSeconds, realElapseSeconds);
+    if (!GameController::Instance().IsAllTraineesLoaded() || m_Arena == nullptr || m_Trainees.empty())
+        return;
+    // Starting the head (TrainingLine::UpdateHead) needs the visitor's own state; the line only
+    // fills once visitors can enqueue.
+}
+
+void TrainingArea::OnAttached(framework::EntityLogic* childEntity, engine::Transform* parentTransform,
+                              const std::any& userData)
+{
+    QueueArea::OnAttached(childEntity, parentTransform, userData);
+    if (auto* empty = dynamic_cast<EmptyArena*>(childEntity))
+    {
+        if (empty->Index() == m_Index)
+        {
+            m_EmptyArena = empty;
+            m_Ready = true;
+        }
+    }
+    else if (auto* arena = dynamic_cast<BaseArena*>(childEntity))
+    {
+        if (arena->Index() == m_Index)
+        {
+            m_Arena = arena;
+            arena->TrainingArea = this;
+            m_Ready = true;
+        }
+    }
+    else if (auto* builder = dynamic_cast<BuildTrainer*>(childEntity))
+    {
+        if (builder->Index() == m_Index)
+            m_BuildEffect = builder;
+    }
+}
+
+void TrainingArea::OnDetached(framework::EntityLogic* childEntity, const std::any& userData)
+{
+    QueueArea::OnDetached(childEntity, userData);
+    if (childEntity == nullptr)
+        return;
+    if (childEntity == m_EmptyArena)
+    {
+        m_EmptyArena = nullptr;
+    }
+    else if (childEntity == m_Arena)
+    {
+        m_Arena->TrainingArea = nullptr;
+        m_Arena = nullptr;
+    }
+    else if (childEntity == m_BuildEffect)
+    {
+        m_BuildEffect = nullptr;
+    }
+}
+
+void TrainingArea::OnHide()
+{
+    QueueArea::OnHide();
+    if (GameEntry::Event != nullptr && m_Subscribed)
+        GameEntry::Event->Unsubscribe(ApplyDecorationEventArgs::EventId(), this);
+    m_Subscribed = false;
+    StopAllSequences();
+    m_OriginalBgSprite.ApplyTo(m_ImgBg);
+    for (engine::SpriteRenderer* edge : ImgGrassEdges)
+        m_ImgGrassEdgeSprite.ApplyTo(edge);
+    m_Info = nullptr;
+    m_Build = nullptr;
+    m_Trainees.clear();
+}
+
+void TrainingArea::OnClick()
+{
+    if (GameEntry::UI == nullptr)
+        return;
+    if (m_Info != nullptr)
+    {
+        if (m_Arena == nullptr || m_Arena->Building())
+            return;
+        UIExtension::OpenUIForm(*GameEntry::UI, UIFormId::ExerciseUpgradeForm,
+                                std::shared_ptr<TaskSourceData>(std::make_shared<UpgradeFormData>(
+                                    m_Index, DRUpgradeUI::UpgradeType::Arena)));
+        return;
+    }
+    UIExtension::OpenUIForm(*GameEntry::UI, UIFormId::BuildForm,
+                            std::shared_ptr<TaskSourceData>(std::make_shared<BuildFormData>(m_Index)));
+}
+
+bool TrainingArea::Enqueue(Trainee* trainee)
+{
+    // The visitor's place and walk (TrainingLine::Enqueue and Walk) are set on the visitor itself.
+    (void)trainee;
+    return false;
+}
+
+void TrainingArea::Enqueue(Trainee* trainee, int /*index*/)
+{
+    (void)trainee;
+}
+
+bool TrainingArea::Dequeue(Trainee* trainee)
+{
+    (void)trainee;
+    return true;
+}
+
+void TrainingArea::StartAction(Trainee* trainee)
+{
+    if (m_Arena != nullptr)
+        m_Arena->StartTraining(trainee);
+}
+
+void TrainingArea::StopAction(Trainee* trainee)
+{
+    if (m_Arena != nullptr)
+        m_Arena->StopTraining(trainee);
+}
+
+engine::Vector3 TrainingArea::GetQueueEndPosition()
+{
+    return TrainingLine::GetQueueEndPosition(GetEntrancePosition(), Position, m_MaxQueueLength,
+                                             m_TotalTraineeCount, m_GapInQueue, engine::Random::Shared());
+}
+
+void TrainingArea::BuildArena(int parentId, const DRBuild* build)
+{
+    if (build == nullptr)
+    {
+        framework::Log::Error("Plot {0} asked to build without a build row.", m_Index);
+        return;
+    }
+    m_Build = build;
+    ClubInfo* club = GameController::Instance().GetClubInfo();
+    m_Info = club != nullptr ? club->GetArena(m_Index) : nullptr;
+    StartSequence(BuildSequence(parentId));
+}
+
+engine::Sequence TrainingArea::BuildSequence(int parentId)
+{
+    const DRBuild* build = m_Build;
+    const auto* roles = ArenaTables::Get<DRRole>();
+    const DRRole* role =
+        roles != nullptr
+            ? roles->GetDataRow(
+                  [](const DRRole& r)
+                  { return r.Type() == DRRole::RoleType::Trainer && r.Building() == ArenaType::None; })
+            : nullptr;
+    if (role != nullptr && GameEntry::Entity != nullptr)
+    {
+        EntityExtension::ShowBuildTrainer(
+            *GameEntry::Entity, std::make_shared<TrainerData>(EntityExtension::GenerateSerialId(), parentId,
+                                                              m_Name, m_Index, role->Id(), role->Prefab()));
+    }
+    else
+    {
+        framework::Log::Error("No builder role row; plot {0} builds without a builder.", m_Index);
+    }
+    ShowArena(parentId, *build, true);
+    if (m_EmptyArena != nullptr)
+        m_EmptyArena->HideBuildSign();
+    co_await engine::WaitWhile([] { return IsFormOpen(UIFormId::BuildForm); });
+
+    if (role != nullptr)
+    {
+        co_await engine::WaitUntil([this] { return m_BuildEffect != nullptr && m_BuildEffect->Ready(); });
+        m_BuildEffect->PlayBuildAction();
+        co_await engine::WaitForSeconds(m_BuildEffect->GetBuildActionLength());
+        if (m_BuildEffect != nullptr)
+        {
+            m_BuildEffect->PlayEffectWipe();
+            if (m_EmptyArena != nullptr)
+                m_EmptyArena->PlayAnimationFade();
+            co_await m_BuildEffect->WaitForEffectWipeCompletion();
+        }
+    }
+
+    // A row without an arena kind never brings an arena; waiting for one would hang the plot.
+    if (ArenaKindFor(*build) != ArenaKind::None)
+        co_await engine::WaitUntil([this] { return m_Arena != nullptr; });
+    SetFlagTitle();
+    if (m_AnimationFlagShow != nullptr)
+        m_AnimationFlagShow->DORestart();
+    if (m_Arena != nullptr)
+        m_Arena->PlayAnimationShow();
+    if (GameEntry::Entity != nullptr)
+    {
+        if (m_BuildEffect != nullptr)
+            EntityExtension::HideEntity(*GameEntry::Entity, *m_BuildEffect);
+        if (m_EmptyArena != nullptr)
+            EntityExtension::HideEntity(*GameEntry::Entity, *m_EmptyArena);
+    }
+}
+
+void TrainingArea::SetFlagTitle()
+{
+    if (TxtFlag == nullptr)
+        return;
+    const auto& titles = Constant::Configs::AreaTitle;
+    if (m_Index >= 0 && m_Index < static_cast<int>(titles.size()))
+        TxtFlag->SetText(titles[static_cast<std::size_t>(m_Index)]);
+}
+
+void TrainingArea::ApplyDecorations(const ArenaInfo* arenaInfo, bool playEffect)
+{
+    if (arenaInfo == nullptr)
+        return;
+    const auto* decorates = ArenaTables::Get<DRDecorate>();
+    if (decorates == nullptr)
+        return;
+    for (const DecorationInfo& info : arenaInfo->Decorations)
+    {
+        if (const DRDecorate* row = decorates->GetDataRow(info.Id))
+            ApplyDecoration(*row, playEffect);
+        else
+            framework::Log::Error("Saved decoration {0} has no row.", info.Id);
+    }
+}
+
+void TrainingArea::ApplyDecoration(const DRDecorate& decoration, bool playEffect)
+{
+    if (decoration.Type() != DRDecorate::DecorationType::Floor)
+        return;
+    const auto& names = decoration.ReplaceImageNames();
+    if (names.has_value() && !names->empty())
+    {
+        if (m_ImgBg != nullptr)
+            m_ImgBg->SetSprite(SceneAtlasName, (*names)[0]);
+        if (names->size() >= 2)
+        {
+            for (engine::SpriteRenderer* edge : ImgGrassEdges)
+            {
+                if (edge != nullptr)
+                    edge->SetSprite(SceneAtlasName, (*names)[1]);
+            }
+        }
+    }
+    if (playEffect && m_Scene != nullptr)
+        BaseArena::ShowDecorationEffect(decoration, m_Scene->Id(), m_Name, engine::Vector3{0.0f, 0.0f, 0.0f});
+}
+
+void TrainingArea::OnApplyDecoration(const void* sender, const framework::GameEventArgs& e)
+{
+    const auto* args = dynamic_cast<const ApplyDecorationEventArgs*>(&e);
+    if (args == nullptr || args->Index != m_Index || args->Decorate == nullptr)
+        return;
+    StartSequence(ApplyDecorationSequence(sender, args->Decorate));
+}
+
+engine::Sequence TrainingArea::ApplyDecorationSequence(const void* /*sender*/, const DRDecorate* decoration)
+{
+    // Decorations are claimed on the arena upgrade form; they show once it has closed.
+    co_await engine::WaitWhile([] { return IsFormOpen(UIFormId::ExerciseUpgradeForm); });
+    ApplyDecoration(*decoration, true);
+    if (m_Arena != nullptr)
+        m_Arena->ApplyDecoration(*decoration, true);
+}
+
+} // namespace Pavondel2
