@@ -1,0 +1,268 @@
+#include "game/club/tutors/TutorRules.h"
+
+#include "engine/core/Clock.h"
+#include "engine/core/Mathf.h"
+#include "framework/core/Log.h"
+#include "framework/datatable/DataTableComponent.h"
+#include "game/data/DataRowCells.h"
+#include "game/data/SettingExtension.h"
+#include "game/data/rows/DRBattle.h"
+#include "game/data/rows/DRBook.h"
+#include "game/data/rows/DRParam.h"
+#include "game/data/rows/DRRole.h"
+#include "game/data/rows/DRTutor.h"
+#include "game/frame/GameEntry.h"
+#include "game/frame/SoundExtension.h"
+#include "game/frame/ui/UIExtension.h"
+
+#include <climits>
+#include <exception>
+
+namespace Pavondel2
+{
+
+namespace
+{
+
+template <class T> const framework::DataTable<T>* Table()
+{
+    return GameEntry::DataTable != nullptr ? GameEntry::DataTable->GetDataTable<T>() : nullptr;
+}
+
+// The parameter's row, or null (logged): a broken Param table must not take the club scene down.
+const DRParam* FindParam(const char* name)
+{
+    const auto* table = Table<DRParam>();
+    const DRParam* row = table != nullptr ? DRParam::Find(*table, name) : nullptr;
+    if (row == nullptr)
+        framework::Log::Error("Param '{0}' is missing.", name);
+    return row;
+}
+
+int IntParam(const char* name)
+{
+    const DRParam* row = FindParam(name);
+    if (row == nullptr)
+        return 0;
+    try
+    {
+        return row->IntValue();
+    }
+    catch (const std::exception& e)
+    {
+        framework::Log::Error("{0}", e.what());
+        return 0;
+    }
+}
+
+std::vector<int> IntListParam(const char* name)
+{
+    const DRParam* row = FindParam(name);
+    if (row == nullptr)
+        return {};
+    try
+    {
+        return row->IntList();
+    }
+    catch (const std::exception& e)
+    {
+        framework::Log::Error("{0}", e.what());
+        return {};
+    }
+}
+
+} // namespace
+
+std::vector<const DRTutor*> TutorRules::GetTutors()
+{
+    const auto* table = Table<DRTutor>();
+    if (table == nullptr)
+        return {};
+    return table->GetDataRows([](const DRTutor& row) { return row.Lv() == 0; });
+}
+
+const DRTutor* TutorRules::GetTutorRow(int tutorId, int level)
+{
+    const auto* table = Table<DRTutor>();
+    if (table == nullptr)
+        return nullptr;
+    return table->GetDataRow([tutorId, level](const DRTutor& row)
+                             { return row.TutorID() == tutorId && row.Lv() == level; });
+}
+
+const DRTutor* TutorRules::GetCurrentTutorRow(int tutorId)
+{
+    return GetTutorRow(tutorId, SettingExtension::GetTutorLevel(tutorId));
+}
+
+const DRRole* TutorRules::GetTutorRole(int tutorId)
+{
+    const auto* table = Table<DRRole>();
+    if (table == nullptr)
+        return nullptr;
+    return table->GetDataRow([tutorId](const DRRole& row)
+                             { return static_cast<int>(row.Building()) == tutorId; });
+}
+
+bool TutorRules::IsTutorUnlocked(int tutorId)
+{
+    return SettingExtension::GetTutorLevel(tutorId) > 0;
+}
+
+bool TutorRules::IsTutorFree(int tutorId)
+{
+    return IsTutorUnlocked(tutorId) && SettingExtension::GetTutorExcercisePosition(tutorId) == -1 &&
+           SettingExtension::GetTutorWritePosition(tutorId) == -1;
+}
+
+bool TutorRules::HasFreeTutor()
+{
+    for (const DRTutor* tutor : GetTutors())
+    {
+        if (IsTutorFree(tutor->TutorID()))
+            return true;
+    }
+    return false;
+}
+
+bool TutorRules::HasWritingTutor()
+{
+    for (const DRTutor* tutor : GetTutors())
+    {
+        if (SettingExtension::GetTutorWritePosition(tutor->TutorID()) >= 0)
+            return true;
+    }
+    return false;
+}
+
+float TutorRules::GetSculptureAddition(DRSculptureUpgrade::UpgradeType type)
+{
+    const auto* table = Table<DRSculptureUpgrade>();
+    const DRSculptureUpgrade* row =
+        table != nullptr ? table->GetDataRow([type](const DRSculptureUpgrade& r) { return r.Type() == type; })
+                         : nullptr;
+    return row != nullptr ? row->GetSculptureAddtion() : 0.0f;
+}
+
+int TutorRules::CalcTimeAddition(int seconds, float addition)
+{
+    return engine::Mathf::RoundToInt(static_cast<float>(seconds) * addition);
+}
+
+int TutorRules::GetExerciseCdTime()
+{
+    return IntParam("Exp_CD") * 60;
+}
+
+int TutorRules::GetExerciseTimeAddition()
+{
+    return CalcTimeAddition(GetExerciseCdTime(),
+                            GetSculptureAddition(DRSculptureUpgrade::UpgradeType::ExerciseTime));
+}
+
+int TutorRules::GetPlaceUnlockCount(int position)
+{
+    const std::vector<int> counts = IntListParam("Role_PlaceUnlock");
+    if (position < 0 || position >= static_cast<int>(counts.size()))
+        return INT_MAX;
+    return counts[static_cast<std::size_t>(position)];
+}
+
+bool TutorRules::IsExercisePlaceUnlocked(int position)
+{
+    return DRTutor::GetTutorCount() >= GetPlaceUnlockCount(position);
+}
+
+int TutorRules::GetWriteCdTime(int position)
+{
+    const std::vector<int> minutes = IntListParam("Write_CD");
+    if (position < 0 || position >= static_cast<int>(minutes.size()))
+    {
+        framework::Log::Error("Param 'Write_CD' has no writing time for desk {0}.", position);
+        return 0;
+    }
+    return minutes[static_cast<std::size_t>(position)] * 60;
+}
+
+int TutorRules::GetWriteTimeAddition(int position)
+{
+    return CalcTimeAddition(GetWriteCdTime(position),
+                            GetSculptureAddition(DRSculptureUpgrade::UpgradeType::WriteTime));
+}
+
+const DRBook* TutorRules::GetWriteBook(int position)
+{
+    const auto* table = Table<DRBook>();
+    return table != nullptr ? table->GetDataRow(position + 1) : nullptr;
+}
+
+int TutorRules::GetWriteUnlockBattleId(int position)
+{
+    const DRBook* book = GetWriteBook(position);
+    if (book == nullptr)
+    {
+        framework::Log::Error("Writing desk {0} has no book to copy.", position);
+        return 0;
+    }
+    std::vector<int> chapterLevel;
+    try
+    {
+        chapterLevel = DataRowCells::ParseIntList(book->Unlock());
+    }
+    catch (const std::exception& e)
+    {
+        framework::Log::Error("{0}", e.what());
+    }
+    if (chapterLevel.size() != 2)
+    {
+        framework::Log::Error("Book {0} has the unlock '{1}', not a chapter and a level.", book->Id(),
+                              book->Unlock());
+        return 0;
+    }
+    const auto* table = Table<DRBattle>();
+    const DRBattle* battle =
+        table != nullptr
+            ? table->GetDataRow([&chapterLevel](const DRBattle& row)
+                                { return row.Chap() == chapterLevel[0] && row.Level() == chapterLevel[1]; })
+            : nullptr;
+    if (battle == nullptr)
+    {
+        framework::Log::Error("No battle of chapter {0} level {1} opens book {2}.", chapterLevel[0],
+                              chapterLevel[1], book->Id());
+        return 0;
+    }
+    return battle->Id();
+}
+
+bool TutorRules::IsWriteDeskUnlocked(int position)
+{
+    const int battleId = GetWriteUnlockBattleId(position);
+    if (battleId == 0)
+        return false;
+    const int current = SettingExtension::GetCurBattle();
+    return current < 0 || battleId < current;
+}
+
+double TutorRules::SecondsSince(const engine::DateTime& start)
+{
+    return (engine::Clock::Now() - start).TotalSeconds();
+}
+
+bool TutorRules::IsSet(const engine::DateTime& time)
+{
+    return time != engine::DateTime::MinValue();
+}
+
+void TutorRules::PlaySound(int soundId)
+{
+    if (GameEntry::DataTable != nullptr && GameEntry::Sound != nullptr)
+        SoundExtension::PlaySound(soundId);
+}
+
+void TutorRules::OpenForm(UIFormId formId)
+{
+    if (GameEntry::UI != nullptr)
+        UIExtension::OpenUIForm(*GameEntry::UI, formId);
+}
+
+} // namespace Pavondel2
