@@ -1,5 +1,6 @@
 #include "game/frame/Launcher.h"
 
+#include "engine/animation/AnimationAsset.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Files.h"
@@ -48,6 +49,11 @@
 #include "game/frame/procedure/ProcedureSplash.h"
 #include "game/frame/task/TaskComponent.h"
 #include "game/frame/ui/FormSetup.h"
+#include "game/club/arenas/ArenaSetup.h"
+#include "game/club/business/BusinessComponents.h"
+#include "game/club/people/PeopleComponents.h"
+#include "game/club/tutors/TutorComponents.h"
+#include "game/frame/effects/EffectComponents.h"
 
 #include <cstdlib>
 
@@ -106,6 +112,7 @@ engine::SceneObject* Launcher::Build(engine::World& world, const LaunchSettings&
     Add<ProcedureComponent>();
     ResourceComponent* resource = Add<ResourceComponent>();
     resource->SetAssetRoot(settings.AssetRoot);
+    engine::AnimationAssets::SetAssetRoot(settings.AssetRoot);
     RegisterEngineAssetLoaders(*resource);
     Add<SceneComponent>();
     s_Store = std::make_shared<engine::PreferenceStore>(settings.SaveDir);
@@ -120,6 +127,11 @@ engine::SceneObject* Launcher::Build(engine::World& world, const LaunchSettings&
 
     engine::ComponentRegistry::Register<SplashForm>("SplashForm");
     RegisterFormComponents();
+    RegisterEffectComponents();
+    RegisterPeopleComponents();
+    RegisterArenaComponents();
+    RegisterTutorComponents();
+    RegisterBusinessComponents();
     LoadDictionaries(settings.AssetRoot);
     std::vector<std::unique_ptr<framework::ProcedureBase>> procedures;
     procedures.push_back(std::make_unique<Pavondel2::ProcedureLaunch>());

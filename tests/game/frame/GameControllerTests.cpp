@@ -237,7 +237,8 @@ TEST_F(GameControllerTest, ModeSwitchesForwardOnlyToTheCurrentMode)
 {
     StartGame();
     EXPECT_FLOAT_EQ(Controller().GameSpeed(), 1.0f);
-    EXPECT_TRUE(Controller().IsAllTraineesLoaded());
+    // The club scene and its plots take a few frames to show.
+    EXPECT_TRUE(FramesUntil([this] { return Controller().IsAllTraineesLoaded(); }));
 
     ASSERT_NE(GameEntry::MoveCamera, nullptr);
     BICamera& camera = *GameEntry::MoveCamera;

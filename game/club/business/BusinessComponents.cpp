@@ -1,0 +1,16 @@
+#include "game/club/business/BusinessComponents.h"
+
+#include "engine/assets/ComponentRegistry.h"
+#include "game/club/business/GameScene.h"
+#include "game/club/business/GameSceneConfigs.h"
+
+namespace Pavondel2
+{
+
+void RegisterBusinessComponents()
+{
+    engine::ComponentRegistry::Register<GameScene>("GameScene");
+    engine::ComponentRegistry::Register<GameSceneConfigs>("GameSceneConfigs");
+}
+
+} // namespace Pavondel2

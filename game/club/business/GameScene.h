@@ -1,0 +1,92 @@
+#pragma once
+
+#include "engine/core/Vector.h"
+#include "game/data/Enums.h"
+#include "game/frame/entity/Entity.h"
+
+#include <memory>
+#include <vector>
+
+namespace framework
+{
+class GameEventArgs;
+}
+
+namespace Pavondel2
+{
+
+class DRRole;
+class ExcerciseTutorItem;
+class GameSceneConfigs;
+class GameSceneData;
+class RecruitTrainer;
+class TrainingArea;
+class Tutor;
+class WriteAreaItem;
+
+// The club itself: the background entity of one club location. It drives the club's areas through
+// the entity life cycle and the frame, shows the recruiter and the tutors, keeps
+// the children attached to it, and answers where visitors, quests and the tutorial should go.
+// Shown by the business mode from the asset name of the club's Map row.
+class GameScene : public Entity
+{
+public:
+    GameScene();
+    ~GameScene() override;
+
+    // The club scene keeps its own layer when hidden.
+    bool RestoreLayer() const { return false; }
+    void OnInit(const std::any& userData) override;
+    void OnShow(const std::any& userData) override;
+    void OnHide(bool isShutdown, const std::any& userData) override;
+    void OnAttached(framework::EntityLogic* childEntity, engine::Transform* parentTransform,
+                    const std::any& userData) override;
+    void OnDetached(framework::EntityLogic* childEntity, const std::any& userData) override;
+    void OnUpdate(float elapseSeconds, float realElapseSeconds) override;
+
+    // Null only before the first showing (or on a template without the configs).
+    const GameSceneConfigs* Configs() const { return m_Configs; }
+    const std::shared_ptr<GameSceneData>& Data() const { return m_Data; }
+    // Every area has finished its own setting up and the staff the areas need is there; latched.
+    bool Ready();
+
+    const std::vector<Tutor*>& Tutors() const { return m_Tutors; }
+    RecruitTrainer* GetRecruitTrainer() const { return m_RecruitTrainer; }
+    int TutorCount() const { return m_TutorCount; }
+
+    // ---- Queries ----
+    TrainingArea* GetTrainingArea(ArenaType type) const;
+    TrainingArea* GetTrainingArea(int index) const;
+    TrainingArea* GetEmptyTrainingArea() const;
+    engine::Vector3 GetMidDoorEntrancePosition() const;
+    engine::Vector3 GetMidDoorExitPosition() const;
+    engine::Vector3 GetInnerDoorEntrancePosition() const;
+    engine::Vector3 GetWaitForConvertedPosition() const;
+    Tutor* GetTutorByTutorId(int tutorId) const;
+    Tutor* FindAvailableTutor() const;
+    bool IsAllTutorsShowCompleted() const;
+    ExcerciseTutorItem* FindExcerciseItem(int position) const;
+    WriteAreaItem* FindWriteAreaItem(int position) const;
+    engine::Vector3 GetBoardPosition() const;
+
+private:
+    void ShowTutors();
+    void ShowTutorAt(const DRRole& role, int index);
+    void ShowRecruitTrainer();
+    void CheckNewBook();
+    void SubscribeEvents();
+    void UnsubscribeEvents();
+    void OnBuildArena(const framework::GameEventArgs& e);
+    void OnUnlockTutor(const framework::GameEventArgs& e);
+
+    std::shared_ptr<GameSceneData> m_Data;
+    GameSceneConfigs* m_Configs = nullptr;
+    bool m_Ready = false;
+    const DRRole* m_RoleRecruit = nullptr;
+    RecruitTrainer* m_RecruitTrainer = nullptr;
+    std::vector<Tutor*> m_Tutors;
+    int m_TutorCount = 0;
+    bool m_Subscribed = false;
+};
+
+} // namespace Pavondel2
