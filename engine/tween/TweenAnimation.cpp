@@ -3,6 +3,8 @@
 #include "engine/assets/AssetFields.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/TweenManager.h"
@@ -36,6 +38,27 @@ std::unique_ptr<detail::TweenValue> MakeValue(std::function<T()> get, std::funct
 template <class T> std::optional<T> FromIf(bool has, const T& value)
 {
     return has ? std::optional<T>(value) : std::nullopt;
+}
+
+// The alpha and the colour of anything with color() / SetColor() (the world renderers).
+template <class R>
+std::unique_ptr<detail::TweenValue> AlphaValue(R* target, float to, std::optional<float> from)
+{
+    return MakeValue<float>([target] { return target->color().a; },
+                            [target](const float& a)
+                            {
+                                Color c = target->color();
+                                c.a = a;
+                                target->SetColor(c);
+                            },
+                            to, from);
+}
+
+template <class R>
+std::unique_ptr<detail::TweenValue> ColorValue(R* target, const Color& to, std::optional<Color> from)
+{
+    return MakeValue<Color>([target] { return target->color(); },
+                            [target](const Color& c) { target->SetColor(c); }, to, from);
 }
 
 std::string_view TypeName(TweenAnimationType type)
@@ -252,6 +275,16 @@ bool TweenAnimation::EnsureTween()
                                      m_To.Number, FromIf(m_HasFrom, m_From.Number));
             target = graphic;
         }
+        else if (SpriteRenderer* sprite = object->GetComponent<SpriteRenderer>())
+        {
+            value = AlphaValue(sprite, m_To.Number, FromIf(m_HasFrom, m_From.Number));
+            target = sprite;
+        }
+        else if (TextMesh* mesh = object->GetComponent<TextMesh>())
+        {
+            value = AlphaValue(mesh, m_To.Number, FromIf(m_HasFrom, m_From.Number));
+            target = mesh;
+        }
         break;
     case TweenAnimationType::Color:
         if (Graphic* graphic = object->GetComponent<Graphic>())
@@ -260,6 +293,16 @@ bool TweenAnimation::EnsureTween()
                                      [graphic](const Color& c) { graphic->SetColor(c); }, m_To.Colour,
                                      FromIf(m_HasFrom, m_From.Colour));
             target = graphic;
+        }
+        else if (SpriteRenderer* sprite = object->GetComponent<SpriteRenderer>())
+        {
+            value = ColorValue(sprite, m_To.Colour, FromIf(m_HasFrom, m_From.Colour));
+            target = sprite;
+        }
+        else if (TextMesh* mesh = object->GetComponent<TextMesh>())
+        {
+            value = ColorValue(mesh, m_To.Colour, FromIf(m_HasFrom, m_From.Colour));
+            target = mesh;
         }
         break;
     case TweenAnimationType::Fill:

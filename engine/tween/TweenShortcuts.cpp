@@ -1,6 +1,8 @@
 #include "engine/tween/TweenShortcuts.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/TweenManager.h"
@@ -141,6 +143,54 @@ Tween DOFade(CanvasGroup* group, float to, float duration)
     return Make<float>(
         group, duration, [group] { return group->alpha(); }, [group](const float& a) { group->SetAlpha(a); },
         to);
+}
+
+namespace
+{
+// Anything with color() / SetColor(): the world renderers.
+template <class T> Tween ColorOf(T* target, const Color& to, float duration, const char* name)
+{
+    if (Missing(target, name))
+        return {};
+    return Make<Color>(
+        target, duration, [target] { return target->color(); },
+        [target](const Color& c) { target->SetColor(c); }, to);
+}
+
+template <class T> Tween AlphaOf(T* target, float to, float duration, const char* name)
+{
+    if (Missing(target, name))
+        return {};
+    return Make<float>(
+        target, duration, [target] { return target->color().a; },
+        [target](const float& a)
+        {
+            Color c = target->color();
+            c.a = a;
+            target->SetColor(c);
+        },
+        to);
+}
+} // namespace
+
+Tween DOColor(SpriteRenderer* renderer, const Color& to, float duration)
+{
+    return ColorOf(renderer, to, duration, "DOColor");
+}
+
+Tween DOFade(SpriteRenderer* renderer, float to, float duration)
+{
+    return AlphaOf(renderer, to, duration, "DOFade");
+}
+
+Tween DOColor(TextMesh* text, const Color& to, float duration)
+{
+    return ColorOf(text, to, duration, "DOColor");
+}
+
+Tween DOFade(TextMesh* text, float to, float duration)
+{
+    return AlphaOf(text, to, duration, "DOFade");
 }
 
 Tween DOText(Text* text, std::string to, float duration)

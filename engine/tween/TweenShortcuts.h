@@ -12,7 +12,9 @@ namespace engine
 class CanvasGroup;
 class Graphic;
 class Image;
+class SpriteRenderer;
 class Text;
+class TextMesh;
 class Transform;
 
 // Tweens made in code, each returning the tween already playing (see Tween for the timing). A null
@@ -33,6 +35,11 @@ Tween DOColor(Graphic* graphic, const Color& to, float duration);
 // Only the alpha of the colour.
 Tween DOFade(Graphic* graphic, float to, float duration);
 Tween DOFade(CanvasGroup* group, float to, float duration);
+// World sprites and texts fade and tint the same way.
+Tween DOColor(SpriteRenderer* renderer, const Color& to, float duration);
+Tween DOFade(SpriteRenderer* renderer, float to, float duration);
+Tween DOColor(TextMesh* text, const Color& to, float duration);
+Tween DOFade(TextMesh* text, float to, float duration);
 // Types the text out: from empty to the whole of it, one character (not byte) at a time; Chinese
 // characters count one each. Rewind puts the text it had before back.
 Tween DOText(Text* text, std::string to, float duration);

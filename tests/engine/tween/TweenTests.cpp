@@ -1,3 +1,5 @@
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
 #include "engine/scene/SceneTestSupport.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tween.h"
@@ -110,6 +112,9 @@ TEST_F(TweenTest, EveryShortcutLandsExactlyOnItsEndValueInTheFinalFrame)
     Transform* transform = object->GetTransform();
     Probe probe;
     image->SetColor(Color(0.1f, 0.2f, 0.3f, 0.9f));
+    // World renderers live on objects without UI parts.
+    SpriteRenderer* sprite = Object()->AddComponent<SpriteRenderer>();
+    TextMesh* mesh = Object()->AddComponent<TextMesh>();
 
     // Durations that 1/30 s frames overshoot, and values whose differences do not add up in float.
     struct Case
@@ -140,6 +145,10 @@ TEST_F(TweenTest, EveryShortcutLandsExactlyOnItsEndValueInTheFinalFrame)
          [&] { return image->color().a == 0.8f; }},
         {"DOFade(CanvasGroup)", [&] { return DOFade(group, 0.0f, 0.3f).SetEase(Ease::InOutQuad); },
          [&] { return group->alpha() == 0.0f; }},
+        {"DOFade(SpriteRenderer)", [&] { return DOFade(sprite, 0.35f, 0.3f); },
+         [&] { return sprite->color().a == 0.35f; }},
+        {"DOColor(TextMesh)", [&] { return DOColor(mesh, Color(0.9f, 0.1f, 0.2f, 0.6f), 0.3f); },
+         [&] { return mesh->color() == Color(0.9f, 0.1f, 0.2f, 0.6f); }},
         {"DOValue", [&] { return probe.To(0.3f, 0.3f).SetEase(Ease::OutBounce); },
          [&] { return probe.value == 0.3f; }},
     };
