@@ -16,6 +16,7 @@
 #include "game/frame/Constant.h"
 #include "game/frame/GameController.h"
 #include "game/frame/GameEntry.h"
+#include "game/frame/Utilities.h"
 
 namespace Pavondel2
 {
@@ -59,35 +60,6 @@ bool HasMapRow(int clubId)
     return maps != nullptr && maps->GetDataRow(clubId) != nullptr;
 }
 
-// The battle chapter whose grade title was won last, or nothing.
-const DRBattleChap* LastRetrievedChap()
-{
-    const auto* battles = Table<DRBattle>();
-    const auto* chaps = Table<DRBattleChap>();
-    if (battles == nullptr || chaps == nullptr)
-    {
-        return nullptr;
-    }
-    const int id = SettingExtension::GetCurBattle();
-    int chap = 0;
-    if (id <= 0)
-    {
-        const DRBattle* last = nullptr;
-        for (const DRBattle* row : battles->GetAllDataRows())
-        {
-            if (last == nullptr || row->Id() > last->Id())
-            {
-                last = row;
-            }
-        }
-        chap = last != nullptr ? last->Chap() : 0;
-    }
-    else if (const DRBattle* battle = battles->GetDataRow(id))
-    {
-        chap = battle->Chap() - 1;
-    }
-    return chap > 0 ? chaps->GetDataRow(chap) : nullptr;
-}
 } // namespace
 
 void GameController::OnInit()
@@ -149,7 +121,7 @@ void GameController::OnInit()
     }
 
     InitAdventureInfo();
-    CurBattleChap = LastRetrievedChap();
+    CurBattleChap = Utilities::GetLastRetrievedChap();
 
     if (SettingExtension::GetCurrentTaskId(clubId) == 0)
     {

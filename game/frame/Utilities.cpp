@@ -1,6 +1,12 @@
 #include "game/frame/Utilities.h"
 
 #include "engine/text/Format.h"
+#include "framework/datatable/DataTableComponent.h"
+#include "game/data/SettingExtension.h"
+#include "game/data/rows/DRBattle.h"
+#include "game/data/rows/DRBattleChap.h"
+#include "game/data/rows/DRMap.h"
+#include "game/frame/GameEntry.h"
 
 #include <algorithm>
 #include <array>
@@ -167,6 +173,60 @@ engine::Color Utilities::ParseColor(std::string_view colorString)
 engine::Color Utilities::CreateColor(float r, float g, float b, float a)
 {
     return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
+}
+
+namespace
+{
+template <class T> const framework::DataTable<T>* LoadedTable()
+{
+    return GameEntry::DataTable != nullptr ? GameEntry::DataTable->GetDataTable<T>() : nullptr;
+}
+} // namespace
+
+const DRBattleChap* Utilities::GetLastRetrievedChap()
+{
+    const auto* battles = LoadedTable<DRBattle>();
+    const auto* chaps = LoadedTable<DRBattleChap>();
+    if (battles == nullptr || chaps == nullptr)
+    {
+        return nullptr;
+    }
+    const int id = SettingExtension::GetCurBattle();
+    int chap = 0;
+    if (id <= 0)
+    {
+        // Every battle is won: the last battle's chapter.
+        const DRBattle* last = nullptr;
+        for (const DRBattle* row : battles->GetAllDataRows())
+        {
+            if (last == nullptr || row->Id() > last->Id())
+            {
+                last = row;
+            }
+        }
+        chap = last != nullptr ? last->Chap() : 0;
+    }
+    else if (const DRBattle* battle = battles->GetDataRow(id))
+    {
+        chap = battle->Chap() - 1;
+    }
+    return chap > 0 ? chaps->GetDataRow(chap) : nullptr;
+}
+
+int32_t Utilities::GetCurUnlockedMaxSceneId()
+{
+    if (const auto* maps = LoadedTable<DRMap>())
+    {
+        const std::vector<const DRMap*> rows = maps->GetAllDataRows();
+        for (auto it = rows.rbegin(); it != rows.rend(); ++it)
+        {
+            if (SettingExtension::IsMapUnlocked((*it)->Id()))
+            {
+                return (*it)->Id();
+            }
+        }
+    }
+    return SettingExtension::GetCurrentClubId();
 }
 
 } // namespace Pavondel2

@@ -9,6 +9,8 @@
 namespace Pavondel2
 {
 
+class DRBattleChap;
+
 // Shared formatting of numbers and durations, colour helpers and a few game-wide values.
 class Utilities
 {
@@ -30,6 +32,12 @@ public:
     static engine::Color ParseColor(std::string_view colorString);
     // Components in 0..255.
     static engine::Color CreateColor(float r, float g, float b, float a);
+
+    // The battle chapter whose grade title was won last, or null (also while the battle tables are
+    // not loaded).
+    static const DRBattleChap* GetLastRetrievedChap();
+    // The highest unlocked club: the last Map row whose club is unlocked, else the current club.
+    static int32_t GetCurUnlockedMaxSceneId();
 };
 
 } // namespace Pavondel2

@@ -1,6 +1,7 @@
 #include "game/club/business/BusinessComponents.h"
 
 #include "engine/assets/ComponentRegistry.h"
+#include "game/club/business/GameForm.h"
 #include "game/club/business/GameScene.h"
 #include "game/club/business/GameSceneConfigs.h"
 
@@ -9,6 +10,7 @@ namespace Pavondel2
 
 void RegisterBusinessComponents()
 {
+    engine::ComponentRegistry::Register<GameForm>("GameForm");
     engine::ComponentRegistry::Register<GameScene>("GameScene");
     engine::ComponentRegistry::Register<GameSceneConfigs>("GameSceneConfigs");
 }

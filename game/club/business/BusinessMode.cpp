@@ -13,6 +13,7 @@
 #include "framework/ui/UIForm.h"
 #include "framework/ui/UIFormEventArgs.h"
 #include "game/club/arenas/ArenaEvents.h"
+#include "game/club/business/GameForm.h"
 #include "game/club/business/GameScene.h"
 #include "game/club/business/GameSceneConfigs.h"
 #include "game/club/business/GameSceneData.h"
@@ -266,7 +267,10 @@ void BusinessMode::OnUpgrade(const framework::GameEventArgs& e)
 
 void BusinessMode::OnTutorEvent()
 {
-    // The main screen's quest button refreshes here once the main screen exists.
+    if (m_GameForm != nullptr)
+    {
+        m_GameForm->UpdateBtnTaskStatus(true);
+    }
 }
 
 // ---- Loading handshake ----
@@ -283,6 +287,7 @@ void BusinessMode::OnOpenUIFormSuccess(const void* sender, const framework::Game
     }
     // The main screen is open: the mode no longer waits for it.
     m_GameFormSerialId.reset();
+    m_GameForm = dynamic_cast<GameForm*>(opened.Form->Logic());
     GameController::Instance().FireProgressEvent();
 }
 
@@ -505,12 +510,42 @@ bool BusinessMode::IsCapacityInsufficient() const
            SettingExtension::GetInnerCapacity(m_ClubInfo->Id, AdventureType::None);
 }
 
-void BusinessMode::StartDoubleIncome() {}
-void BusinessMode::StartDoubleStudy() {}
-void BusinessMode::HideDoubleStudyItem() {}
-void BusinessMode::StartFastRegister() {}
-void BusinessMode::HideFastRegisteredItem() {}
-void BusinessMode::StopCountDownItem(CountDownItem*) {}
+// The boosts live on the main screen.
+void BusinessMode::StartDoubleIncome()
+{
+    if (m_GameForm != nullptr)
+        m_GameForm->StartDoubleIncome();
+}
+
+void BusinessMode::StartDoubleStudy()
+{
+    if (m_GameForm != nullptr)
+        m_GameForm->StartDoubleStudy();
+}
+
+void BusinessMode::HideDoubleStudyItem()
+{
+    if (m_GameForm != nullptr)
+        m_GameForm->HideDoubleStudyItem();
+}
+
+void BusinessMode::StartFastRegister()
+{
+    if (m_GameForm != nullptr)
+        m_GameForm->StartFastRegister();
+}
+
+void BusinessMode::HideFastRegisteredItem()
+{
+    if (m_GameForm != nullptr)
+        m_GameForm->HideFastRegisteredItem();
+}
+
+void BusinessMode::StopCountDownItem(CountDownItem* item)
+{
+    if (m_GameForm != nullptr)
+        m_GameForm->StopCountDownItem(item);
+}
 void BusinessMode::ShowRobberForGuide() {}
 void BusinessMode::ShowKickForGuide() {}
 

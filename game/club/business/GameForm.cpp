@@ -1,0 +1,991 @@
+#include "game/club/business/GameForm.h"
+
+#include "engine/assets/SpriteAtlas.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Mathf.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/text/Format.h"
+#include "engine/tween/Ease.h"
+#include "engine/tween/TweenAnimation.h"
+#include "engine/tween/TweenShortcuts.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "framework/core/Log.h"
+#include "framework/datatable/DataTableComponent.h"
+#include "framework/event/EventComponent.h"
+#include "game/club/arenas/ArenaEvents.h"
+#include "game/club/business/GameScene.h"
+#include "game/club/business/GameSceneConfigs.h"
+#include "game/data/DataRowCells.h"
+#include "game/data/SettingExtension.h"
+#include "game/data/records/AdventureInfo.h"
+#include "game/data/records/ClubInfo.h"
+#include "game/data/records/RobberInfo.h"
+#include "game/data/records/StatueInfo.h"
+#include "game/data/rows/DRAdventureMap.h"
+#include "game/data/rows/DRChapter.h"
+#include "game/data/rows/DRMap.h"
+#include "game/data/rows/DRParam.h"
+#include "game/data/rows/DRRole.h"
+#include "game/data/rows/DRSculptureUpgrade.h"
+#include "game/data/rows/DRStory.h"
+#include "game/data/rows/DRTask.h"
+#include "game/data/rows/DRTutor.h"
+#include "game/frame/Constant.h"
+#include "game/frame/GameController.h"
+#include "game/frame/GameEntry.h"
+#include "game/frame/MobileSDKComponent.h"
+#include "game/frame/ResourceCacheComponent.h"
+#include "game/frame/SoundExtension.h"
+#include "game/frame/UIFormId.h"
+#include "game/frame/Utilities.h"
+#include "game/frame/ui/UIExtension.h"
+
+#include <algorithm>
+
+namespace Pavondel2
+{
+namespace
+{
+
+// Sounds of the screen.
+constexpr int SoundExerciseFinished = 25;
+constexpr int SoundBookWritten = 43;
+constexpr int SoundRobbersArrive = 49;
+constexpr int SoundChallengerArrives = 55;
+
+template <class T> const framework::DataTable<T>* Table()
+{
+    return GameEntry::DataTable != nullptr ? GameEntry::DataTable->GetDataTable<T>() : nullptr;
+}
+
+void SetActive(engine::SceneObject* object, bool active)
+{
+    if (object != nullptr)
+    {
+        object->SetActive(active);
+    }
+}
+
+template <class C> void SetActive(C* component, bool active)
+{
+    if (component != nullptr)
+    {
+        component->GetSceneObject()->SetActive(active);
+    }
+}
+
+void SetText(engine::Text* text, const std::string& value)
+{
+    if (text != nullptr)
+    {
+        text->SetText(value);
+    }
+}
+
+engine::Image* ImageOf(engine::Button* button)
+{
+    return button != nullptr ? button->GetSceneObject()->GetComponent<engine::Image>() : nullptr;
+}
+
+int CurrentClubId()
+{
+    if (const ClubInfo* club = GameController::Instance().GetClubInfo())
+    {
+        return club->Id;
+    }
+    return SettingExtension::GetCurrentClubId();
+}
+
+// "30%" for 0.3: percent rounded to a whole number, halves to even.
+std::string Percent(float fraction)
+{
+    return engine::Format("{0}%", engine::Mathf::RoundToInt(fraction * 100.0f));
+}
+
+// The first sculpture bonus row of that type and the bonus its sculpture's saved record gives; 0
+// when the table has no such row.
+float SculptureAddition(DRSculptureUpgrade::UpgradeType type)
+{
+    const auto* table = Table<DRSculptureUpgrade>();
+    const DRSculptureUpgrade* row =
+        table != nullptr ? table->GetDataRow([type](const DRSculptureUpgrade& r) { return r.Type() == type; })
+                         : nullptr;
+    if (row == nullptr)
+    {
+        return 0.0f;
+    }
+    const std::unique_ptr<StatueInfo> info = SettingExtension::GetSculptureInfo(row->SculptureId());
+    return row->GetSculptureAddtion(info.get());
+}
+
+} // namespace
+
+void GameForm::SetTaskProgressSource(std::function<int(const DRTask&)> source)
+{
+    s_TaskProgress = std::move(source);
+}
+
+void GameForm::SetStoryProgressSource(std::function<int(const DRStory&)> source)
+{
+    s_StoryProgress = std::move(source);
+}
+
+void GameForm::Deserialize(const engine::JsonValue& fields, engine::TemplateReferences& refs)
+{
+    refs.Bind(fields, "BtnSetting", BtnSetting);
+    refs.Bind(fields, "BtnMap", BtnMap);
+    refs.Bind(fields, "MapTip", MapTip);
+    refs.Bind(fields, "StoryButton", StoryButton);
+    refs.Bind(fields, "StoryTip", StoryTip);
+    refs.Bind(fields, "CombineButton", CombineButton);
+    refs.Bind(fields, "BarButton", BarButton);
+    refs.Bind(fields, "BarTip", BarTip);
+    refs.Bind(fields, "BattleButton", BattleButton);
+    refs.Bind(fields, "BtnAdventure", BtnAdventure);
+    refs.Bind(fields, "AdventureTip", AdventureTip);
+    refs.Bind(fields, "BtnTask", BtnTask);
+    refs.Bind(fields, "TaskTip", TaskTip);
+    refs.Bind(fields, "TaskFinishedTip", TaskFinishedTip);
+    refs.Bind(fields, "IncomeItem", IncomeItem);
+    refs.Bind(fields, "StudyItem", StudyItem);
+    refs.Bind(fields, "BtnMoreRecruit", BtnMoreRecruit);
+    refs.Bind(fields, "RegisteredItem", RegisteredItem);
+    refs.Bind(fields, "BtnWindfall", BtnWindfall);
+    refs.Bind(fields, "ImgWindfall", ImgWindfall);
+    refs.Bind(fields, "BtnRobber", BtnRobber);
+    refs.Bind(fields, "TxtRobberCount", TxtRobberCount);
+    refs.Bind(fields, "TxtRobberNameDT", TxtRobberNameDT);
+    refs.Bind(fields, "TxtRobberDebuff", TxtRobberDebuff);
+    refs.Bind(fields, "BtnKick", BtnKick);
+    refs.Bind(fields, "TxtKickNameDT", TxtKickNameDT);
+    refs.Bind(fields, "TxtKickDebuff", TxtKickDebuff);
+    refs.Bind(fields, "ExerciseButton", ExerciseButton);
+    refs.Bind(fields, "BtnBookStatus", BtnBookStatus);
+    LockSpriteMap = fields.value("LockSpriteMap", LockSpriteMap);
+    LockSpriteBar = fields.value("LockSpriteBar", LockSpriteBar);
+    LockSpriteBattle = fields.value("LockSpriteBattle", LockSpriteBattle);
+    LockSpriteAdventure = fields.value("LockSpriteAdventure", LockSpriteAdventure);
+    LockSpriteCombine = fields.value("LockSpriteCombine", LockSpriteCombine);
+    LockSpriteStory = fields.value("LockSpriteStory", LockSpriteStory);
+    SpriteCoin = fields.value("SpriteCoin", SpriteCoin);
+    SpriteJadeCoin = fields.value("SpriteJadeCoin", SpriteJadeCoin);
+}
+
+// ---- Form life cycle ----
+
+void GameForm::OnInit(const std::any& userData)
+{
+    UGuiForm::OnInit(userData);
+    BindTaps();
+    ReadParameters();
+    if (GameEntry::MobileSDK != nullptr)
+    {
+        GameEntry::MobileSDK->SendEvent_EnterGame(1);
+    }
+
+    const auto take = [](engine::Button* button, engine::Image*& image, std::string& normal)
+    {
+        image = ImageOf(button);
+        normal = image != nullptr ? image->spriteName() : std::string();
+    };
+    take(BtnMap, m_ImgMap, m_NormalSpriteMap);
+    take(BarButton, m_ImgBar, m_NormalSpriteBar);
+    take(BattleButton, m_ImgBattle, m_NormalSpriteBattle);
+    take(BtnAdventure, m_ImgAdventure, m_NormalSpriteAdventure);
+    take(CombineButton, m_ImgCombine, m_NormalSpriteCombine);
+    take(StoryButton, m_ImgStory, m_NormalSpriteStory);
+    m_AnimationRobberIn =
+        BtnRobber != nullptr ? engine::TweenAnimation::Find(*BtnRobber->GetSceneObject(), "In") : nullptr;
+    m_AnimationKickIn =
+        BtnKick != nullptr ? engine::TweenAnimation::Find(*BtnKick->GetSceneObject(), "In") : nullptr;
+    m_StatusItems.reserve(2);
+}
+
+void GameForm::OnOpen(const std::any& userData)
+{
+    UGuiForm::OnOpen(userData);
+    SubscribeEvents();
+    ReadSculptureAdditions();
+
+    // A status item left in by the last opening would otherwise stay on screen, since the list of
+    // items in starts empty again.
+    for (engine::Button* item : {ExerciseButton, BtnBookStatus})
+    {
+        if (item != nullptr)
+        {
+            engine::Transform* transform = item->GetSceneObject()->GetTransform();
+            engine::Vector3 position = transform->localPosition();
+            position.x = StatusItemOutX;
+            transform->SetLocalPosition(position);
+            item->SetEnabled(true);
+        }
+    }
+
+    GateFeatures();
+    UpdateBtnTaskStatus(false);
+    UpdateAdventureMapTip();
+    UpdateBtnRobberStatus(GameController::Instance().GetRobberInfo());
+    if (SettingExtension::InChallenge(CurrentClubId()))
+    {
+        ShowKickPanel();
+    }
+    ShowFirstDoubleIncomeGuide();
+}
+
+void GameForm::OnClose(bool isShutdown, const std::any& userData)
+{
+    UGuiForm::OnClose(isShutdown, userData);
+    UnsubscribeEvents();
+    StopAllSequences();
+    if (m_AnimationRobberIn != nullptr)
+    {
+        m_AnimationRobberIn->DORewind();
+    }
+    if (m_AnimationKickIn != nullptr)
+    {
+        m_AnimationKickIn->DORewind();
+    }
+    m_IsRobberShown = false;
+    SetActive(BtnRobber, false);
+    SetActive(BtnKick, false);
+    m_ShowingStatusItem = false;
+    m_HidingStatusItem = false;
+    m_StatusItems.clear();
+    m_ShouldShowAdButtons = false;
+}
+
+void GameForm::OnUpdate(float elapseSeconds, float realElapseSeconds)
+{
+    UGuiForm::OnUpdate(elapseSeconds, realElapseSeconds);
+    SetActive(MapTip, ShouldShowMapTip());
+    SetActive(BarTip, ShouldShowBarTip());
+    SetActive(StoryTip, ShouldShowStoryTip());
+    CheckExerciseStatus();
+    CheckWriteStatus();
+}
+
+void GameForm::BindTaps()
+{
+    const auto bind = [](engine::Button* button, std::function<void()> action)
+    {
+        if (button != nullptr)
+        {
+            button->onClick().AddListener(std::move(action));
+        }
+    };
+    bind(BtnSetting, [this] { OpenForm(static_cast<int>(UIFormId::SettingForm)); });
+    bind(BtnMap,
+         [this]
+         {
+             if (m_IsMapActive)
+                 OpenForm(static_cast<int>(UIFormId::MapForm));
+             else
+                 OnLockedTap("String_ButtonUnlock_Map", true);
+         });
+    bind(BtnAdventure,
+         [this]
+         {
+             if (m_IsAdventureActive)
+                 OpenForm(static_cast<int>(UIFormId::AdventureMapForm));
+             else
+                 OnLockedTap("String_ButtonUnlock_Adventure", true);
+         });
+    bind(BarButton,
+         [this]
+         {
+             if (m_IsBarActive)
+                 OpenForm(static_cast<int>(UIFormId::BarForm));
+             else
+                 OnLockedTap("String_ButtonUnlock_Bar", true);
+         });
+    bind(BattleButton,
+         [this]
+         {
+             if (m_IsBattleActive)
+                 OpenForm(static_cast<int>(UIFormId::BattleForm));
+             else
+                 OnLockedTap("String_ButtonUnlock_Battle", true);
+         });
+    bind(StoryButton, [this] { OnStoryButtonClicked(); });
+    bind(CombineButton,
+         [this]
+         {
+             if (m_IsCombineActive)
+                 OpenForm(static_cast<int>(UIFormId::CombineForm));
+             else
+                 OnLockedTap("String_ButtonUnlock_Combine", false);
+         });
+    bind(BtnTask, [this] { OpenForm(static_cast<int>(UIFormId::TaskForm)); });
+    bind(BtnRobber, [this] { OpenForm(static_cast<int>(UIFormId::RobberForm)); });
+    bind(BtnKick, [this] { OpenForm(static_cast<int>(UIFormId::ChallengeForm)); });
+    bind(ExerciseButton, [this] { OpenForm(static_cast<int>(UIFormId::ExcerciseForm)); });
+    bind(BtnBookStatus, [this] { OpenForm(static_cast<int>(UIFormId::WriteForm)); });
+}
+
+void GameForm::OpenForm(int uiFormId)
+{
+    SoundExtension::PlaySound(Constant::Sound::ButtonTap);
+    if (GameEntry::UI != nullptr)
+    {
+        UIExtension::OpenUIForm(*GameEntry::UI, uiFormId);
+    }
+}
+
+void GameForm::OnLockedTap(const char* term, bool withClick)
+{
+    if (withClick)
+    {
+        SoundExtension::PlaySound(Constant::Sound::ButtonTap);
+    }
+    if (GameEntry::UI != nullptr)
+    {
+        UIExtension::ShowMessageForm(*GameEntry::UI, term);
+    }
+}
+
+void GameForm::OnStoryButtonClicked()
+{
+    if (!m_IsStoryActive)
+    {
+        OnLockedTap("String_ButtonUnlock_Story", true);
+        return;
+    }
+    SoundExtension::PlaySound(Constant::Sound::ButtonTap);
+    // The story form draws the book covers from the battle atlas.
+    const auto open = []
+    {
+        if (GameEntry::UI != nullptr)
+        {
+            UIExtension::OpenUIForm(*GameEntry::UI, UIFormId::StoryForm);
+        }
+    };
+    if (GameEntry::ResourceCache == nullptr)
+    {
+        open();
+        return;
+    }
+    GameEntry::ResourceCache->LoadSpriteAtlas(
+        "Battle", [open](const std::string&, std::shared_ptr<const engine::SpriteAtlas>, const std::string&)
+        { open(); });
+}
+
+void GameForm::ReadParameters()
+{
+    const auto* table = Table<DRParam>();
+    if (table == nullptr)
+    {
+        framework::Log::Warning("The Param table is not loaded; the main screen's durations stay 0.");
+        return;
+    }
+    try
+    {
+        m_ExerciseCdTime = DRParam::Get(*table, "Exp_CD").IntValue() * 60;
+    }
+    catch (const DataRowException& e)
+    {
+        framework::Log::Error("{0}", e.what());
+    }
+    try
+    {
+        m_WriteDurations = DRParam::Get(*table, "Write_CD").IntList();
+    }
+    catch (const DataRowException& e)
+    {
+        framework::Log::Error("{0}", e.what());
+    }
+}
+
+void GameForm::ReadSculptureAdditions()
+{
+    const float exercise = SculptureAddition(DRSculptureUpgrade::UpgradeType::ExerciseTime);
+    m_ExerciseCdTimeAddition = engine::Mathf::RoundToInt(exercise * static_cast<float>(m_ExerciseCdTime));
+    m_WriteDurationAddition = SculptureAddition(DRSculptureUpgrade::UpgradeType::WriteTime);
+}
+
+void GameForm::OnSculptureUpgrade(const DRSculptureUpgrade& upgrade, const StatueInfo* sculptureInfo)
+{
+    switch (upgrade.Type())
+    {
+    case DRSculptureUpgrade::UpgradeType::ExerciseTime:
+        m_ExerciseCdTimeAddition = engine::Mathf::RoundToInt(upgrade.GetSculptureAddtion(sculptureInfo) *
+                                                             static_cast<float>(m_ExerciseCdTime));
+        break;
+    case DRSculptureUpgrade::UpgradeType::WriteTime:
+        m_WriteDurationAddition = upgrade.GetSculptureAddtion(sculptureInfo);
+        break;
+    default:
+        break;
+    }
+}
+
+void GameForm::SubscribeEvents()
+{
+    if (m_Subscribed || GameEntry::Event == nullptr)
+    {
+        return;
+    }
+    m_Subscribed = true;
+    GameEntry::Event->Subscribe(BuildArenaEventArgs::EventId(), this,
+                                [this](const void*, const framework::GameEventArgs&) { OnBuildArena(); });
+}
+
+void GameForm::UnsubscribeEvents()
+{
+    if (!m_Subscribed)
+    {
+        return;
+    }
+    m_Subscribed = false;
+    if (GameEntry::Event != nullptr)
+    {
+        GameEntry::Event->Unsubscribe(BuildArenaEventArgs::EventId(), this);
+    }
+}
+
+void GameForm::OnBuildArena()
+{
+    if (m_ShouldShowAdButtons)
+    {
+        return;
+    }
+    const ClubInfo* club = GameController::Instance().GetClubInfo();
+    ShouldShowAdButtons(SettingExtension::GetStepId() > 2 && club != nullptr && !club->Arenas.empty());
+}
+
+void GameForm::OnShowRobbers(const RobberInfo* robberInfo)
+{
+    UpdateBtnRobberStatus(robberInfo);
+}
+
+// ---- Feature gates ----
+
+void GameForm::GateFeatures()
+{
+    const int step = SettingExtension::GetStepId();
+    ActiveMapButton(step > Constant::Configs::GuideStep::Map);
+    const ClubInfo* club = GameController::Instance().GetClubInfo();
+    ShouldShowAdButtons(step > Constant::Configs::GuideStep::UpgradeReception && club != nullptr &&
+                        !club->Arenas.empty());
+    ActiveSettingButton(step > Constant::Configs::GuideStep::UpgradeRecruit);
+    ActiveAdventureButton(step > Constant::Configs::GuideStep::StartAdventure);
+    ActiveBarButton(step > Constant::Configs::GuideStep::UnlockTutor);
+    ActiveBattleButton(step > Constant::Configs::GuideStep::Battle);
+    ActiveCombineButton(step > Constant::Configs::GuideStep::Combine);
+    ActiveBottomButtons(step > Constant::Configs::GuideStep::Task);
+    ActiveStoryButton(SettingExtension::HasGuidedStory());
+}
+
+void GameForm::SetGate(bool& flag, engine::Button* button, const std::string& normal,
+                       const std::string& locked, bool active)
+{
+    flag = active;
+    engine::Image* image = ImageOf(button);
+    if (image == nullptr)
+    {
+        return;
+    }
+    const std::string atlas = image->atlasName().empty() ? std::string("UI") : image->atlasName();
+    image->SetSprite(atlas, active ? normal : locked);
+}
+
+void GameForm::ActiveMapButton(bool active)
+{
+    SetGate(m_IsMapActive, BtnMap, m_NormalSpriteMap, LockSpriteMap, active);
+}
+
+void GameForm::ActiveBarButton(bool active)
+{
+    SetGate(m_IsBarActive, BarButton, m_NormalSpriteBar, LockSpriteBar, active);
+}
+
+void GameForm::ActiveBattleButton(bool active)
+{
+    SetGate(m_IsBattleActive, BattleButton, m_NormalSpriteBattle, LockSpriteBattle, active);
+}
+
+void GameForm::ActiveAdventureButton(bool active)
+{
+    SetGate(m_IsAdventureActive, BtnAdventure, m_NormalSpriteAdventure, LockSpriteAdventure, active);
+}
+
+void GameForm::ActiveCombineButton(bool active)
+{
+    SetGate(m_IsCombineActive, CombineButton, m_NormalSpriteCombine, LockSpriteCombine, active);
+}
+
+void GameForm::ActiveStoryButton(bool active)
+{
+    SetGate(m_IsStoryActive, StoryButton, m_NormalSpriteStory, LockSpriteStory, active);
+}
+
+void GameForm::ActiveSettingButton(bool active)
+{
+    SetActive(BtnSetting, active);
+}
+
+void GameForm::ActiveTaskButton(bool active)
+{
+    SetActive(BtnTask, active);
+}
+
+void GameForm::ActiveBottomButtons(bool active)
+{
+    for (engine::Button* button : {BtnMap, BarButton, BattleButton, BtnAdventure, CombineButton, StoryButton})
+    {
+        SetActive(button, active);
+    }
+}
+
+// ---- Offers: only the switch that the gates and the arena purchase drive ----
+
+void GameForm::ShouldShowAdButtons(bool value)
+{
+    m_ShouldShowAdButtons = value;
+    SetActive(IncomeItem, value);
+}
+
+void GameForm::ActiveAdButtons(bool active)
+{
+    for (engine::SceneObject* object :
+         {BtnMoreRecruit != nullptr ? BtnMoreRecruit->GetSceneObject() : nullptr, IncomeItem, StudyItem,
+          RegisteredItem, BtnWindfall != nullptr ? BtnWindfall->GetSceneObject() : nullptr})
+    {
+        if (object == nullptr)
+        {
+            continue;
+        }
+        if (auto* button = object->GetComponent<engine::Button>())
+        {
+            button->SetInteractable(active);
+        }
+    }
+}
+
+void GameForm::StopCountDownItem(CountDownItem* item)
+{
+    (void)item;
+}
+
+void GameForm::UpdateInnerCount(AdventureType type, const ClubInfo* clubInfo)
+{
+    (void)type;
+    (void)clubInfo;
+}
+
+// ---- Pointing-hand anchors ----
+
+engine::Vector3 GameForm::AnchorOf(const engine::Button* button) const
+{
+    if (button == nullptr)
+    {
+        return {};
+    }
+    // UI space is the reference screen, so the root canvas's scale factor is 1.
+    constexpr float scaleFactor = 1.0f;
+    return button->GetSceneObject()->GetTransform()->position() +
+           engine::Vector3(50.0f, -50.0f, 0.0f) * scaleFactor;
+}
+
+engine::Vector3 GameForm::GetBtnBattlePosition() const
+{
+    return AnchorOf(BattleButton);
+}
+
+engine::Vector3 GameForm::GetBtnBarPosition() const
+{
+    return AnchorOf(BarButton);
+}
+
+engine::Vector3 GameForm::GetBtnAdventurePosition() const
+{
+    return AnchorOf(BtnAdventure);
+}
+
+engine::Vector3 GameForm::GetBtnRobberPosition() const
+{
+    return AnchorOf(BtnRobber);
+}
+
+engine::Vector3 GameForm::GetBtnKickPosition() const
+{
+    return AnchorOf(BtnKick);
+}
+
+// ---- Tips ----
+
+bool GameForm::ShouldShowMapTip() const
+{
+    if (!m_IsMapActive)
+    {
+        return false;
+    }
+    const auto* maps = Table<DRMap>();
+    const auto* chapters = Table<DRChapter>();
+    if (maps == nullptr || chapters == nullptr)
+    {
+        return false;
+    }
+    const double coins = SettingExtension::GetCoinCount(CurrentClubId());
+    for (const DRMap* map : maps->GetAllDataRows())
+    {
+        if (map->Id() >= 5 || SettingExtension::IsMapUnlocked(map->Id()))
+        {
+            continue;
+        }
+        const DRChapter* chapter = chapters->GetDataRow(map->ChapterId());
+        if (chapter == nullptr)
+        {
+            continue;
+        }
+        const std::unique_ptr<AdventureInfo> info =
+            SettingExtension::GetAdventureInfo(chapter->AdventureMapId());
+        if (info == nullptr)
+        {
+            continue;
+        }
+        const ChapterInfo* node = info->GetChapterInfo(*chapter);
+        if (node != nullptr && node->Passed && coins >= map->UnlockCost())
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool GameForm::ShouldShowBarTip() const
+{
+    if (!m_IsBarActive)
+    {
+        return false;
+    }
+    const auto* roles = Table<DRRole>();
+    const auto* tutors = Table<DRTutor>();
+    if (roles == nullptr || tutors == nullptr)
+    {
+        return false;
+    }
+    const int curBattle = SettingExtension::GetCurBattle();
+    const double jade = SettingExtension::GetJadeCoin();
+    for (const DRRole* role : roles->GetAllDataRows())
+    {
+        const int tutorId = static_cast<int>(role->Building());
+        if (tutorId <= 0 || !SettingExtension::IsMapUnlocked(role->Scene()))
+        {
+            continue;
+        }
+        const int level = SettingExtension::GetTutorLevel(tutorId);
+        const DRTutor* row = tutors->GetDataRow([tutorId, level](const DRTutor& t)
+                                                { return t.TutorID() == tutorId && t.Lv() == level; });
+        if (row == nullptr)
+        {
+            continue;
+        }
+        if (level > 0)
+        {
+            // "CurBattleId" is -1 once every battle is won, which is past any battle a level asks for.
+            const bool battleReached = curBattle < 0 || curBattle >= row->BattleId();
+            if (row->HasNextLevel(*tutors) && battleReached &&
+                SettingExtension::GetTutorExp(row->TutorID()) >= row->Exp())
+            {
+                return true;
+            }
+        }
+        else if (jade >= row->Cost())
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool GameForm::ShouldShowStoryTip() const
+{
+    if (!m_IsStoryActive)
+    {
+        return false;
+    }
+    const auto* stories = Table<DRStory>();
+    if (stories == nullptr)
+    {
+        return false;
+    }
+    const int maxScene = Utilities::GetCurUnlockedMaxSceneId();
+    for (const DRStory* story : stories->GetAllDataRows())
+    {
+        if (story->Scene() > maxScene || SettingExtension::IsStoryRewardGet(story->Id()))
+        {
+            continue;
+        }
+        const int progress = s_StoryProgress ? s_StoryProgress(*story) : 0;
+        if (progress >= story->Target())
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+void GameForm::UpdateAdventureMapTip()
+{
+    bool show = false;
+    const AdventureInfo* info = GameController::Instance().GetAdventureInfo();
+    const auto* maps = Table<DRAdventureMap>();
+    if (info != nullptr && maps != nullptr)
+    {
+        const int current = info->AdventureMapId;
+        const DRAdventureMap* next =
+            maps->GetDataRow([current](const DRAdventureMap& row) { return row.Id() > current; });
+        show = next != nullptr && info->IsPassed() && SettingExtension::IsMapUnlocked(next->MapId());
+    }
+    SetActive(AdventureTip, show);
+}
+
+void GameForm::UpdateBtnTaskStatus(bool showTip)
+{
+    if (SettingExtension::GetStepId() < Constant::Configs::GuideStep::TransformTrainee)
+    {
+        SetActive(TaskFinishedTip, false);
+        SetActive(BtnTask, false);
+        return;
+    }
+    const int taskId = SettingExtension::GetCurrentTaskId(CurrentClubId());
+    if (taskId == 0 || taskId == -1)
+    {
+        SetActive(BtnTask, false);
+        return;
+    }
+    SetActive(BtnTask, true);
+    const auto* tasks = Table<DRTask>();
+    const DRTask* task = tasks != nullptr ? tasks->GetDataRow(taskId) : nullptr;
+    if (task == nullptr)
+    {
+        framework::Log::Warning("The current quest {0} has no row in the Task table.", taskId);
+        SetActive(TaskTip, false);
+        SetActive(TaskFinishedTip, false);
+        return;
+    }
+    const int progress = s_TaskProgress ? s_TaskProgress(*task) : 0;
+    const bool reached = progress >= task->Target();
+    SetActive(TaskTip, !reached);
+    SetActive(TaskFinishedTip, reached);
+    if (showTip && reached && !SettingExtension::IsTaskTargetReached(taskId))
+    {
+        if (GameEntry::UI != nullptr)
+        {
+            UIExtension::OpenUIForm(*GameEntry::UI, UIFormId::TargetTipForm, std::string("Target_Complete"));
+        }
+        SettingExtension::SetIsTaskTargetReached(taskId, true);
+    }
+}
+
+// ---- Small-game panels ----
+
+void GameForm::UpdateBtnRobberStatus(const RobberInfo* robberInfo)
+{
+    if (robberInfo != nullptr && !robberInfo->Robbers.empty())
+    {
+        SetText(TxtRobberCount, std::to_string(robberInfo->Robbers.size()));
+        SetText(TxtRobberDebuff,
+                Percent(GameController::Instance().DebuffReduceRecruitSpeed().value_or(0.0f)));
+        if (m_IsRobberShown)
+        {
+            return;
+        }
+        m_IsRobberShown = true;
+        SetActive(BtnKick, false);
+        SetActive(BtnRobber, true);
+        SetActive(TxtRobberNameDT, true);
+        if (m_AnimationRobberIn != nullptr)
+        {
+            m_AnimationRobberIn->DORestart();
+        }
+        SoundExtension::PlaySound(SoundRobbersArrive);
+        return;
+    }
+    m_IsRobberShown = false;
+    SetActive(BtnRobber, false);
+    SetActive(TxtRobberNameDT, false);
+    if (m_AnimationRobberIn != nullptr)
+    {
+        m_AnimationRobberIn->DORewind();
+    }
+}
+
+void GameForm::ShowKickPanel()
+{
+    SetActive(BtnRobber, false);
+    SetActive(BtnKick, true);
+    const DRMap* map = GameController::Instance().Map();
+    if (map == nullptr)
+    {
+        const auto* maps = Table<DRMap>();
+        map = maps != nullptr ? maps->GetDataRow(CurrentClubId()) : nullptr;
+    }
+    SetText(TxtKickDebuff, Percent(map != nullptr ? map->ChallengeDebuff() : 0.0f));
+    SetActive(TxtKickNameDT, true);
+    if (m_AnimationKickIn != nullptr)
+    {
+        m_AnimationKickIn->DORestart();
+    }
+    SoundExtension::PlaySound(SoundChallengerArrives);
+}
+
+void GameForm::HideKickPanel()
+{
+    SetActive(TxtKickNameDT, false);
+    if (m_AnimationKickIn != nullptr)
+    {
+        m_AnimationKickIn->DORewind();
+    }
+    SetActive(BtnKick, false);
+}
+
+// ---- Status items ----
+
+int GameForm::ExerciseSeconds() const
+{
+    return m_ExerciseCdTime + m_ExerciseCdTimeAddition;
+}
+
+int GameForm::WriteSeconds(int desk) const
+{
+    if (desk < 0 || desk >= static_cast<int>(m_WriteDurations.size()))
+    {
+        return 0;
+    }
+    const int seconds = m_WriteDurations[static_cast<std::size_t>(desk)] * 60;
+    return seconds + engine::Mathf::RoundToInt(m_WriteDurationAddition * static_cast<float>(seconds));
+}
+
+void GameForm::CheckExerciseStatus()
+{
+    const GameScene* scene = GameController::Instance().GetGameScene();
+    const bool hasArea =
+        scene != nullptr && scene->Configs() != nullptr && scene->Configs()->ExcerciseArea != nullptr;
+    bool finished = false;
+    if (hasArea)
+    {
+        const engine::DateTime now = engine::Clock::Now();
+        for (int place = 0; place < ExercisePlaceCount && !finished; ++place)
+        {
+            const engine::DateTime start = SettingExtension::GetExcerciseStartTime(place);
+            finished =
+                start != engine::DateTime::MinValue() && (now - start).TotalSeconds() >= ExerciseSeconds();
+        }
+    }
+    CheckStatus(ExerciseButton, hasArea, finished, SoundExerciseFinished);
+}
+
+void GameForm::CheckWriteStatus()
+{
+    const GameScene* scene = GameController::Instance().GetGameScene();
+    const bool hasArea =
+        scene != nullptr && scene->Configs() != nullptr && scene->Configs()->WriteArea != nullptr;
+    bool finished = false;
+    if (hasArea)
+    {
+        const engine::DateTime now = engine::Clock::Now();
+        for (int desk = 0; desk < WriteDeskCount && !finished; ++desk)
+        {
+            const engine::DateTime start = SettingExtension::GetWriteStartTime(desk);
+            // A desk without a duration in "Write_CD" has nothing to finish.
+            finished = start != engine::DateTime::MinValue() &&
+                       desk < static_cast<int>(m_WriteDurations.size()) &&
+                       (now - start).TotalSeconds() >= WriteSeconds(desk);
+        }
+    }
+    CheckStatus(BtnBookStatus, hasArea, finished, SoundBookWritten);
+}
+
+void GameForm::CheckStatus(engine::Button* button, bool hasArea, bool finished, int sound)
+{
+    if (button == nullptr)
+    {
+        return;
+    }
+    const bool in = std::find(m_StatusItems.begin(), m_StatusItems.end(), button) != m_StatusItems.end();
+    if (!hasArea)
+    {
+        if (in)
+        {
+            HideStatusItem(button);
+        }
+        return;
+    }
+    if (!in && finished)
+    {
+        ShowStatusItem(button);
+        SoundExtension::PlaySound(sound);
+    }
+    else if (in && !finished)
+    {
+        HideStatusItem(button);
+    }
+}
+
+void GameForm::ShowStatusItem(engine::Button* button)
+{
+    if (button == nullptr || m_ShowingStatusItem || m_HidingStatusItem ||
+        std::find(m_StatusItems.begin(), m_StatusItems.end(), button) != m_StatusItems.end())
+    {
+        return;
+    }
+    StartSequence(ShowStatusItemCo(button));
+}
+
+void GameForm::HideStatusItem(engine::Button* button)
+{
+    if (button == nullptr || m_ShowingStatusItem || m_HidingStatusItem ||
+        std::find(m_StatusItems.begin(), m_StatusItems.end(), button) == m_StatusItems.end())
+    {
+        return;
+    }
+    StartSequence(HideStatusItemCo(button));
+}
+
+engine::Sequence GameForm::ShowStatusItemCo(engine::Button* button)
+{
+    m_StatusItems.push_back(button);
+    m_ShowingStatusItem = true;
+    engine::Transform* transform = button->GetSceneObject()->GetTransform();
+    engine::Vector3 position = transform->localPosition();
+    position.y = static_cast<float>(m_StatusItems.size() - 1) * StatusItemSpacing;
+    transform->SetLocalPosition(position);
+    engine::Tween tween =
+        engine::DOLocalMoveX(transform, StatusItemInX, StatusItemSlideSeconds).SetEase(engine::Ease::OutBack);
+    co_await tween.WaitForCompletion();
+    m_ShowingStatusItem = false;
+}
+
+engine::Sequence GameForm::HideStatusItemCo(engine::Button* button)
+{
+    m_HidingStatusItem = true;
+    button->SetEnabled(false);
+    const auto it = std::find(m_StatusItems.begin(), m_StatusItems.end(), button);
+    if (it == m_StatusItems.end())
+    {
+        button->SetEnabled(true);
+        m_HidingStatusItem = false;
+        co_return;
+    }
+    const std::size_t index = static_cast<std::size_t>(it - m_StatusItems.begin());
+    m_StatusItems.erase(it);
+    engine::Tween out =
+        engine::DOLocalMoveX(button->GetSceneObject()->GetTransform(), StatusItemOutX, StatusItemSlideSeconds)
+            .SetEase(engine::Ease::InBack);
+    co_await out.WaitForCompletion();
+    for (std::size_t k = index; k < m_StatusItems.size(); ++k)
+    {
+        engine::Tween down =
+            engine::DOLocalMoveY(m_StatusItems[k]->GetSceneObject()->GetTransform(),
+                                 static_cast<float>(k) * StatusItemSpacing, StatusItemSlideSeconds);
+        co_await down.WaitForCompletion();
+    }
+    button->SetEnabled(true);
+    m_HidingStatusItem = false;
+}
+
+} // namespace Pavondel2

@@ -1,0 +1,257 @@
+#pragma once
+
+#include "engine/assets/TemplateReferences.h"
+#include "engine/core/Vector.h"
+#include "engine/sequence/Sequence.h"
+#include "engine/text/Json.h"
+#include "game/data/Enums.h"
+#include "game/frame/ui/UGuiForm.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine
+{
+class Button;
+class Image;
+class SceneObject;
+class Text;
+class TweenAnimation;
+} // namespace engine
+
+namespace framework
+{
+class GameEventArgs;
+}
+
+namespace Pavondel2
+{
+
+class ClubInfo;
+class CountDownItem;
+class DRSculptureUpgrade;
+class DRStory;
+class DRTask;
+class RobberInfo;
+class StatueInfo;
+
+// The main screen over the club: the feature buttons (locked until the tutorial reaches them), their
+// tip markers, the two status items that slide in when a tutor has finished exercising or a book has
+// been written, and the robber and challenger panels of the small games. The business mode opens it
+// with itself as user data and keeps it while it runs.
+//
+// Template type "GameForm". Fields: the parts below by path; "LockSpriteMap", "LockSpriteBar",
+// "LockSpriteBattle", "LockSpriteAdventure", "LockSpriteCombine", "LockSpriteStory", "SpriteCoin" and
+// "SpriteJadeCoin" are sprite names of the UI atlas. BtnRobber and BtnKick each carry an authored
+// tween "In" that slides their panel in.
+class GameForm : public UGuiForm
+{
+public:
+    // ---- Parts bound from the template ----
+    engine::Button* BtnSetting = nullptr;
+    engine::Button* BtnMap = nullptr;
+    engine::SceneObject* MapTip = nullptr;
+    engine::Button* StoryButton = nullptr;
+    engine::SceneObject* StoryTip = nullptr;
+    engine::Button* CombineButton = nullptr;
+    engine::Button* BarButton = nullptr;
+    engine::SceneObject* BarTip = nullptr;
+    engine::Button* BattleButton = nullptr;
+    engine::Button* BtnAdventure = nullptr;
+    engine::SceneObject* AdventureTip = nullptr;
+    engine::Button* BtnTask = nullptr;
+    engine::SceneObject* TaskTip = nullptr;
+    engine::SceneObject* TaskFinishedTip = nullptr;
+    // Offers and boosts; their behaviour comes with the offer rotation.
+    engine::SceneObject* IncomeItem = nullptr;
+    engine::SceneObject* StudyItem = nullptr;
+    engine::Button* BtnMoreRecruit = nullptr;
+    engine::SceneObject* RegisteredItem = nullptr;
+    engine::Button* BtnWindfall = nullptr;
+    engine::Image* ImgWindfall = nullptr;
+    // The robber panel.
+    engine::Button* BtnRobber = nullptr;
+    engine::Text* TxtRobberCount = nullptr;
+    engine::Text* TxtRobberNameDT = nullptr;
+    engine::Text* TxtRobberDebuff = nullptr;
+    // The challenger panel.
+    engine::Button* BtnKick = nullptr;
+    engine::Text* TxtKickNameDT = nullptr;
+    engine::Text* TxtKickDebuff = nullptr;
+    // The two status items.
+    engine::Button* ExerciseButton = nullptr;
+    engine::Button* BtnBookStatus = nullptr;
+    // The locked look of the six gated buttons, and the windfall's two icons.
+    std::string LockSpriteMap;
+    std::string LockSpriteBar;
+    std::string LockSpriteBattle;
+    std::string LockSpriteAdventure;
+    std::string LockSpriteCombine;
+    std::string LockSpriteStory;
+    std::string SpriteCoin;
+    std::string SpriteJadeCoin;
+
+    // Status items: local x when out and when in, and the step between two items in.
+    static constexpr float StatusItemOutX = 10.0f;
+    static constexpr float StatusItemInX = 290.0f;
+    static constexpr float StatusItemSpacing = 102.0f;
+    static constexpr float StatusItemSlideSeconds = 0.5f;
+    // Exercise places and writing desks whose finished work the status items report.
+    static constexpr int ExercisePlaceCount = 5;
+    static constexpr int WriteDeskCount = 4;
+
+    void OnInit(const std::any& userData) override;
+    void OnOpen(const std::any& userData) override;
+    void OnClose(bool isShutdown, const std::any& userData) override;
+    void OnUpdate(float elapseSeconds, float realElapseSeconds) override;
+
+    void Deserialize(const engine::JsonValue& fields, engine::TemplateReferences& refs);
+
+    // ---- Called by the business mode, the quests and the tutorial ----
+    // Shows or hides the quest button and its markers; with showTip, opens the target tip once when
+    // the current quest's target has just been reached.
+    void UpdateBtnTaskStatus(bool showTip);
+    void UpdateAdventureMapTip();
+    // Brings the robber panel in (or refreshes it) while robbers are present; otherwise takes it away.
+    void UpdateBtnRobberStatus(const RobberInfo* robberInfo);
+    void ShowKickPanel();
+    void HideKickPanel();
+
+    // The event handlers of the small games and the sculptures, for the events' senders to reach
+    // through the event bus.
+    void OnShowRobbers(const RobberInfo* robberInfo);
+    void OnSculptureUpgrade(const DRSculptureUpgrade& upgrade, const StatueInfo* sculptureInfo);
+
+    // The inner-pool counters and the offers; their behaviour comes with those screens' parts.
+    void RefreshInnerCount() {}
+    void UpdateInnerCount(AdventureType type, const ClubInfo* clubInfo);
+    void HideAllAdButtons() {}
+    void ShouldShowAdButtons(bool value);
+    void StartDoubleIncome() {}
+    void StartDoubleStudy() {}
+    void HideDoubleStudyItem() {}
+    void StartFastRegister() {}
+    void HideFastRegisteredItem() {}
+    void StopCountDownItem(CountDownItem* item);
+    void ShowFirstDoubleIncomeGuide() {}
+    void ActiveAdButtons(bool active);
+    bool ShouldShowAdButtonsValue() const { return m_ShouldShowAdButtons; }
+
+    // ---- Feature gates; the tutorial turns single ones on as it reaches them ----
+    void ActiveMapButton(bool active);
+    void ActiveSettingButton(bool active);
+    void ActiveAdventureButton(bool active);
+    void ActiveBarButton(bool active);
+    void ActiveBattleButton(bool active);
+    void ActiveCombineButton(bool active);
+    void ActiveStoryButton(bool active);
+    void ActiveBottomButtons(bool active);
+    void ActiveTaskButton(bool active);
+
+    bool IsMapActive() const { return m_IsMapActive; }
+    bool IsBarActive() const { return m_IsBarActive; }
+    bool IsStoryActive() const { return m_IsStoryActive; }
+    bool IsBattleActive() const { return m_IsBattleActive; }
+    bool IsAdventureActive() const { return m_IsAdventureActive; }
+    bool IsCombineActive() const { return m_IsCombineActive; }
+    bool IsRobberShown() const { return m_IsRobberShown; }
+
+    engine::Button* MapButton() const { return BtnMap; }
+    engine::Button* TaskButton() const { return BtnTask; }
+    engine::Button* AdventureButton() const { return BtnAdventure; }
+    engine::Button* BtnBar() const { return BarButton; }
+    engine::Button* BtnBattle() const { return BattleButton; }
+    engine::Button* RobberButton() const { return BtnRobber; }
+    engine::Button* KickButton() const { return BtnKick; }
+    engine::Button* BtnCombine() const { return CombineButton; }
+    engine::Button* BtnStory() const { return StoryButton; }
+
+    // Where the tutorial's pointing hand goes: to the lower right of the button.
+    engine::Vector3 GetBtnBattlePosition() const;
+    engine::Vector3 GetBtnBarPosition() const;
+    engine::Vector3 GetBtnAdventurePosition() const;
+    engine::Vector3 GetBtnRobberPosition() const;
+    engine::Vector3 GetBtnKickPosition() const;
+
+    // ---- Tip rules, evaluated every frame ----
+    bool ShouldShowMapTip() const;
+    bool ShouldShowBarTip() const;
+    bool ShouldShowStoryTip() const;
+
+    // ---- Status items: one slide at a time; a request that cannot run now is dropped ----
+    void ShowStatusItem(engine::Button* button);
+    void HideStatusItem(engine::Button* button);
+    const std::vector<engine::Button*>& StatusItems() const { return m_StatusItems; }
+    bool IsSlidingStatusItem() const { return m_ShowingStatusItem || m_HidingStatusItem; }
+
+    // ---- Durations read at initialisation and their sculpture changes ----
+    int ExerciseCdTime() const { return m_ExerciseCdTime; }
+    const std::vector<int>& WriteDurations() const { return m_WriteDurations; }
+    int ExerciseCdTimeAddition() const { return m_ExerciseCdTimeAddition; }
+    float WriteDurationAddition() const { return m_WriteDurationAddition; }
+    // Seconds an exercise lasts, and those of the writing at desk p, sculptures included.
+    int ExerciseSeconds() const;
+    int WriteSeconds(int desk) const;
+
+    // Progress of a quest and of a story book towards their targets; the quest and story rules plug
+    // in here. Without a source nothing has progressed.
+    static void SetTaskProgressSource(std::function<int(const DRTask&)> source);
+    static void SetStoryProgressSource(std::function<int(const DRStory&)> source);
+
+private:
+    void BindTaps();
+    void ReadParameters();
+    void ReadSculptureAdditions();
+    void GateFeatures();
+    void SetGate(bool& flag, engine::Button* button, const std::string& normal, const std::string& locked,
+                 bool active);
+    void OpenForm(int uiFormId);
+    void OnLockedTap(const char* term, bool withClick);
+    void OnStoryButtonClicked();
+    void OnBuildArena();
+    void SubscribeEvents();
+    void UnsubscribeEvents();
+    void CheckExerciseStatus();
+    void CheckWriteStatus();
+    void CheckStatus(engine::Button* button, bool hasArea, bool finished, int sound);
+    engine::Sequence ShowStatusItemCo(engine::Button* button);
+    engine::Sequence HideStatusItemCo(engine::Button* button);
+    engine::Vector3 AnchorOf(const engine::Button* button) const;
+
+    engine::Image* m_ImgMap = nullptr;
+    engine::Image* m_ImgBar = nullptr;
+    engine::Image* m_ImgBattle = nullptr;
+    engine::Image* m_ImgAdventure = nullptr;
+    engine::Image* m_ImgCombine = nullptr;
+    engine::Image* m_ImgStory = nullptr;
+    std::string m_NormalSpriteMap;
+    std::string m_NormalSpriteBar;
+    std::string m_NormalSpriteBattle;
+    std::string m_NormalSpriteAdventure;
+    std::string m_NormalSpriteCombine;
+    std::string m_NormalSpriteStory;
+    bool m_IsMapActive = false;
+    bool m_IsBarActive = false;
+    bool m_IsStoryActive = false;
+    bool m_IsBattleActive = false;
+    bool m_IsAdventureActive = false;
+    bool m_IsCombineActive = false;
+    bool m_IsRobberShown = false;
+    engine::TweenAnimation* m_AnimationRobberIn = nullptr;
+    engine::TweenAnimation* m_AnimationKickIn = nullptr;
+    std::vector<engine::Button*> m_StatusItems;
+    bool m_ShowingStatusItem = false;
+    bool m_HidingStatusItem = false;
+    int m_ExerciseCdTime = 0;
+    int m_ExerciseCdTimeAddition = 0;
+    std::vector<int> m_WriteDurations;
+    float m_WriteDurationAddition = 0.0f;
+    bool m_ShouldShowAdButtons = false;
+    bool m_Subscribed = false;
+
+    inline static std::function<int(const DRTask&)> s_TaskProgress;
+    inline static std::function<int(const DRStory&)> s_StoryProgress;
+};
+
+} // namespace Pavondel2
