@@ -95,6 +95,9 @@ public:
     // Odd node counts of a grid over a boundary of that width and height (0.5 units a node).
     static int GridNodeCount(float extent);
 
+    // ---- visitors: recruiting, routing, save and restore (public) ----
+    // ---- reception rests (public) ----
+
     // Public state of the small games (the robber and challenger forms read and write it).
     bool InChallenge = false;
     float ChallengeCheckInterval = 0.0f;
@@ -109,6 +112,8 @@ private:
     void OnChangeGameScene(const ChangeGameSceneEventArgs& e);
     void OnUpgrade(const framework::GameEventArgs& e);
     void OnTutorEvent();
+    // ---- visitors: recruiting, routing, save and restore (private) ----
+    // ---- reception rests (private) ----
 
     GameForm* m_GameForm = nullptr;
     GameScene* m_GameScene = nullptr;

@@ -69,7 +69,13 @@ public:
     WriteAreaItem* FindWriteAreaItem(int position) const;
     engine::Vector3 GetBoardPosition() const;
 
+    // ---- reception areas and clerks (public) ----
+    // ---- recruiter, chief and pointer hand (public) ----
+
 private:
+    // ---- reception areas and clerks (private) ----
+    // ---- recruiter, chief and pointer hand (private) ----
+
     void ShowTutors();
     void ShowTutorAt(const DRRole& role, int index);
     void ShowRecruitTrainer();
