@@ -12,6 +12,11 @@ stored() { sqlite3 "$save/prefs.db" "SELECT value FROM prefs WHERE key = '$1'"; 
 [[ -f "$save/prefs.db" ]] || fail "no prefs.db after the first run"
 [[ -f "$save/prefs.db.bak" ]] || fail "no kept copy after a clean open"
 [[ "$(stored RegDate)" == "2026-03-04" ]] || fail "RegDate is '$(stored RegDate)', not the first day"
+# The loading and the entering of the game reach the analytics, in that order, with the first day.
+events="$(sed -n 's/^{"event":"\([A-Za-z_]*\)".*/\1/p' "$save/analytics.jsonl" | tr '\n' ' ')"
+[[ "$events" == "QZ_LoadingStart QZ_LoadingEnd QZ_EnterGame " ]] || fail "analytics events: '$events'"
+grep -q '"QZ_EnterGame","properties":{"QZ_status":"1","QZ_regDate":"2026-03-04"}' "$save/analytics.jsonl" ||
+    fail "the enter-game event lacks its registration date: $(cat "$save/analytics.jsonl")"
 
 # The clock moves with the frames: 30 s later it is the next day, and the date stays the first one.
 "$game" --headless --save-dir "$save" --seconds 30 --clock "2026-03-05 00:00:10" --log-level warning
