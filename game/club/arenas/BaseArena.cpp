@@ -179,10 +179,12 @@ void BaseArena::OnShow(const std::any& userData)
     }
     else
     {
-        if (m_AnimationScale != nullptr)
-            m_AnimationScale->DOComplete();
+        // "Show" first: a template may chain "Scale" to its end, and that restart must not outlive
+        // the completion.
         if (m_AnimationShow != nullptr)
             m_AnimationShow->DOComplete();
+        if (m_AnimationScale != nullptr)
+            m_AnimationScale->DOComplete();
     }
 
     m_RewardOccurInterval = DrawRewardInterval();

@@ -7,8 +7,10 @@
 #include "engine/text/Format.h"
 #include "engine/tween/TweenAnimation.h"
 #include "framework/entity/EntityComponent.h"
+#include "framework/event/EventComponent.h"
 #include "game/club/arenas/ArenaTables.h"
 #include "game/club/arenas/BaseArena.h"
+#include "game/club/tutors/TutorEvents.h"
 #include "game/data/records/ArenaInfo.h"
 #include "game/data/records/ClubInfo.h"
 #include "game/data/rows/DRDecorate.h"
@@ -57,6 +59,44 @@ void SetPartVisible(engine::SpriteRenderer* renderer, bool visible)
 bool IsFacilityDecoration(const DRDecorate& decoration)
 {
     return decoration.Type() == DRDecorate::DecorationType::Facility;
+}
+
+// The station decoration saved for the club's arena of that type, or null.
+const DRDecorate* SavedFacilityDecoration(ArenaType type)
+{
+    const ClubInfo* club = GameController::Instance().GetClubInfo();
+    const ArenaInfo* arena = club != nullptr ? club->GetArena(type) : nullptr;
+    const auto* decorates = ArenaTables::Get<DRDecorate>();
+    if (arena == nullptr || decorates == nullptr)
+        return nullptr;
+    for (const DecorationInfo& info : arena->Decorations)
+    {
+        const DRDecorate* row = decorates->GetDataRow(info.Id);
+        if (row != nullptr && IsFacilityDecoration(*row))
+            return row;
+    }
+    return nullptr;
+}
+
+// A study-level raise of that arena type to level 2, the one that changes station looks.
+bool IsStudyLevelTwo(const framework::GameEventArgs& e, ArenaType type)
+{
+    const auto* args = dynamic_cast<const UpgradeLibraryEventArgs*>(&e);
+    return args != nullptr && args->Type == type && args->Level == 2;
+}
+
+int StudyLevel(ArenaType type)
+{
+    const ClubInfo* club = GameController::Instance().GetClubInfo();
+    const ArenaInfo* arena = club != nullptr ? club->GetArena(type) : nullptr;
+    return arena != nullptr ? arena->Level : 0;
+}
+
+void UnsubscribeUpgradeLibrary(const void* station, bool& subscribed)
+{
+    if (GameEntry::Event != nullptr && subscribed)
+        GameEntry::Event->Unsubscribe(UpgradeLibraryEventArgs::EventId(), station);
+    subscribed = false;
 }
 
 } // namespace
@@ -424,10 +464,21 @@ void LiftRockFacility::OnInit(const std::any& userData)
 void LiftRockFacility::OnShow(const std::any& userData)
 {
     Facility::OnShow(userData);
+    // The studied rock is not saved in any decoration, so a later showing picks it up again.
+    if (StudyLevel(ArenaType::Stone) == 2)
+        ShowStudiedRock();
+    if (GameEntry::Event != nullptr && !m_Subscribed)
+    {
+        GameEntry::Event->Subscribe(UpgradeLibraryEventArgs::EventId(), this,
+                                    [this](const void* sender, const framework::GameEventArgs& e)
+                                    { OnUpgradeLibrary(sender, e); });
+        m_Subscribed = true;
+    }
 }
 
 void LiftRockFacility::OnHide(bool isShutdown, const std::any& userData)
 {
+    UnsubscribeUpgradeLibrary(this, m_Subscribed);
     Facility::OnHide(isShutdown, userData);
     SetPartVisible(m_Stone, true);
     m_OriginalSprite.ApplyTo(m_Image);
@@ -460,7 +511,19 @@ void LiftRockFacility::StopAction()
     SetPartVisible(m_Stone, true);
 }
 
-void LiftRockFacility::OnUpgradeLibrary(const void* /*sender*/, const framework::GameEventArgs& /*e*/) {}
+void LiftRockFacility::OnUpgradeLibrary(const void* /*sender*/, const framework::GameEventArgs& e)
+{
+    if (IsStudyLevelTwo(e, ArenaType::Stone))
+        ShowStudiedRock();
+}
+
+void LiftRockFacility::ShowStudiedRock()
+{
+    const DRDecorate* decoration = SavedFacilityDecoration(ArenaType::Stone);
+    const std::string* name = decoration != nullptr ? ImageName(*decoration, 1) : nullptr;
+    const std::string fallback = StudiedRockSprite;
+    SetSceneSprite(m_Stone, name != nullptr ? name : &fallback);
+}
 
 // ---- Sword stand ----
 
@@ -513,11 +576,19 @@ void ArcheryFacility::OnInit(const std::any& userData)
 void ArcheryFacility::OnShow(const std::any& userData)
 {
     Facility::OnShow(userData);
+    if (GameEntry::Event != nullptr && !m_Subscribed)
+    {
+        GameEntry::Event->Subscribe(UpgradeLibraryEventArgs::EventId(), this,
+                                    [this](const void* sender, const framework::GameEventArgs& e)
+                                    { OnUpgradeLibrary(sender, e); });
+        m_Subscribed = true;
+    }
     m_BrokenSprite = {SceneAtlasName, DefaultBrokenSprite};
 }
 
 void ArcheryFacility::OnHide(bool isShutdown, const std::any& userData)
 {
+    UnsubscribeUpgradeLibrary(this, m_Subscribed);
     Facility::OnHide(isShutdown, userData);
     StopAllSequences();
     if (m_AnimationFade != nullptr)
@@ -565,6 +636,13 @@ engine::Sequence ArcheryFacility::BrokenSequence()
     m_OriginalSprite.ApplyTo(m_Image);
 }
 
-void ArcheryFacility::OnUpgradeLibrary(const void* /*sender*/, const framework::GameEventArgs& /*e*/) {}
+void ArcheryFacility::OnUpgradeLibrary(const void* /*sender*/, const framework::GameEventArgs& e)
+{
+    if (!IsStudyLevelTwo(e, ArenaType::Archery))
+        return;
+    const DRDecorate* decoration = SavedFacilityDecoration(ArenaType::Archery);
+    if (const std::string* broken = decoration != nullptr ? ImageName(*decoration, 4) : nullptr)
+        m_BrokenSprite = {SceneAtlasName, *broken};
+}
 
 } // namespace Pavondel2

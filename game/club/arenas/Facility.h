@@ -187,6 +187,8 @@ public:
 
 protected:
     void OnUpgradeLibrary(const void* sender, const framework::GameEventArgs& e);
+    // Study level 2: the rock of the saved station decoration, else the studied rock.
+    void ShowStudiedRock();
 
     engine::SpriteRenderer* m_Image = nullptr;
     SpriteRef m_OriginalSprite;

@@ -34,6 +34,12 @@ public:
                              float firstGap);
 
 protected:
+    bool OnRoute(const Trainee* trainee) const;
+    // Until the trainee is Training and inside the arena, or no longer on the route.
+    engine::WaitUntil WaitForTrainingOnRoute(Trainee* trainee);
+    // A trainee hidden mid-route leaves the route; true when it is no longer there to move.
+    bool LostFromRoute(Trainee* trainee);
+
     std::vector<Trainee*> m_TrainingTrainees;
 };
 

@@ -8,7 +8,10 @@
 #include "framework/sound/SoundComponent.h"
 #include "game/club/arenas/ArenaTables.h"
 #include "game/club/arenas/Facility.h"
+#include "game/club/arenas/TrainingTrainer.h"
 #include "game/club/people/ReceptionClickEventArgs.h"
+#include "game/club/people/Trainee.h"
+#include "game/data/SettingExtension.h"
 #include "game/data/rows/DRArena.h"
 #include "game/data/rows/DRBuild.h"
 #include "game/data/rows/DRDecorate.h"
@@ -17,9 +20,11 @@
 #include "game/frame/SoundExtension.h"
 #include "game/frame/effects/BuildEffect.h"
 #include "game/frame/effects/EffectSpawnData.h"
+#include "game/frame/effects/ProgressBar.h"
 #include "game/frame/entity/EntityExtension.h"
 #include "game/frame/ui/UIExtension.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Pavondel2
@@ -31,6 +36,15 @@ namespace
 int RoundPlaces(const DRArena* row)
 {
     return row != nullptr ? static_cast<int>(std::nearbyint(row->Para())) : 0;
+}
+
+// The decoration's sprite i from the scene atlas; empty when the row has none there.
+SpriteRef DecorationSprite(const DRDecorate& decoration, std::size_t i)
+{
+    const auto& names = decoration.ReplaceImageNames();
+    if (!names.has_value() || names->size() <= i || (*names)[i].empty())
+        return {};
+    return {SceneAtlasName, (*names)[i]};
 }
 
 } // namespace
@@ -124,6 +138,7 @@ void NotFixedArena::OnDetached(framework::EntityLogic* childEntity, const std::a
 void NotFixedArena::OnUpdate(float elapseSeconds, float realElapseSeconds)
 {
     BaseArena::OnUpdate(elapseSeconds, realElapseSeconds);
+    ReleaseLostTrainees();
     CheckFacilitiesAvailable(elapseSeconds);
 }
 
@@ -215,9 +230,10 @@ bool NotFixedArena::HasFreePosition()
 
 Facility* NotFixedArena::FirstFreeFacility(const std::map<int, Facility*>& facilities)
 {
+    // A station still being built is never handed out, even if it came before a built one.
     for (const auto& [index, facility] : facilities)
     {
-        if (facility != nullptr && !facility->InUsing())
+        if (facility != nullptr && !facility->InUsing() && !facility->Building())
             return facility;
     }
     return nullptr;
@@ -225,21 +241,105 @@ Facility* NotFixedArena::FirstFreeFacility(const std::map<int, Facility*>& facil
 
 void NotFixedArena::StartTraining(Trainee* trainee)
 {
-    // Assigning the first free station (FirstFreeFacility), dressing, turning and starting the
-    // trainee read and change the trainee itself.
-    (void)trainee;
+    if (trainee == nullptr)
+        return;
+    Facility* facility = FirstFreeFacility(m_Facilities);
+    if (facility == nullptr)
+        return;
+    if (m_FacilityDecoration != nullptr)
+        ChangeDecorationForTrainee(trainee, *m_FacilityDecoration);
+    m_TrainingTraineeId[trainee->Id()] = facility->Index();
+    facility->SetInUsing(true);
+    trainee->LookAt(Position() == AreaPosition::Right ? -1 : 1);
+    trainee->StartTraining(facility->TrainingPosition(), facility);
 }
 
 void NotFixedArena::StopTraining(Trainee* trainee)
 {
-    // Freeing the trainee's station needs its entity id, kept in m_TrainingTraineeId.
-    (void)trainee;
+    if (trainee == nullptr)
+        return;
+    const auto it = m_TrainingTraineeId.find(trainee->Id());
+    if (it == m_TrainingTraineeId.end())
+        return;
+    const int index = it->second;
+    m_TrainingTraineeId.erase(it);
+    ReleaseFacility(index);
+}
+
+void NotFixedArena::ReleaseLostTrainees()
+{
+    if (GameEntry::Entity == nullptr)
+        return;
+    // A trainee hidden mid-run never comes back to stop: its station is free again.
+    for (auto it = m_TrainingTraineeId.begin(); it != m_TrainingTraineeId.end();)
+    {
+        if (FindTrainee(it->first) != nullptr)
+        {
+            ++it;
+            continue;
+        }
+        const int index = it->second;
+        it = m_TrainingTraineeId.erase(it);
+        ReleaseFacility(index);
+    }
+}
+
+void NotFixedArena::ReleaseFacility(int index)
+{
+    if (const auto station = m_Facilities.find(index); station != m_Facilities.end())
+    {
+        station->second->SetInUsing(false);
+        station->second->StopAction();
+    }
+    // Only the resting trainee's own stop ends its rest: another trainee finishing meanwhile must not
+    // leave it suspended for good, nor restart the count toward the next rest.
+    if (index == m_DisabledFacilityIndex)
+    {
+        m_DisabledFacilityIndex = -1;
+        m_TraineeRestCheckTimer = 0.0f;
+        m_TraineeRestingClicked = false;
+    }
 }
 
 Facility* NotFixedArena::GetFaility(Trainee* trainee) const
 {
-    (void)trainee;
-    return nullptr;
+    if (trainee == nullptr)
+        return nullptr;
+    const auto it = m_TrainingTraineeId.find(trainee->Id());
+    if (it == m_TrainingTraineeId.end())
+        return nullptr;
+    const auto station = m_Facilities.find(it->second);
+    return station != m_Facilities.end() ? station->second : nullptr;
+}
+
+Trainee* NotFixedArena::FindTrainee(int entityId)
+{
+    if (GameEntry::Entity == nullptr)
+        return nullptr;
+    auto* trainee = dynamic_cast<Trainee*>(GameEntry::Entity->GetEntity(entityId));
+    return trainee != nullptr && trainee->Available() ? trainee : nullptr;
+}
+
+int NotFixedArena::RestingTraineeId() const
+{
+    if (m_DisabledFacilityIndex < 0)
+        return 0;
+    for (const auto& [traineeId, index] : m_TrainingTraineeId)
+    {
+        if (index == m_DisabledFacilityIndex)
+            return traineeId;
+    }
+    return 0;
+}
+
+bool NotFixedArena::MayRest(const Trainee& trainee)
+{
+    // Stepping in or out it has no run to pause: its bar shows only while the run's timer counts.
+    if (trainee.CurrentStatus() != TraineeStatus::Training || !trainee.InTrainingArea() ||
+        trainee.SuspendTraining)
+        return false;
+    const ProgressBar* bar = trainee.GetProgressBar();
+    return bar == nullptr || bar->GetSceneObject()->ActiveSelf();
 }
 
 void NotFixedArena::ApplyDecoration(const DRDecorate& decoration, bool playEffect)
@@ -266,6 +366,16 @@ void NotFixedArena::ChangeDecorations(const std::map<int, Facility*>& facilities
 {
     for (const auto& [index, facility] : facilities)
         facility->ApplyDecoration(decoration, playEffect);
+}
+
+void NotFixedArena::ChangeTraineeDecorations(const std::map<int, int>& traineeIds,
+                                             const DRDecorate& decoration)
+{
+    for (const auto& [traineeId, index] : traineeIds)
+    {
+        if (Trainee* trainee = FindTrainee(traineeId))
+            ChangeDecorationForTrainee(trainee, decoration);
+    }
 }
 
 void NotFixedArena::ShowFacility(int index, bool isBuilding)
@@ -305,30 +415,103 @@ void NotFixedArena::ShowEffectBuilding(int index)
         EntityExtension::ShowEffectFacilityBuilding(*GameEntry::Entity, data);
 }
 
-void NotFixedArena::OnTraineeClicked(const void* /*sender*/, const framework::GameEventArgs& /*e*/)
+void NotFixedArena::OnTraineeClicked(const void* sender, const framework::GameEventArgs& e)
 {
-    // Only a trainee training here can be tapped; none can train before visitors do.
-    if (m_DisabledFacilityIndex < 0)
+    const auto* args = dynamic_cast<const ReceptionClickEventArgs*>(&e);
+    if (args == nullptr || m_DisabledFacilityIndex < 0)
         return;
+    // Desk clerks send the same event; only the bubble of the trainee resting here counts.
+    const Trainee* resting = FindTrainee(RestingTraineeId());
+    if (resting == nullptr || sender != static_cast<const void*>(static_cast<const Entity*>(resting)))
+        return;
+    if (!m_TraineeRestingClicked)
+    {
+        SettingExtension::SetDisableFacilityGuideTimes(SettingExtension::GetDisableFacilityGuideTimes() + 1);
+        m_TraineeRestingClicked = true;
+    }
+    const int touches = std::max(m_TraineeTouchTimes, 1);
+    m_TraineeRestCheckTimer +=
+        m_TraineeRestDuration / static_cast<float>(touches) * static_cast<float>(args->Times);
 }
 
-void NotFixedArena::CheckFacilitiesAvailable(float /*elapseSeconds*/)
+void NotFixedArena::CheckFacilitiesAvailable(float elapseSeconds)
 {
     if (FacilityCount() < 2 || m_TrainingTraineeId.empty())
         return;
-    // The rest itself suspends and resumes the trainee.
+    if (GameController::Instance().InDoubleStudy)
+    {
+        // Double study leaves no time for rests: none starts, and one in progress ends at once.
+        if (m_DisabledFacilityIndex >= 0)
+            ResumeFacilities();
+        return;
+    }
+    if (m_DisabledFacilityIndex < 0)
+    {
+        m_TraineeRestCheckTimer += elapseSeconds;
+        if (m_TraineeRestCheckTimer < static_cast<float>(m_TraineeRestCheckInterval))
+            return;
+        // The trainee furthest behind rests; on a tie the first in the map keeps it.
+        Trainee* chosen = nullptr;
+        int chosenIndex = -1;
+        for (const auto& [traineeId, index] : m_TrainingTraineeId)
+        {
+            Trainee* trainee = FindTrainee(traineeId);
+            if (trainee == nullptr || !MayRest(*trainee))
+                continue;
+            if (chosen == nullptr || trainee->TrainingProgress() < chosen->TrainingProgress())
+            {
+                chosen = trainee;
+                chosenIndex = index;
+            }
+        }
+        // Nobody in the middle of a run: try again next frame.
+        if (chosen == nullptr)
+            return;
+        m_DisabledFacilityIndex = chosenIndex;
+        framework::Log::Info("DisabledFacilityIndex:{0} all:{1}", chosenIndex,
+                             static_cast<int>(m_TrainingTraineeId.size()));
+        if (const auto station = m_Facilities.find(chosenIndex); station != m_Facilities.end())
+            station->second->PauseAction();
+        chosen->SuspendTrain();
+        if (m_Trainer != nullptr)
+            m_Trainer->ShowEffectBubble();
+        m_TraineeRestCheckTimer = 0.0f;
+        m_TraineeRestingClicked = false;
+        m_TraineeRestCheckInterval = DrawRestInterval();
+        return;
+    }
+    Trainee* resting = FindTrainee(RestingTraineeId());
+    if (resting == nullptr)
+        return;
+    m_TraineeRestCheckTimer += elapseSeconds;
+    const float duration = m_TraineeRestDuration;
+    resting->UpdateSuspendProgress(duration > 0.0f ? 1.0f - m_TraineeRestCheckTimer / duration : 0.0f);
+    if (m_TraineeRestCheckTimer >= duration)
+        ResumeFacilities();
 }
 
 void NotFixedArena::ResumeFacilities()
 {
+    const int traineeId = RestingTraineeId();
+    if (Trainee* resting = FindTrainee(traineeId))
+    {
+        resting->ResumeTrain();
+        StartSequence(ResumeFacilitySequence(traineeId, m_DisabledFacilityIndex));
+    }
     m_TraineeRestCheckTimer = 0.0f;
     m_DisabledFacilityIndex = -1;
     m_TraineeRestingClicked = false;
 }
 
-engine::Sequence NotFixedArena::ResumeFacilitySequence(int /*traineeId*/, int facilityIndex)
+engine::Sequence NotFixedArena::ResumeFacilitySequence(int traineeId, int facilityIndex)
 {
-    co_await engine::NextFrame();
+    // The station moves again when its trainee does (after the spark).
+    co_await engine::WaitUntil(
+        [traineeId]
+        {
+            const Trainee* trainee = FindTrainee(traineeId);
+            return trainee == nullptr || !trainee->SuspendTraining;
+        });
     if (const auto it = m_Facilities.find(facilityIndex); it != m_Facilities.end())
         it->second->ResumeAction();
 }
@@ -346,31 +529,58 @@ void LiftRockArena::OnHide(bool isShutdown, const std::any& userData)
     StopAllSequences();
 }
 
-void LiftRockArena::ChangeDecorationForTrainee(Trainee* /*trainee*/, const DRDecorate& /*decoration*/) {}
+void LiftRockArena::ChangeDecorationForTrainee(Trainee* trainee, const DRDecorate& decoration)
+{
+    if (trainee == nullptr)
+        return;
+    if (SpriteRef rock = DecorationSprite(decoration, 0); !rock.Empty())
+        trainee->ChangeRock1(rock);
+    if (SpriteRef rock = DecorationSprite(decoration, 1); !rock.Empty())
+        trainee->ChangeRock2(rock);
+}
 
 void LiftRockArena::ChangeDecorations(const std::map<int, Facility*>& facilities,
                                       const std::map<int, int>& traineeIds, const DRDecorate& decoration,
                                       bool playEffect)
 {
     NotFixedArena::ChangeDecorations(facilities, traineeIds, decoration, playEffect);
+    ChangeTraineeDecorations(traineeIds, decoration);
 }
 
-void SwordArena::ChangeDecorationForTrainee(Trainee* /*trainee*/, const DRDecorate& /*decoration*/) {}
+void SwordArena::ChangeDecorationForTrainee(Trainee* trainee, const DRDecorate& decoration)
+{
+    if (trainee == nullptr)
+        return;
+    if (SpriteRef sword = DecorationSprite(decoration, 0); !sword.Empty())
+        trainee->ChangeSword(sword);
+}
 
 void SwordArena::ChangeDecorations(const std::map<int, Facility*>& facilities,
                                    const std::map<int, int>& traineeIds, const DRDecorate& decoration,
                                    bool playEffect)
 {
     NotFixedArena::ChangeDecorations(facilities, traineeIds, decoration, playEffect);
+    ChangeTraineeDecorations(traineeIds, decoration);
 }
 
-void ArcheryArena::ChangeDecorationForTrainee(Trainee* /*trainee*/, const DRDecorate& /*decoration*/) {}
+void ArcheryArena::ChangeDecorationForTrainee(Trainee* trainee, const DRDecorate& decoration)
+{
+    if (trainee == nullptr)
+        return;
+    if (SpriteRef bow = DecorationSprite(decoration, 0); !bow.Empty())
+        trainee->ChangeBow(bow);
+    if (SpriteRef bow = DecorationSprite(decoration, 1); !bow.Empty())
+        trainee->ChangeBow1(bow);
+    if (SpriteRef arrow = DecorationSprite(decoration, 2); !arrow.Empty())
+        trainee->ChangeArrow(arrow);
+}
 
 void ArcheryArena::ChangeDecorations(const std::map<int, Facility*>& facilities,
                                      const std::map<int, int>& traineeIds, const DRDecorate& decoration,
                                      bool playEffect)
 {
     NotFixedArena::ChangeDecorations(facilities, traineeIds, decoration, playEffect);
+    ChangeTraineeDecorations(traineeIds, decoration);
 }
 
 } // namespace Pavondel2

@@ -45,8 +45,12 @@ public:
     const std::map<int, Facility*>& Facilities() const { return m_Facilities; }
     int DisabledFacilityIndex() const { return m_DisabledFacilityIndex; }
 
-    // The first station, in index order, with no trainee; null when all are taken.
+    // The first built station, in index order, with no trainee; null when all are taken.
     static Facility* FirstFreeFacility(const std::map<int, Facility*>& facilities);
+    // A shown trainee by entity id, or null.
+    static Trainee* FindTrainee(int entityId);
+    // Whether a trainee is in the middle of its run (not stepping in or out, not resting).
+    static bool MayRest(const Trainee& trainee);
 
 protected:
     void OnTraineeClicked(const void* sender, const framework::GameEventArgs& e);
@@ -57,6 +61,13 @@ protected:
     engine::Sequence ResumeFacilitySequence(int traineeId, int facilityIndex);
     int DrawRestInterval() const;
     int FacilityCount() const;
+    // The station of a trainee that has left the arena: free, still, and no longer resting.
+    void ReleaseFacility(int index);
+    void ReleaseLostTrainees();
+    // Entity id of the trainee at the resting station, 0 when none rests.
+    int RestingTraineeId() const;
+    // The held items of every trainee training here (the kinds that dress their trainees).
+    void ChangeTraineeDecorations(const std::map<int, int>& traineeIds, const DRDecorate& decoration);
 
     engine::SequenceHandle m_AddFacilitiesCor;
     std::optional<int> m_BuildingSoundId;

@@ -18,6 +18,7 @@
 #include "game/club/arenas/EmptyArena.h"
 #include "game/club/arenas/TrainingLine.h"
 #include "game/club/business/GameScene.h"
+#include "game/club/people/Trainee.h"
 #include "game/club/people/TrainerData.h"
 #include "game/data/records/ArenaInfo.h"
 #include "game/data/records/ClubInfo.h"
@@ -189,8 +190,9 @@ void TrainingArea::OnUpdate(float elapseSeconds, float realElapseSeconds)
     QueueArea::OnUpdate(elapseSeconds, realElapseSeconds);
     if (!GameController::Instance().IsAllTraineesLoaded() || m_Arena == nullptr || m_Trainees.empty())
         return;
-    // Starting the head (TrainingLine::UpdateHead) needs the visitor's own state; the line only
-    // fills once visitors can enqueue.
+    // The arena kind decides whether the head really starts; otherwise it is tried again next frame.
+    if (Trainee* head = TrainingLine::UpdateHead(m_Trainees, m_Arena->HasFreePosition()))
+        StartAction(head);
 }
 
 void TrainingArea::OnAttached(framework::EntityLogic* childEntity, engine::Transform* parentTransform,
@@ -275,20 +277,26 @@ void TrainingArea::OnClick()
 
 bool TrainingArea::Enqueue(Trainee* trainee)
 {
-    // The visitor's place and walk (TrainingLine::Enqueue and Walk) are set on the visitor itself.
-    (void)trainee;
-    return false;
+    if (trainee == nullptr || !TrainingLine::Enqueue(m_Trainees, *trainee, m_MaxQueueLength))
+        return false;
+    StartSequence(TrainingLine::Walk(m_Trainees, *trainee, GetEntrancePosition(), m_GapInQueue));
+    return true;
 }
 
 void TrainingArea::Enqueue(Trainee* trainee, int /*index*/)
 {
-    (void)trainee;
+    // A restored visitor keeps its saved place; a visitor shown twice stays in the line once.
+    if (trainee == nullptr || TrainingLine::IndexInLine(m_Trainees, *trainee) >= 0)
+        return;
+    TrainingLine::EnqueueRestored(m_Trainees, *trainee);
+    StartSequence(TrainingLine::Walk(m_Trainees, *trainee, GetEntrancePosition(), m_GapInQueue));
 }
 
 bool TrainingArea::Dequeue(Trainee* trainee)
 {
-    (void)trainee;
-    return true;
+    if (trainee == nullptr)
+        return false;
+    return TrainingLine::Dequeue(m_Trainees, *trainee);
 }
 
 void TrainingArea::StartAction(Trainee* trainee)
