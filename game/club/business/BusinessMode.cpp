@@ -212,6 +212,7 @@ void BusinessMode::SubscribeEvents()
     GameEntry::Event->Subscribe(UnlockTutorEventArgs::EventId(), this, tutorEvent);
     GameEntry::Event->Subscribe(TutorUpgradeArgs::EventId(), this, tutorEvent);
     GameEntry::Event->Subscribe(TutorEndExerciseArgs::EventId(), this, tutorEvent);
+    SubscribeReceptionEvents();
     GameEntry::Event->Subscribe(
         framework::OpenUIFormFailureEventArgs::EventId(), this,
         [this](const void*, const framework::GameEventArgs& e)
@@ -231,6 +232,7 @@ void BusinessMode::SubscribeEvents()
                                 {
                                     const auto& failed =
                                         static_cast<const framework::ShowEntityFailureEventArgs&>(e);
+                                    OnTraineeShowFailure(e);
                                     if (failed.EntityId == m_GameSceneEntityId && m_GameSceneEntityId != 0)
                                     {
                                         framework::Log::Error("The club scene '{0}' could not be shown: {1}",
@@ -251,6 +253,7 @@ void BusinessMode::UnsubscribeEvents()
     GameEntry::Event->Unsubscribe(UnlockTutorEventArgs::EventId(), this);
     GameEntry::Event->Unsubscribe(TutorUpgradeArgs::EventId(), this);
     GameEntry::Event->Unsubscribe(TutorEndExerciseArgs::EventId(), this);
+    UnsubscribeReceptionEvents();
     GameEntry::Event->Unsubscribe(framework::OpenUIFormFailureEventArgs::EventId(), this);
     GameEntry::Event->Unsubscribe(framework::ShowEntityFailureEventArgs::EventId(), this);
 }
@@ -295,6 +298,8 @@ void BusinessMode::OnShowEntitySuccess(const void* sender, const framework::Game
 {
     BaseGameMode::OnShowEntitySuccess(sender, e);
     const auto& shown = static_cast<const framework::ShowEntitySuccessEventArgs&>(e);
+    if (OnTraineeShown(e))
+        return;
     auto* scene = dynamic_cast<GameScene*>(shown.Entity);
     if (scene == nullptr || scene->Id() != m_GameSceneEntityId)
     {
@@ -331,14 +336,6 @@ void BusinessMode::SetCameraPosition()
     }
 }
 
-void BusinessMode::LoadTraineeInfo()
-{
-    // Walking visitors come back with the visitors themselves; until then the saved snapshots stay
-    // in the save untouched and the club counts as loaded.
-    m_IsAllTraineesLoaded = true;
-    GameController::Instance().FireProgressEvent();
-}
-
 // ---- Frame loop ----
 
 void BusinessMode::OnUpdate(float elapseSeconds, float realElapseSeconds)
@@ -369,7 +366,10 @@ void BusinessMode::OnUpdate(float elapseSeconds, float realElapseSeconds)
     {
         return;
     }
+    CheckReceptionAvailable(elapseSeconds);
     // Desk rests, small games, recruiting and routing to reception run here.
+    SpawnTrainess(elapseSeconds);
+    MoveToRegisteredArea();
 }
 
 int BusinessMode::GridNodeCount(float extent)
@@ -429,6 +429,8 @@ void BusinessMode::OnLeave(bool isShutDown)
     BaseGameMode::OnLeave(isShutDown);
     UnsubscribeEvents();
     m_ShouldScanObstacles = false;
+    if (!m_TraineeInfoSavedOnQuit)
+        SaveTraineeInfo();
     m_Trainees.clear();
     if (GameEntry::Entity != nullptr && !isShutDown)
     {

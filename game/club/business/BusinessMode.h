@@ -96,7 +96,36 @@ public:
     static int GridNodeCount(float extent);
 
     // ---- visitors: recruiting, routing, save and restore (public) ----
+    // Visitors still to be sent to a reception area or still to join a desk queue.
+    const std::vector<Trainee*>& Trainees() const { return m_Trainees; }
+    float SpawnTimer() const { return m_SpawnTimer; }
+    // The per-frame recruit timer: a visitor comes once the timer has reached the interval (longer
+    // while robbers are in the club); the frame that recruits adds no time.
+    void SpawnTrainess(float seconds);
+    // Shows one new visitor at that side's entrance; its entity id (0 when nothing could be shown).
+    int ShowTrainee(AreaPosition side);
+    // Shows a saved visitor again where it was, with a new look; its entity id (0 when nothing
+    // could be shown).
+    int ShowTrainee(const class TraineeInfo& info);
+    // The per-frame routing pass: new visitors walk to a reception area, arrived ones try to queue.
+    void MoveToRegisteredArea();
+    // Replaces the club's saved visitors with the ones walking now.
+    void SaveTraineeInfo();
+    // Restored visitors still being shown (entity id -> shown).
+    const std::map<int, bool>& LoadTraineeFlag() const { return m_LoadTraineeFlag; }
+    // The game is quitting: the visitors are saved now, since by the time the mode is left the
+    // world holding them is gone.
+    void OnApplicationQuit();
     // ---- reception rests (public) ----
+    // Each running frame: no rest during the fast-reception boost (a running one ends), otherwise the
+    // countdown to the next rest of a club with two desks or more, or the running rest's progress.
+    void CheckReceptionAvailable(float elapsed);
+    // index >= 0 sends that desk to rest (and draws the next interval); -1 ends the current rest.
+    void StopReception(int index);
+    // A tap on the rest bubble of a clerk shortens the rest; other senders are ignored.
+    void OnReceptionClicked(const void* sender, const framework::GameEventArgs& e);
+    bool StoppedReceptionClicked() const { return m_StoppedReceptionClicked; }
+    float ReceptionCheckTimer() const { return m_ReceptionCheckTimer; }
 
     // Public state of the small games (the robber and challenger forms read and write it).
     bool InChallenge = false;
@@ -113,7 +142,21 @@ private:
     void OnUpgrade(const framework::GameEventArgs& e);
     void OnTutorEvent();
     // ---- visitors: recruiting, routing, save and restore (private) ----
+    // A shown visitor (false for any other entity): restored ones are ticked off, new and unplaced
+    // ones join m_Trainees.
+    bool OnTraineeShown(const framework::GameEventArgs& e);
+    // A restored visitor that cannot be shown is not waited for.
+    void OnTraineeShowFailure(const framework::GameEventArgs& e);
+    // Sends a just-shown visitor to the waiting spot of a reception area.
+    void SendToReception(Trainee& trainee);
+    // The Role rows of the visitors' looks, in table order.
+    std::vector<const class DRRole*> TraineeRoles() const;
+    // Saved on quitting; leaving afterwards must not overwrite that with an empty club.
+    bool m_TraineeInfoSavedOnQuit = false;
     // ---- reception rests (private) ----
+    void SubscribeReceptionEvents();
+    void UnsubscribeReceptionEvents();
+    void DrawReceptionCheckInterval();
 
     GameForm* m_GameForm = nullptr;
     GameScene* m_GameScene = nullptr;

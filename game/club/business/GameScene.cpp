@@ -81,6 +81,7 @@ void GameScene::OnInit(const std::any& userData)
         framework::Log::Error("The club scene '{0}' has no GameSceneConfigs.", EntityAssetName());
         return;
     }
+    InitRegisteredAreas();
     for (TrainingArea* area : m_Configs->TrainingAreas)
     {
         if (area != nullptr)
@@ -115,6 +116,7 @@ void GameScene::OnShow(const std::any& userData)
         return;
     }
 
+    ShowRegisteredAreas();
     for (std::size_t i = 0; i < m_Configs->TrainingAreas.size(); ++i)
     {
         if (TrainingArea* area = m_Configs->TrainingAreas[i])
@@ -128,6 +130,7 @@ void GameScene::OnShow(const std::any& userData)
         m_Configs->WriteArea->OnShow(this, {});
 
     ShowRecruitTrainer();
+    ShowChief();
     ShowTutors();
     CheckNewBook();
 }
@@ -137,6 +140,7 @@ void GameScene::OnHide(bool isShutdown, const std::any& userData)
     UnsubscribeEvents();
     if (m_Configs != nullptr)
     {
+        HideRegisteredAreas();
         for (TrainingArea* area : m_Configs->TrainingAreas)
         {
             if (area != nullptr)
@@ -163,6 +167,7 @@ void GameScene::OnAttached(framework::EntityLogic* childEntity, engine::Transfor
     }
     if (m_Configs->ExclusiveArea != nullptr)
         m_Configs->ExclusiveArea->OnAttached(childEntity, parentTransform, userData);
+    AttachToRegisteredAreas(childEntity, parentTransform, userData);
 
     if (dynamic_cast<EmptyArena*>(childEntity) != nullptr ||
         dynamic_cast<BaseArena*>(childEntity) != nullptr ||
@@ -194,6 +199,7 @@ void GameScene::OnDetached(framework::EntityLogic* childEntity, const std::any& 
     }
     if (m_Configs->ExclusiveArea != nullptr)
         m_Configs->ExclusiveArea->OnDetached(childEntity, userData);
+    DetachFromRegisteredAreas(childEntity, userData);
 
     if (dynamic_cast<EmptyArena*>(childEntity) != nullptr ||
         dynamic_cast<BaseArena*>(childEntity) != nullptr ||
@@ -223,6 +229,7 @@ void GameScene::OnUpdate(float elapseSeconds, float realElapseSeconds)
     {
         return;
     }
+    UpdateRegisteredAreas(elapseSeconds, realElapseSeconds);
     for (TrainingArea* area : m_Configs->TrainingAreas)
     {
         if (area != nullptr)
@@ -239,6 +246,10 @@ bool GameScene::Ready()
         return true;
     }
     if (m_RecruitTrainer == nullptr || m_Configs == nullptr)
+    {
+        return false;
+    }
+    if (!RegisteredAreasReady())
     {
         return false;
     }

@@ -20,6 +20,7 @@ class ExcerciseTutorItem;
 class GameSceneConfigs;
 class GameSceneData;
 class RecruitTrainer;
+class RegisteredArea;
 class TrainingArea;
 class Tutor;
 class WriteAreaItem;
@@ -70,11 +71,40 @@ public:
     engine::Vector3 GetBoardPosition() const;
 
     // ---- reception areas and clerks (public) ----
+    // The club's reception counters in scene order (a counter without its component is left out).
+    const std::vector<RegisteredArea*>& RegisteredAreas() const { return m_RegisteredAreas; }
+    // The counter a new visitor should go to: the first until it is full, then a later one with
+    // clerks and room. Null only in a club without counters.
+    RegisteredArea* GetRegisteredArea() const;
+    // The first counter on that side, or null.
+    RegisteredArea* GetRegisteredArea(AreaPosition position) const;
+    // The desk rest, forwarded to the counter that holds the desk; nothing for a desk no counter has.
+    void StopReception(int desk);
+    void ResumeReception(int desk);
+    void UpdateReceptionProgress(int desk, float value);
     // ---- recruiter, chief and pointer hand (public) ----
+    // Quitting with the club on screen: the business mode saves the walking visitors while they still
+    // stand in the club (the world is cleared before the mode is left).
+    void OnApplicationQuit() override;
 
 private:
     // ---- reception areas and clerks (private) ----
+    // The club scene's life cycle, as the counters see it.
+    void InitRegisteredAreas();
+    void ShowRegisteredAreas();
+    void HideRegisteredAreas();
+    void UpdateRegisteredAreas(float elapseSeconds, float realElapseSeconds);
+    // Clerks reach every counter on attach and only their own side's on detach.
+    void AttachToRegisteredAreas(framework::EntityLogic* childEntity, engine::Transform* parentTransform,
+                                 const std::any& userData);
+    void DetachFromRegisteredAreas(framework::EntityLogic* childEntity, const std::any& userData);
+    bool RegisteredAreasReady() const;
+    RegisteredArea* FindReceptionArea(int desk) const;
+
+    std::vector<RegisteredArea*> m_RegisteredAreas;
     // ---- recruiter, chief and pointer hand (private) ----
+    // The chief stands at ChiefPostion, hung under the scene.
+    void ShowChief();
 
     void ShowTutors();
     void ShowTutorAt(const DRRole& role, int index);

@@ -2,6 +2,7 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "game/club/people/AIEntity.h"
+#include "game/club/people/RecruitPoint.h"
 #include "game/club/people/RecruitTrainer.h"
 #include "game/club/people/RegisteredTrainer.h"
 #include "game/club/people/RoleConfigs.h"
@@ -13,6 +14,7 @@ namespace Pavondel2
 void RegisterPeopleComponents()
 {
     engine::ComponentRegistry::Register<AIEntity>("AIEntity");
+    engine::ComponentRegistry::Register<RecruitPoint>("RecruitPoint");
     engine::ComponentRegistry::Register<RecruitTrainer>("RecruitTrainer");
     engine::ComponentRegistry::Register<RegisteredTrainer>("RegisteredTrainer");
     engine::ComponentRegistry::Register<RoleConfigs>("RoleConfigs");

@@ -17,6 +17,7 @@ class GameSceneData;
 // --- forward declarations: staff ---
 class TrainerData;
 class RegisteredTrainerData;
+class TraineeData;
 // --- forward declarations: arenas ---
 class ArenaData;
 class EmptyAreaData;
@@ -74,7 +75,8 @@ public:
     // The named show operations; each module defines its own next to its entities.
     // --- show operations: club scene ---
     // The club scene of the club's Map row ("Background", priority 90).
-    static void ShowGameScene(framework::EntityComponent& entityComponent, const std::shared_ptr<GameSceneData>& data);
+    static void ShowGameScene(framework::EntityComponent& entityComponent,
+                              const std::shared_ptr<GameSceneData>& data);
     // --- show operations: staff ---
     // Staff from the asset name in its TrainerData, in "Background" at the low priority.
     static void ShowTrainerEntity(framework::EntityComponent& entityComponent,
@@ -87,6 +89,14 @@ public:
     // A plain Trainer (the arena's coach figure).
     static void ShowCoachMan(framework::EntityComponent& entityComponent,
                              const std::shared_ptr<TrainerData>& data);
+    // The club's chief through the entity table ("Background", high priority; defined in
+    // game/club/people/ChiefShows.cpp).
+    static void ShowChief(framework::EntityComponent& entityComponent,
+                          const std::shared_ptr<ChildEntityData>& data);
+    // A visitor or inner-pool figure from the asset name in its TraineeData ("Trainees", trainee
+    // priority; defined in game/club/people/TraineeShows.cpp).
+    static void ShowTrainee(framework::EntityComponent& entityComponent,
+                            const std::shared_ptr<TraineeData>& data);
     // --- show operations: arenas ---
     // The empty-plot entity, through the entity table.
     static void ShowEmptyArena(framework::EntityComponent& entityComponent,
@@ -114,7 +124,8 @@ public:
     // --- show operations: tutors ---
     // A tutor figure and the librarian, from the asset name in their TrainerData ("Background",
     // low priority; defined in game/club/tutors/TutorShows.cpp).
-    static void ShowTutor(framework::EntityComponent& entityComponent, const std::shared_ptr<TrainerData>& data);
+    static void ShowTutor(framework::EntityComponent& entityComponent,
+                          const std::shared_ptr<TrainerData>& data);
     static void ShowLibrarian(framework::EntityComponent& entityComponent,
                               const std::shared_ptr<TrainerData>& data);
     // --- show operations: effects ---

@@ -108,9 +108,11 @@ TEST(ClubSceneTemplateTest, EveryClubHasEveryAnchorAndAreaInsideAPannableBoundar
         ASSERT_NE(configs, nullptr);
 
         const engine::Bounds& boundary = configs->Boundary;
-        // Wider and taller than the 10.8 x 19.2 view, so the camera pans.
+        // Wider than the 10.8-unit reference view, so the camera pans sideways.
         EXPECT_GT(boundary.size.x, 10.8f);
-        EXPECT_GT(boundary.size.y, 19.2f);
+        // Taller than the club's view (its default zoom is 1.15 times the reference), so the
+        // player can pan the rows under the resource bar and the bottom buttons into sight.
+        EXPECT_GT(boundary.size.y, 2.0f * 9.6f * 1.15f + 2.0f);
         for (engine::Transform* anchor : Anchors(*configs))
         {
             ASSERT_NE(anchor, nullptr);
