@@ -67,6 +67,8 @@ fi
 recruits="$(grep -c "A visitor comes in on the" <<<"$log" || true)"
 saved="$(grep -oE "[0-9]+ walking visitors of club '1' are saved" <<<"$log" | tail -1 | cut -d' ' -f1)"
 coins_after="$(get CoinCount_1)"
+grep -q "A visitor registers at desk 0 and pays" <<<"$log" || fail "nobody registered at the desk"
+grep -q "A visitor ends training at plot 0 and pays" <<<"$log" || fail "nobody trained at the arena"
 
 # Every visitor that passes the arena draw pays at the desk and, once trained, at the arena; those
 # recruited in the last minute may not have got that far. The spread is the draw's: three standard

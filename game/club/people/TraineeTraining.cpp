@@ -184,6 +184,8 @@ void Trainee::StopTraining()
                               ? static_cast<double>(arena->ArenaTeachIncome->GetRealIncome())
                               : 0.0;
     controller.AddCoin(income, false);
+    if (const TrainingArea* plot = GetTrainingArea())
+        framework::Log::Info("A visitor ends training at plot {0} and pays {1}.", plot->Index(), income);
     const engine::Vector3 above = GetTransform()->position() + engine::Vector3{0.0f, 1.0f, 0.0f};
     controller.ShowCoinEffect(above);
     controller.ShowCoinTextEffect(above, income);
