@@ -32,6 +32,7 @@
 #include "game/frame/GameEntry.h"
 #include "game/frame/Launcher.h"
 #include "game/frame/effects/EffectComponents.h"
+#include "tests/game/support/ClubStartUp.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -47,24 +48,10 @@ namespace
 {
 using namespace Pavondel2;
 
-constexpr float Frame = 1.0f / 30.0f;
+using clubtest::Frame;
 constexpr int DeskCount = 8;
 // Game time played before measuring, so that every desk and plot has its queue.
 constexpr int WarmUpFrames = 4 * 60 * 30;
-
-void RegisterClubComponents()
-{
-    engine::RegisterRenderComponents();
-    engine::RegisterPathfindingComponents();
-    engine::RegisterAnimationComponents();
-    engine::RegisterParticleComponents();
-    RegisterEffectComponents();
-    RegisterPeopleComponents();
-    RegisterArenaComponents();
-    RegisterTutorComponents();
-    RegisterReceptionComponents();
-    RegisterBusinessComponents();
-}
 
 // The highest level a table holds for the rows whose kind cell (when given) and attribute cell match.
 // Cells of a row: (unread), id, then the table's own columns.
@@ -95,12 +82,6 @@ int HighestLevel(const char* table, int kindCell, int kind, int attributeCell, i
 
 void SeedBusyClub(const std::filesystem::path& folder)
 {
-    engine::PreferenceStore store(folder);
-    store.SetInt("NewPlayer", 0);
-    store.SetInt("GameVersion", 3);
-    store.SetInt("CurrentClubId", 1);
-    store.SetInt("StepId", 20);
-    store.SetInt("Story_1", 1);
     ClubInfo club = ClubInfo::Create(1);
     const ArenaType kinds[] = {ArenaType::Wooden, ArenaType::PlumPile, ArenaType::Stone,
                                ArenaType::TieTouGong};
@@ -116,7 +97,8 @@ void SeedBusyClub(const std::filesystem::path& folder)
         club.Receptions.push_back(ReceptionInfo::Create(desk));
     // Recruiting at its fastest (Recuit: level, attribute).
     club.Recruit.Update(1, HighestLevel("Recuit", -1, 0, 3, 2));
-    store.SetString("ClubInfo_1", engine::ToJson(club));
+    engine::PreferenceStore store(folder);
+    clubtest::WriteClubSave(store, club, 20);
     store.Save();
 }
 
@@ -136,14 +118,11 @@ void BM_ClubFrameAtTheVisitorCap(benchmark::State& state)
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     engine::Log::SetMinLevel(engine::LogLevel::Error);
-    RegisterClubComponents();
+    clubtest::RegisterClubComponents();
     SeedBusyClub(folder);
 
     engine::Random::InitState(5u);
-    engine::Clock::Set(
-        std::make_shared<engine::ManualClock>(engine::DateTime::FromParts(2026, 4, 1, 9, 0, 0)));
-    auto app = std::make_unique<engine::Application>();
-    Launcher::Build(app->GetWorld(), LaunchSettings{folder, PAVONDEL_SOURCE_DIR});
+    auto app = clubtest::LaunchGame(folder, PAVONDEL_SOURCE_DIR);
     for (int i = 0; i < WarmUpFrames; ++i)
         app->Step(Frame);
     if (dynamic_cast<BusinessMode*>(GameController::Instance().GameMode()) == nullptr)
@@ -153,13 +132,7 @@ void BM_ClubFrameAtTheVisitorCap(benchmark::State& state)
         app->Step(Frame);
     state.counters["visitors"] = VisitorCount();
 
-    app->Shutdown();
-    app.reset();
-    Launcher::Shutdown();
-    GameController::DestroyInstance();
-    framework::ReferencePool::ClearAll();
-    engine::Clock::ResetToSystem();
-    engine::Time::Reset();
+    clubtest::StopGame(app);
     std::filesystem::remove_all(folder);
 }
 

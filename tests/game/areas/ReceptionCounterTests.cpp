@@ -35,6 +35,7 @@
 #include "game/frame/effects/EffectComponents.h"
 #include "game/frame/entity/EntityExtension.h"
 #include "support/TestSupport.h"
+#include "tests/game/support/ServiceFixture.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -45,19 +46,14 @@ namespace Pavondel2
 {
 namespace
 {
-using framework::FrameworkEntry;
-
-constexpr float Frame = 1.0f / 30.0f;
-
 // A club scene with nothing but its two reception counters (4 wide, at y -6), shown through the
 // entity layer with the shipped clerk template.
-class ReceptionCounterTest : public ::testing::Test
+class ReceptionCounterTest : public clubtest::ServiceWorldTest
 {
 protected:
     void SetUp() override
     {
-        engine::World::SetCurrent(&m_World);
-        engine::Time::Reset();
+        ServiceWorldTest::SetUp();
         engine::RegisterRenderComponents();
         engine::RegisterAnimationComponents();
         RegisterEffectComponents();
@@ -65,45 +61,20 @@ protected:
         RegisterBusinessComponents();
         RegisterReceptionComponents();
 
-        GameEntry::Event = FrameworkEntry::Register(std::make_unique<framework::EventComponent>());
-        GameEntry::Resource = FrameworkEntry::Register(std::make_unique<framework::ResourceComponent>());
-        GameEntry::Resource->SetAssetRoot(m_Folder.Path());
-        framework::RegisterEngineAssetLoaders(*GameEntry::Resource);
-        GameEntry::DataTable = FrameworkEntry::Register(std::make_unique<framework::DataTableComponent>());
-        ASSERT_TRUE(GameEntry::DataTable->ParseData(GameEntry::DataTable->CreateDataTable<DREntity>(),
-                                                    "\t21\tFastReception\n\t24\tBubble\n\t35\tRestBubble\n"
-                                                    "\t36\tHand\n\t37\tSpark\n"));
-        ASSERT_TRUE(GameEntry::DataTable->ParseData(GameEntry::DataTable->CreateDataTable<DRRole>(),
-                                                    "\t1\t1\t1\t0\tReceptionist\tR,R,R,R\t0\t\t\t\t\t\t\n"));
-        ASSERT_TRUE(GameEntry::DataTable->ParseData(GameEntry::DataTable->CreateDataTable<DRDialog>(),
-                                                    "\t12\t10\t0\t0\t0\tDialog_12\n"));
-        ASSERT_TRUE(GameEntry::DataTable->ParseData(GameEntry::DataTable->CreateDataTable<DRReception>(),
-                                                    "\t101\t1\t1\t4\t20\t1\n\t102\t2\t1\t3\t30\t1\n"
-                                                    "\t201\t1\t1\t5\t60\t2\n"));
-        GameEntry::Entity = FrameworkEntry::Register(std::make_unique<framework::EntityComponent>());
-        for (const char* group :
-             {Constant::Configs::EntityGroupName_Background, Constant::Configs::EntityGroupName_Trainees,
-              Constant::Configs::EntityGroupName_Effects})
-        {
-            ASSERT_TRUE(GameEntry::Entity->AddEntityGroup(group));
-        }
-        GameEntry::ResourceCache = m_World.CreateObject("Cache")->AddComponent<ResourceCacheComponent>();
-        m_Store = std::make_shared<engine::PreferenceStore>(m_Folder.Path() / "save");
-        m_Setting = std::make_unique<framework::SettingComponent>();
-        m_Setting->SetHelper(std::make_unique<SettingHelper>(m_Store));
-        GameEntry::Setting = m_Setting.get();
+        ASSERT_TRUE(StartServices());
+        ASSERT_TRUE(clubtest::ParseTable<DREntity>("\t21\tFastReception\n\t24\tBubble\n\t35\tRestBubble\n"
+                                                   "\t36\tHand\n\t37\tSpark\n"));
+        ASSERT_TRUE(clubtest::ParseTable<DRRole>("\t1\t1\t1\t0\tReceptionist\tR,R,R,R\t0\t\t\t\t\t\t\n"));
+        ASSERT_TRUE(clubtest::ParseTable<DRDialog>("\t12\t10\t0\t0\t0\tDialog_12\n"));
+        ASSERT_TRUE(clubtest::ParseTable<DRReception>("\t101\t1\t1\t4\t20\t1\n\t102\t2\t1\t3\t30\t1\n"
+                                                      "\t201\t1\t1\t5\t60\t2\n"));
         SettingExtension::SetStoppedReceptionGuideTimes(5);
 
-        const std::string person = "Assets/Game/Entities/Receptionist.json";
-        m_Folder.Write(person, testsupport::ReadFile(testsupport::SourceDir() / person));
+        CopyShipped("Assets/Game/Entities/Receptionist.json");
         m_Folder.Write("Assets/Game/SpriteAtlas/Role.atlas.json",
                        R"({"name": "Role", "sprites": [{"name": "R", "shape": "rect", "size": [50, 50]}]})");
-        for (const char* effect : {"Entities/RestBubble", "Entities/Hand", "Entities/Bubble",
-                                   "Effect/FastReception", "Effect/Spark"})
-        {
-            m_Folder.Write(std::string("Assets/Game/") + effect + ".json",
-                           std::string(R"({"name": ")") + effect + R"("})");
-        }
+        WriteBareTemplates({"Entities/RestBubble", "Entities/Hand", "Entities/Bubble", "Effect/FastReception",
+                            "Effect/Spark"});
         m_Folder.Write("Assets/Game/Entities/MiniClub.json", R"({"name": "MiniClub",
             "components": [{"type": "GameScene", "fields": {}},
                            {"type": "GameSceneConfigs", "fields": {"RegisteredAreas": ["FloorL", "FloorR"]}}],
@@ -120,30 +91,6 @@ protected:
                "children": [{"name": "Counter", "position": [0, 0.4],
                              "components": [{"type": "BoxCollider2D", "fields": {"size": [4, 0.8]}}]},
                             {"name": "Entrance", "position": [0, -0.5]}]}]})");
-    }
-
-    void TearDown() override
-    {
-        FrameworkEntry::Shutdown();
-        framework::ReferencePool::ClearAll();
-        GameController::DestroyInstance();
-        m_World.Clear();
-        engine::World::SetCurrent(nullptr);
-        GameEntry::Clear();
-        GameEntry::Setting = nullptr;
-        m_Setting.reset();
-        engine::Time::Reset();
-    }
-
-    void Step(int frames = 1)
-    {
-        for (int i = 0; i < frames; ++i)
-        {
-            engine::Time::BeginFrame(Frame);
-            m_World.RunUpdate();
-            FrameworkEntry::Update(Frame, Frame);
-            m_World.RunSequences();
-        }
     }
 
     ClubInfo& Club(int desks)
@@ -176,12 +123,8 @@ protected:
         return xs;
     }
 
-    testsupport::TempFolder m_Folder;
     // The fixtures leave most tables out; their complaints are expected.
     testsupport::LogCapture m_Log;
-    engine::World m_World;
-    std::shared_ptr<engine::PreferenceStore> m_Store;
-    std::unique_ptr<framework::SettingComponent> m_Setting;
     int m_SceneId = 0;
 };
 

@@ -47,6 +47,7 @@
 #include "game/frame/ui/UGuiForm.h"
 #include "game/frame/ui/UIExtension.h"
 #include "support/TestSupport.h"
+#include "tests/game/support/StartUpFixture.h"
 
 #include <filesystem>
 #include <fstream>
@@ -343,7 +344,7 @@ class StandInBuildForm : public UGuiForm
 {
 };
 
-class ArenaShowTest : public ::testing::Test
+class ArenaShowTest : public clubtest::StartUpTest
 {
 protected:
     void SetUp() override
@@ -366,72 +367,19 @@ protected:
             {"type": "StandInBuildForm", "fields": {}}]})";
     }
 
-    void TearDown() override
-    {
-        if (m_App)
-        {
-            m_App->Shutdown();
-            m_App.reset();
-        }
-        Launcher::Shutdown();
-        GameController::DestroyInstance();
-        framework::ReferencePool::ClearAll();
-        engine::Clock::ResetToSystem();
-        engine::Time::Reset();
-    }
-
-    void Seed(int club, const std::vector<ArenaInfo>& arenas)
-    {
-        engine::PreferenceStore store(m_Save.Path());
-        store.SetInt("NewPlayer", 0);
-        store.SetInt("GameVersion", 3);
-        store.SetInt("CurrentClubId", club);
-        store.SetInt("StepId", 5);
-        store.SetInt("Story_" + std::to_string(club), 1);
-        ClubInfo info = ClubInfo::Create(club);
-        info.Arenas = arenas;
-        store.SetString("ClubInfo_" + std::to_string(club), engine::ToJson(info));
-        ASSERT_TRUE(store.Save());
-    }
-
-    bool FramesUntil(const std::function<bool()>& done, int limit = 300)
-    {
-        for (int i = 0; i < limit && !done(); ++i)
-            m_App->Step(1.0f / 30.0f);
-        return done();
-    }
-
     void EnterClub()
     {
-        engine::Clock::Set(
-            std::make_shared<engine::ManualClock>(engine::DateTime::FromParts(2026, 4, 1, 9, 0, 0)));
-        m_App = std::make_unique<engine::Application>();
-        Launcher::Build(m_App->GetWorld(), LaunchSettings{m_Save.Path(), m_Assets.Path()});
-        ASSERT_TRUE(FramesUntil(
-            []
-            {
-                const auto* current =
-                    GameEntry::Procedure != nullptr ? GameEntry::Procedure->CurrentProcedure() : nullptr;
-                return current != nullptr && typeid(*current) == typeid(ProcedureMain);
-            }));
+        m_App = clubtest::LaunchGame(m_Save.Path(), m_Assets.Path());
+        ASSERT_TRUE(FramesUntil(clubtest::MainProcedureReached));
         ASSERT_TRUE(FramesUntil([this] { return Scene() != nullptr && Scene()->Configs() != nullptr; }));
     }
 
-    GameScene* Scene()
-    {
-        auto* mode = dynamic_cast<BusinessMode*>(GameController::Instance().GameMode());
-        return mode != nullptr ? mode->GetGameScene() : nullptr;
-    }
-    TrainingArea* Plot(size_t index) { return Scene()->Configs()->TrainingAreas.at(index); }
-
-    testsupport::TempFolder m_Save;
     testsupport::TempFolder m_Assets;
-    std::unique_ptr<engine::Application> m_App;
 };
 
 TEST_F(ArenaShowTest, AClubShowsEmptyPlotsAndItsFirstArenaWithStationsAndCoachFromTheShippedTemplates)
 {
-    Seed(1, {ArenaInfo::Create(0, ArenaType::Wooden)});
+    Seed(1, 5, {ArenaInfo::Create(0, ArenaType::Wooden)});
     EnterClub();
     ASSERT_TRUE(FramesUntil(
         [this]
@@ -466,7 +414,7 @@ TEST_F(ArenaShowTest, AClubShowsEmptyPlotsAndItsFirstArenaWithStationsAndCoachFr
 
 TEST_F(ArenaShowTest, ABuildShowsTheBuilderAndTheHiddenArenaWaitsForTheFormAndThenRevealsIt)
 {
-    Seed(1, {ArenaInfo::Create(0, ArenaType::Wooden)});
+    Seed(1, 5, {ArenaInfo::Create(0, ArenaType::Wooden)});
     EnterClub();
     TrainingArea* plot = Plot(1);
     ASSERT_TRUE(FramesUntil([plot] { return plot->GetEmptyArena() != nullptr; }));
@@ -509,7 +457,7 @@ TEST_F(ArenaShowTest, StudyLevelTwoChangesTheRockAndTheBrokenTargetOfTheShownSta
     // The archery arena carries its station decoration; the lifting rocks none.
     ArenaInfo archery = ArenaInfo::Create(1, ArenaType::Archery);
     archery.Decorations.push_back(DecorationInfo::Create(803, DRDecorate::DecorationType::Facility));
-    Seed(1, {ArenaInfo::Create(0, ArenaType::Stone), archery});
+    Seed(1, 5, {ArenaInfo::Create(0, ArenaType::Stone), archery});
     EnterClub();
     auto firstStation = [this](size_t plot) -> Facility*
     {
@@ -558,7 +506,7 @@ TEST_F(ArenaShowTest, ALiftingRockShownAtStudyLevelTwoShowsTheStudiedRock)
 {
     ArenaInfo stone = ArenaInfo::Create(0, ArenaType::Stone);
     stone.Level = 2;
-    Seed(1, {stone});
+    Seed(1, 5, {stone});
     EnterClub();
     ASSERT_TRUE(FramesUntil(
         [this]

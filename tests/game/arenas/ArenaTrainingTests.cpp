@@ -41,6 +41,7 @@
 #include "game/frame/entity/EntityExtension.h"
 #include "game/frame/procedure/ProcedureMain.h"
 #include "support/TestSupport.h"
+#include "tests/game/support/StartUpFixture.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -59,7 +60,7 @@ namespace
 
 namespace fs = std::filesystem;
 
-constexpr float Frame = 1.0f / 30.0f;
+using clubtest::Frame;
 
 // A visitor figure with only what training reads: its progress bar and a sword in hand.
 constexpr const char* TestTraineeTemplate = R"({"name": "TestTrainee", "children": [
@@ -108,7 +109,7 @@ void LinkEntries(const fs::path& from, const fs::path& to, const std::set<std::s
 
 // The real start-up on the shipped assets, with no recruiting, slow station runs (100 s at the wooden
 // dummies), a trainee rest of a minute every minute of training (5 taps end it) and no extra rewards.
-class ArenaTrainingTest : public ::testing::Test
+class ArenaTrainingTest : public clubtest::StartUpTest
 {
 protected:
     void SetUp() override
@@ -144,34 +145,6 @@ protected:
         WriteTable(source / "DataTables/Recuit.txt", game / "DataTables/Recuit.txt", {{"1", "0.001"}}, 1, 4);
     }
 
-    void TearDown() override
-    {
-        if (m_App)
-        {
-            m_App->Shutdown();
-            m_App.reset();
-        }
-        Launcher::Shutdown();
-        GameController::DestroyInstance();
-        framework::ReferencePool::ClearAll();
-        engine::Clock::ResetToSystem();
-        engine::Time::Reset();
-    }
-
-    void Seed(const std::vector<ArenaInfo>& arenas)
-    {
-        engine::PreferenceStore store(m_Save.Path());
-        store.SetInt("NewPlayer", 0);
-        store.SetInt("GameVersion", 3);
-        store.SetInt("CurrentClubId", 1);
-        store.SetInt("StepId", 5);
-        store.SetInt("Story_1", 1);
-        ClubInfo info = ClubInfo::Create(1);
-        info.Arenas = arenas;
-        store.SetString("ClubInfo_1", engine::ToJson(info));
-        ASSERT_TRUE(store.Save());
-    }
-
     static ArenaInfo Arena(int index, ArenaType type, int places, int studyLevel = 0)
     {
         ArenaInfo info = ArenaInfo::Create(index, type);
@@ -180,43 +153,14 @@ protected:
         return info;
     }
 
-    bool FramesUntil(const std::function<bool()>& done, int limit = 300)
-    {
-        for (int i = 0; i < limit && !done(); ++i)
-            m_App->Step(Frame);
-        return done();
-    }
-
-    void Frames(int count)
-    {
-        for (int i = 0; i < count; ++i)
-            m_App->Step(Frame);
-    }
-
     void EnterClub()
     {
-        engine::Clock::Set(
-            std::make_shared<engine::ManualClock>(engine::DateTime::FromParts(2026, 4, 1, 9, 0, 0)));
-        m_App = std::make_unique<engine::Application>();
-        Launcher::Build(m_App->GetWorld(), LaunchSettings{m_Save.Path(), m_Assets.Path()});
-        ASSERT_TRUE(FramesUntil(
-            []
-            {
-                const auto* current =
-                    GameEntry::Procedure != nullptr ? GameEntry::Procedure->CurrentProcedure() : nullptr;
-                return current != nullptr && typeid(*current) == typeid(ProcedureMain);
-            }));
+        m_App = clubtest::LaunchGame(m_Save.Path(), m_Assets.Path());
+        ASSERT_TRUE(FramesUntil(clubtest::MainProcedureReached));
         ASSERT_TRUE(FramesUntil([this] { return Scene() != nullptr && Scene()->Configs() != nullptr; }));
         ASSERT_TRUE(FramesUntil(
             [this] { return Plot(0)->Arena() != nullptr && Plot(0)->Arena()->HasFreePosition(); }));
     }
-
-    GameScene* Scene()
-    {
-        auto* mode = dynamic_cast<BusinessMode*>(GameController::Instance().GameMode());
-        return mode != nullptr ? mode->GetGameScene() : nullptr;
-    }
-    TrainingArea* Plot(size_t index) { return Scene()->Configs()->TrainingAreas.at(index); }
 
     // A visitor that has just come from reception to plot 0 (it queues at once).
     Trainee* Arrive(ArenaType arena, int id = EntityExtension::GenerateSerialId())
@@ -242,14 +186,12 @@ protected:
         return t->CurrentStatus() == TraineeStatus::Training && t->InTrainingArea();
     }
 
-    testsupport::TempFolder m_Save;
     testsupport::TempFolder m_Assets;
-    std::unique_ptr<engine::Application> m_App;
 };
 
 TEST_F(ArenaTrainingTest, AVisitorQueuesTrainsAtTheFirstFreeStationIsPaidAndFreesIt)
 {
-    Seed({Arena(0, ArenaType::Wooden, 2)});
+    Seed(1, 5, {Arena(0, ArenaType::Wooden, 2)});
     EnterClub();
     auto* arena = dynamic_cast<NotFixedArena*>(Plot(0)->Arena());
     ASSERT_NE(arena, nullptr);
@@ -297,7 +239,7 @@ TEST_F(ArenaTrainingTest, AVisitorQueuesTrainsAtTheFirstFreeStationIsPaidAndFree
 
 TEST_F(ArenaTrainingTest, TheTraineeFurthestBehindRestsItsTimerStandsAndTapsEndTheRest)
 {
-    Seed({Arena(0, ArenaType::Wooden, 2)});
+    Seed(1, 5, {Arena(0, ArenaType::Wooden, 2)});
     EnterClub();
     auto* arena = dynamic_cast<NotFixedArena*>(Plot(0)->Arena());
     ASSERT_TRUE(FramesUntil([arena] { return arena->Facilities().size() == 2; }));
@@ -350,7 +292,7 @@ TEST_F(ArenaTrainingTest, TheTraineeFurthestBehindRestsItsTimerStandsAndTapsEndT
 
 TEST_F(ArenaTrainingTest, AnotherTraineeFinishingDoesNotEndOrStrandARest)
 {
-    Seed({Arena(0, ArenaType::Wooden, 2)});
+    Seed(1, 5, {Arena(0, ArenaType::Wooden, 2)});
     EnterClub();
     auto* arena = dynamic_cast<NotFixedArena*>(Plot(0)->Arena());
     ASSERT_TRUE(FramesUntil([arena] { return arena->Facilities().size() == 2; }));
@@ -374,7 +316,7 @@ TEST_F(ArenaTrainingTest, AnotherTraineeFinishingDoesNotEndOrStrandARest)
 
 TEST_F(ArenaTrainingTest, PostTraineesJumpPostToPostInOrderAndTheNextStartsOnlyOnceTheLastMovedOn)
 {
-    Seed({Arena(0, ArenaType::PlumPile, 2)});
+    Seed(1, 5, {Arena(0, ArenaType::PlumPile, 2)});
     EnterClub();
     auto* arena = dynamic_cast<PlumPileArena*>(Plot(0)->Arena());
     ASSERT_NE(arena, nullptr);
@@ -430,7 +372,7 @@ TEST_F(ArenaTrainingTest, PostTraineesJumpPostToPostInOrderAndTheNextStartsOnlyO
 
 TEST_F(ArenaTrainingTest, TheBeamIsWalkedAtAnEvenPaceThatDoubleStudyDoublesAtOnce)
 {
-    Seed({Arena(0, ArenaType::Balance, 1)});
+    Seed(1, 5, {Arena(0, ArenaType::Balance, 1)});
     EnterClub();
     auto* arena = dynamic_cast<BalanceArena*>(Plot(0)->Arena());
     ASSERT_NE(arena, nullptr);
@@ -463,7 +405,7 @@ TEST_F(ArenaTrainingTest, TheBeamIsWalkedAtAnEvenPaceThatDoubleStudyDoublesAtOnc
 TEST_F(ArenaTrainingTest, RunLengthAndIncomeFollowTheStudyLevelAndTheBoosts)
 {
     // Stone-board arena at study level 2 (its library row cuts 30 %).
-    Seed({Arena(0, ArenaType::TieTouGong, 1, 2)});
+    Seed(1, 5, {Arena(0, ArenaType::TieTouGong, 1, 2)});
     EnterClub();
     BaseArena* arena = Plot(0)->Arena();
     ASSERT_NE(arena->ArenaTeachTime, nullptr);
@@ -483,7 +425,7 @@ TEST_F(ArenaTrainingTest, RunLengthAndIncomeFollowTheStudyLevelAndTheBoosts)
 
 TEST_F(ArenaTrainingTest, SwordTraineesHoldTheDecoratedSwordWhenClaimedMidRunAndWhenStartingAfter)
 {
-    Seed({Arena(0, ArenaType::Sword, 2)});
+    Seed(1, 5, {Arena(0, ArenaType::Sword, 2)});
     EnterClub();
     auto* arena = dynamic_cast<SwordArena*>(Plot(0)->Arena());
     ASSERT_NE(arena, nullptr);
@@ -515,7 +457,7 @@ TEST_F(ArenaTrainingTest, SwordTraineesHoldTheDecoratedSwordWhenClaimedMidRunAnd
 
 TEST_F(ArenaTrainingTest, DoubleStudyEndsARestAtOnceAndLetsNoneStart)
 {
-    Seed({Arena(0, ArenaType::Wooden, 2)});
+    Seed(1, 5, {Arena(0, ArenaType::Wooden, 2)});
     EnterClub();
     auto* arena = dynamic_cast<NotFixedArena*>(Plot(0)->Arena());
     ASSERT_TRUE(FramesUntil([arena] { return arena->Facilities().size() == 2; }));
@@ -536,7 +478,7 @@ TEST_F(ArenaTrainingTest, DoubleStudyEndsARestAtOnceAndLetsNoneStart)
 
 TEST_F(ArenaTrainingTest, HidingThePostsMidJumpLeavesNoTraineeEnlarged)
 {
-    Seed({Arena(0, ArenaType::PlumPile, 1)});
+    Seed(1, 5, {Arena(0, ArenaType::PlumPile, 1)});
     EnterClub();
     auto* arena = dynamic_cast<PlumPileArena*>(Plot(0)->Arena());
     ASSERT_NE(arena, nullptr);

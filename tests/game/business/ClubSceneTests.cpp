@@ -40,6 +40,7 @@
 #include "game/frame/procedure/ProcedureMain.h"
 #include "game/frame/procedure/ProgressEventArgs.h"
 #include "support/TestSupport.h"
+#include "tests/game/support/StartUpFixture.h"
 
 #include <cmath>
 #include <functional>
@@ -50,19 +51,6 @@ namespace Pavondel2
 {
 namespace
 {
-
-void RegisterClubComponents()
-{
-    engine::RegisterRenderComponents();
-    engine::RegisterPathfindingComponents();
-    engine::RegisterAnimationComponents();
-    engine::RegisterParticleComponents();
-    RegisterEffectComponents();
-    RegisterPeopleComponents();
-    RegisterArenaComponents();
-    RegisterTutorComponents();
-    RegisterBusinessComponents();
-}
 
 // ---- The authored club scenes ----
 
@@ -89,7 +77,7 @@ bool Inside(const engine::Bounds& b, const engine::Vector3& p)
 
 TEST(ClubSceneTemplateTest, EveryClubHasEveryAnchorAndAreaInsideAPannableBoundary)
 {
-    RegisterClubComponents();
+    clubtest::RegisterClubComponents();
     // Plots follow the Map table's arena places; tutor places the tutors each club can have.
     const ClubLayout layouts[] = {{1, 4, 0}, {2, 6, 5}, {3, 8, 7}, {4, 9, 9}};
     for (const ClubLayout& layout : layouts)
@@ -151,7 +139,7 @@ TEST(ClubSceneTemplateTest, EveryClubHasEveryAnchorAndAreaInsideAPannableBoundar
 
 TEST(ClubSceneTemplateTest, AMisspeltFieldOrABadBoundaryIsReportedNotIgnored)
 {
-    RegisterClubComponents();
+    clubtest::RegisterClubComponents();
     const struct
     {
         const char* Fields;
@@ -195,10 +183,10 @@ TEST(BusinessModeGridTest, TheGridHasTwoOddNodesPerUnitOfTheBoundary)
 
 // ---- The business mode on the real start-up ----
 
-class BusinessModeTest : public ::testing::Test
+class BusinessModeTest : public clubtest::StartUpTest
 {
 protected:
-    void SetUp() override { RegisterClubComponents(); }
+    void SetUp() override { clubtest::RegisterClubComponents(); }
 
     void TearDown() override
     {
@@ -206,45 +194,15 @@ protected:
         {
             GameEntry::Event->Unsubscribe(ProgressEventArgs::EventId(), this);
         }
-        if (m_App)
-        {
-            m_App->Shutdown();
-            m_App.reset();
-        }
-        Launcher::Shutdown();
-        GameController::DestroyInstance();
-        framework::ReferencePool::ClearAll();
-        engine::Clock::ResetToSystem();
-        engine::Time::Reset();
-    }
-
-    // A player past the first tutorial steps, in club `club`, with arenas already built.
-    void Seed(int club, int step, const std::vector<ArenaInfo>& arenas,
-              const std::function<void(engine::PreferenceStore&)>& more = {})
-    {
-        engine::PreferenceStore store(m_Save.Path());
-        store.SetInt("NewPlayer", 0);
-        store.SetInt("GameVersion", 3);
-        store.SetInt("CurrentClubId", club);
-        store.SetInt("StepId", step);
-        store.SetInt("Story_" + std::to_string(club), 1);
-        ClubInfo info = ClubInfo::Create(club);
-        info.Arenas = arenas;
-        store.SetString("ClubInfo_" + std::to_string(club), engine::ToJson(info));
-        if (more)
-            more(store);
-        ASSERT_TRUE(store.Save());
+        StartUpTest::TearDown();
     }
 
     void StartGame()
     {
-        engine::Clock::Set(
-            std::make_shared<engine::ManualClock>(engine::DateTime::FromParts(2026, 4, 1, 9, 0, 0)));
-        m_App = std::make_unique<engine::Application>();
-        Launcher::Build(m_App->GetWorld(), LaunchSettings{m_Save.Path(), testsupport::SourceDir()});
+        m_App = clubtest::LaunchGame(m_Save.Path(), testsupport::SourceDir());
         for (int frame = 0; frame < 300; ++frame)
         {
-            m_App->Step(1.0f / 30.0f);
+            m_App->Step(clubtest::Frame);
             if (!m_ProgressSubscribed && GameEntry::Event != nullptr)
             {
                 m_ProgressSubscribed = true;
@@ -255,23 +213,12 @@ protected:
                                                 m_LastProgress = {p.Current, p.Total};
                                             });
             }
-            const auto* current =
-                GameEntry::Procedure != nullptr ? GameEntry::Procedure->CurrentProcedure() : nullptr;
-            if (current != nullptr && typeid(*current) == typeid(ProcedureMain))
+            if (clubtest::MainProcedureReached())
             {
                 return;
             }
         }
         FAIL() << "the main procedure was not reached";
-    }
-
-    BusinessMode* Mode() { return dynamic_cast<BusinessMode*>(GameController::Instance().GameMode()); }
-
-    bool FramesUntil(const std::function<bool()>& done, int limit = 300)
-    {
-        for (int i = 0; i < limit && !done(); ++i)
-            m_App->Step(1.0f / 30.0f);
-        return done();
     }
 
     // Enters the club and waits until its saved visitors count as shown: the loop is running then.
@@ -282,8 +229,6 @@ protected:
         ASSERT_TRUE(FramesUntil([this] { return Mode()->IsAllTraineesLoaded(); }));
     }
 
-    testsupport::TempFolder m_Save;
-    std::unique_ptr<engine::Application> m_App;
     bool m_ProgressSubscribed = false;
     std::pair<float, float> m_LastProgress{0.0f, 0.0f};
 };

@@ -120,16 +120,7 @@ protected:
         return button->GetSceneObject()->GetTransform()->localPosition().y;
     }
 
-    std::vector<std::string> AnalyticsLines() const
-    {
-        std::istringstream in(testsupport::ReadFile(m_Folder.Path() / "analytics.jsonl"));
-        std::vector<std::string> lines;
-        for (std::string line; std::getline(in, line);)
-        {
-            lines.push_back(line);
-        }
-        return lines;
-    }
+    std::vector<std::string> AnalyticsLines() const { return clubtest::AnalyticsLines(m_Folder.Path()); }
 
     testsupport::TempFolder m_Folder;
     GameForm* m_Form = nullptr;

@@ -42,6 +42,7 @@
 #include "game/frame/procedure/ProcedureMain.h"
 #include "game/frame/ui/UIExtension.h"
 #include "support/TestSupport.h"
+#include "tests/game/support/StartUpFixture.h"
 
 #include <algorithm>
 #include <functional>
@@ -54,92 +55,29 @@ namespace Pavondel2
 namespace
 {
 
-constexpr float Frame = 1.0f / 30.0f;
-
-void RegisterClubComponents()
-{
-    engine::RegisterRenderComponents();
-    engine::RegisterPathfindingComponents();
-    engine::RegisterAnimationComponents();
-    engine::RegisterParticleComponents();
-    RegisterEffectComponents();
-    RegisterPeopleComponents();
-    RegisterArenaComponents();
-    RegisterTutorComponents();
-    RegisterReceptionComponents();
-    RegisterBusinessComponents();
-}
+using clubtest::Frame;
 
 // The real start-up on a prepared save folder: a player past the first tutorial steps in club 1 with a
 // wooden arena. The game can be stopped and started again on the same folder.
-class VisitorsTest : public ::testing::Test
+class VisitorsTest : public clubtest::StartUpTest
 {
 protected:
-    void SetUp() override { RegisterClubComponents(); }
-    void TearDown() override { StopGame(); }
+    void SetUp() override { clubtest::RegisterClubComponents(); }
 
+    // Club 1 with its wooden arena.
     void Seed(int step, const std::function<void(engine::PreferenceStore&)>& more = {})
     {
-        engine::PreferenceStore store(m_Save.Path());
-        store.SetInt("NewPlayer", 0);
-        store.SetInt("GameVersion", 3);
-        store.SetInt("CurrentClubId", 1);
-        store.SetInt("StepId", step);
-        store.SetInt("Story_1", 1);
-        ClubInfo info = ClubInfo::Create(1);
-        info.Arenas = {ArenaInfo::Create(0, ArenaType::Wooden)};
-        store.SetString("ClubInfo_1", engine::ToJson(info));
-        if (more)
-            more(store);
-        ASSERT_TRUE(store.Save());
+        StartUpTest::Seed(1, step, {ArenaInfo::Create(0, ArenaType::Wooden)}, more);
     }
 
     void StartGame()
     {
         engine::Random::InitState(11u);
-        engine::Clock::Set(
-            std::make_shared<engine::ManualClock>(engine::DateTime::FromParts(2026, 4, 1, 9, 0, 0)));
-        m_App = std::make_unique<engine::Application>();
-        Launcher::Build(m_App->GetWorld(), LaunchSettings{m_Save.Path(), testsupport::SourceDir()});
-        for (int frame = 0; frame < 300; ++frame)
-        {
-            m_App->Step(Frame);
-            const auto* current =
-                GameEntry::Procedure != nullptr ? GameEntry::Procedure->CurrentProcedure() : nullptr;
-            if (current != nullptr && typeid(*current) == typeid(ProcedureMain))
-                return;
-        }
-        FAIL() << "the main procedure was not reached";
+        m_App = clubtest::LaunchGame(m_Save.Path(), testsupport::SourceDir());
+        ASSERT_TRUE(FramesUntil(clubtest::MainProcedureReached)) << "the main procedure was not reached";
     }
 
-    void StopGame()
-    {
-        if (m_App)
-        {
-            m_App->Shutdown();
-            m_App.reset();
-        }
-        Launcher::Shutdown();
-        GameController::DestroyInstance();
-        framework::ReferencePool::ClearAll();
-        engine::Clock::ResetToSystem();
-        engine::Time::Reset();
-    }
-
-    BusinessMode* Mode() { return dynamic_cast<BusinessMode*>(GameController::Instance().GameMode()); }
-
-    bool FramesUntil(const std::function<bool()>& done, int limit = 300)
-    {
-        for (int i = 0; i < limit && !done(); ++i)
-            m_App->Step(Frame);
-        return done();
-    }
-
-    void Frames(int count)
-    {
-        for (int i = 0; i < count; ++i)
-            m_App->Step(Frame);
-    }
+    void StopGame() { clubtest::StopGame(m_App); }
 
     void EnterClub()
     {
@@ -164,9 +102,6 @@ protected:
         }
         return out;
     }
-
-    testsupport::TempFolder m_Save;
-    std::unique_ptr<engine::Application> m_App;
 };
 
 // ---- Recruiting ----

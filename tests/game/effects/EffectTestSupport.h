@@ -26,6 +26,7 @@
 #include "game/frame/entity/Entity.h"
 #include "game/frame/entity/EntityExtension.h"
 #include "support/TestSupport.h"
+#include "tests/game/support/ServiceFixture.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -55,61 +56,31 @@ protected:
         m_App = std::make_unique<engine::Application>();
         engine::World::SetCurrent(&m_App->GetWorld());
 
-        using framework::FrameworkEntry;
-        GameEntry::Event = FrameworkEntry::Register(std::make_unique<framework::EventComponent>());
-        GameEntry::Resource = FrameworkEntry::Register(std::make_unique<framework::ResourceComponent>());
-        GameEntry::Resource->SetAssetRoot(testsupport::SourceDir());
-        framework::RegisterEngineAssetLoaders(*GameEntry::Resource);
-        GameEntry::DataTable = FrameworkEntry::Register(std::make_unique<framework::DataTableComponent>());
+        clubtest::RegisterCoreServices(testsupport::SourceDir());
         LoadTable<DREntity>("Entity");
         LoadTable<DRParam>(ParamTableText());
-        GameEntry::Entity = FrameworkEntry::Register(std::make_unique<framework::EntityComponent>());
-        for (const char* group :
-             {Constant::Configs::EntityGroupName_Background, Constant::Configs::EntityGroupName_Trainees,
-              Constant::Configs::EntityGroupName_Effects})
-        {
-            ASSERT_TRUE(GameEntry::Entity->AddEntityGroup(group));
-        }
+        ASSERT_TRUE(clubtest::RegisterEntityService());
 
-        m_Launcher = m_App->GetWorld().CreateObject("GameFramework");
-        m_Launcher->AddComponent<framework::FrameworkDriver>();
-        GameEntry::ResourceCache = m_Launcher->AddComponent<ResourceCacheComponent>();
+        m_Launcher = clubtest::AddFrameworkDriver(m_App->GetWorld());
     }
 
     void TearDown() override
     {
-        framework::FrameworkEntry::Shutdown();
-        m_App.reset();
-        engine::World::SetCurrent(nullptr);
-        framework::ReferencePool::ClearAll();
-        GameEntry::Event = nullptr;
-        GameEntry::Resource = nullptr;
-        GameEntry::DataTable = nullptr;
-        GameEntry::Entity = nullptr;
-        GameEntry::ResourceCache = nullptr;
-        GameEntry::MoveCamera = nullptr;
+        clubtest::StopFrameLoopServices(m_App);
         DRParam::ResetWriteSpeedUp();
-        engine::Time::Reset();
     }
 
     // The parameter table's text; the shipped one unless a test says otherwise.
-    virtual std::string ParamTableText() const { return ShippedTable("Param"); }
-
-    static std::string ShippedTable(const std::string& name)
-    {
-        return engine::ReadFileText(testsupport::SourceDir() / ("Assets/Game/DataTables/" + name + ".txt"))
-            .value_or("");
-    }
+    virtual std::string ParamTableText() const { return clubtest::ShippedTableText("Param"); }
 
     template <class T> void LoadTable(const std::string& text)
     {
         if (text.find('\t') == std::string::npos)
         {
-            LoadTable<T>(ShippedTable(text));
+            LoadTable<T>(clubtest::ShippedTableText(text));
             return;
         }
-        auto* table = GameEntry::DataTable->CreateDataTable<T>();
-        ASSERT_TRUE(GameEntry::DataTable->ParseData(table, text));
+        ASSERT_TRUE(clubtest::ParseTable<T>(text));
     }
 
     void Step(float seconds = 1.0f / 30.0f) { m_App->Step(seconds); }

@@ -29,6 +29,8 @@
 #include "game/frame/procedure/ProgressEventArgs.h"
 #include "game/frame/ui/UIExtension.h"
 #include "support/TestSupport.h"
+#include "tests/game/support/ClubStartUp.h"
+#include "tests/game/support/ServiceFixture.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -44,19 +46,7 @@ namespace
 class GameControllerTest : public ::testing::Test
 {
 protected:
-    void TearDown() override
-    {
-        if (m_App)
-        {
-            m_App->Shutdown();
-            m_App.reset();
-        }
-        Launcher::Shutdown();
-        GameController::DestroyInstance();
-        framework::ReferencePool::ClearAll();
-        engine::Clock::ResetToSystem();
-        engine::Time::Reset();
-    }
+    void TearDown() override { clubtest::StopGame(m_App); }
 
     // Writes keys into the save folder before the game opens it.
     void Seed(const std::function<void(engine::PreferenceStore&)>& write)
@@ -68,15 +58,11 @@ protected:
 
     void StartGame()
     {
-        engine::Clock::Set(
-            std::make_shared<engine::ManualClock>(engine::DateTime::FromParts(2026, 4, 1, 9, 0, 0)));
-        m_App = std::make_unique<engine::Application>();
-        Launcher::Build(m_App->GetWorld(), LaunchSettings{m_Save->Path(), testsupport::SourceDir()});
+        m_App = clubtest::LaunchGame(m_Save->Path(), testsupport::SourceDir());
         for (int frame = 0; frame < 300; ++frame)
         {
             m_App->Step(1.0f / 30.0f);
-            const auto* current = GameEntry::Procedure->CurrentProcedure();
-            if (current != nullptr && typeid(*current) == typeid(ProcedureMain))
+            if (clubtest::MainProcedureReached())
             {
                 m_App->Step(1.0f / 30.0f);
                 return;
@@ -97,16 +83,7 @@ protected:
         return done();
     }
 
-    std::vector<std::string> AnalyticsLines() const
-    {
-        std::istringstream in(testsupport::ReadFile(m_Save->Path() / "analytics.jsonl"));
-        std::vector<std::string> lines;
-        for (std::string line; std::getline(in, line);)
-        {
-            lines.push_back(line);
-        }
-        return lines;
-    }
+    std::vector<std::string> AnalyticsLines() const { return clubtest::AnalyticsLines(m_Save->Path()); }
 
     std::unique_ptr<testsupport::TempFolder> m_Save = std::make_unique<testsupport::TempFolder>();
     std::unique_ptr<engine::Application> m_App;

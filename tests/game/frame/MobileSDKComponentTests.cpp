@@ -17,6 +17,7 @@
 #include "game/frame/ui/UIExtension.h"
 #include "game/ui/FormTestSupport.h"
 #include "support/TestSupport.h"
+#include "tests/game/support/ServiceFixture.h"
 
 #include <gtest/gtest.h>
 #include <sstream>
@@ -75,16 +76,7 @@ protected:
         return {serial.value_or(0), form != nullptr ? dynamic_cast<OfferForm*>(form->Logic()) : nullptr};
     }
 
-    std::vector<std::string> AnalyticsLines() const
-    {
-        std::istringstream in(testsupport::ReadFile(m_Folder.Path() / "analytics.jsonl"));
-        std::vector<std::string> lines;
-        for (std::string line; std::getline(in, line);)
-        {
-            lines.push_back(line);
-        }
-        return lines;
-    }
+    std::vector<std::string> AnalyticsLines() const { return clubtest::AnalyticsLines(m_Folder.Path()); }
 
     testsupport::TempFolder m_Folder;
     engine::StandInHostActivity* m_Host = nullptr;

@@ -33,6 +33,7 @@
 #include "game/frame/effects/ParticleEffects.h"
 #include "game/frame/entity/EntityExtension.h"
 #include "support/TestSupport.h"
+#include "tests/game/support/ServiceFixture.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -44,9 +45,6 @@ namespace Pavondel2
 namespace
 {
 using engine::Vector3;
-using framework::FrameworkEntry;
-
-constexpr float Frame = 1.0f / 30.0f;
 
 class CounterEntity : public Entity
 {
@@ -55,53 +53,29 @@ class CounterEntity : public Entity
 // The entity, resource, table and setting services over a small asset folder: the shipped person
 // templates, a Role atlas of four sprites, a counter with a desk to hang clerks on and bare effect
 // templates (the spark has no particles, so it hides itself at the next entity update).
-class StaffTest : public ::testing::Test
+class StaffTest : public clubtest::ServiceWorldTest
 {
 protected:
     void SetUp() override
     {
-        engine::World::SetCurrent(&m_World);
-        engine::Time::Reset();
+        ServiceWorldTest::SetUp();
         engine::RegisterRenderComponents();
         engine::RegisterAnimationComponents();
         RegisterPeopleComponents();
 
-        GameEntry::Event = FrameworkEntry::Register(std::make_unique<framework::EventComponent>());
-        GameEntry::Resource = FrameworkEntry::Register(std::make_unique<framework::ResourceComponent>());
-        GameEntry::Resource->SetAssetRoot(m_Folder.Path());
-        framework::RegisterEngineAssetLoaders(*GameEntry::Resource);
-        GameEntry::DataTable = FrameworkEntry::Register(std::make_unique<framework::DataTableComponent>());
-        ASSERT_TRUE(GameEntry::DataTable->ParseData(GameEntry::DataTable->CreateDataTable<DREntity>(),
-                                                    "\t21\tFastReception\n\t24\tBubble\n\t35\tRestBubble\n"
-                                                    "\t36\tHand\n\t37\tSpark\n"));
-        ASSERT_TRUE(GameEntry::DataTable->ParseData(
-            GameEntry::DataTable->CreateDataTable<DRRole>(),
+        ASSERT_TRUE(StartServices());
+        ASSERT_TRUE(clubtest::ParseTable<DREntity>("\t21\tFastReception\n\t24\tBubble\n\t35\tRestBubble\n"
+                                                   "\t36\tHand\n\t37\tSpark\n"));
+        ASSERT_TRUE(clubtest::ParseTable<DRRole>(
             "\t1\t1\t1\t0\tReceptionist\tR_Head,R_Body,R_Arm,R_Leg\t0\t\t\t\t\t\t\n"
             "\t2\t2\t1\t0\tRecruiter\tR_Head,Missing_Body,R_Arm,R_Leg\t0\t\t\t\t\t\t\n"));
-        ASSERT_TRUE(GameEntry::DataTable->ParseData(GameEntry::DataTable->CreateDataTable<DRDialog>(),
-                                                    "\t12\t10\t0\t0\t0\tDialog_12\n"
-                                                    "\t13\t10\t0\t0\t0\tDialog_13\n"
-                                                    "\t20\t10\t1\t0\t0\tDialog_20\n"
-                                                    "\t21\t11\t0\t0\t0\tDialog_21\n"));
-        GameEntry::Entity = FrameworkEntry::Register(std::make_unique<framework::EntityComponent>());
-        for (const char* group :
-             {Constant::Configs::EntityGroupName_Background, Constant::Configs::EntityGroupName_Trainees,
-              Constant::Configs::EntityGroupName_Effects})
-        {
-            ASSERT_TRUE(GameEntry::Entity->AddEntityGroup(group));
-        }
-        GameEntry::ResourceCache = m_World.CreateObject("Cache")->AddComponent<ResourceCacheComponent>();
-
-        m_Store = std::make_shared<engine::PreferenceStore>(m_Folder.Path() / "save");
-        m_Setting = std::make_unique<framework::SettingComponent>();
-        m_Setting->SetHelper(std::make_unique<SettingHelper>(m_Store));
-        GameEntry::Setting = m_Setting.get();
+        ASSERT_TRUE(clubtest::ParseTable<DRDialog>("\t12\t10\t0\t0\t0\tDialog_12\n"
+                                                   "\t13\t10\t0\t0\t0\tDialog_13\n"
+                                                   "\t20\t10\t1\t0\t0\tDialog_20\n"
+                                                   "\t21\t11\t0\t0\t0\tDialog_21\n"));
 
         for (const char* person : {"Receptionist", "Recruiter"})
-        {
-            const std::string path = std::string("Assets/Game/Entities/") + person + ".json";
-            m_Folder.Write(path, testsupport::ReadFile(testsupport::SourceDir() / path));
-        }
+            CopyShipped(std::string("Assets/Game/Entities/") + person + ".json");
         m_Folder.Write("Assets/Game/SpriteAtlas/Role.atlas.json", R"({"name": "Role", "sprites": [
             {"name": "R_Head", "shape": "circle", "size": [50, 50]},
             {"name": "R_Body", "shape": "rect", "size": [60, 70]},
@@ -112,12 +86,8 @@ protected:
                            "children": [{"name": "Desk1", "position": [0, 1]}]}]})");
         m_Folder.Write("Assets/Game/Entities/Plain.json",
                        R"({"name": "Plain", "children": [{"name": "Body"}]})");
-        for (const char* effect : {"Entities/RestBubble", "Entities/Hand", "Entities/Bubble",
-                                   "Effect/FastReception", "Effect/Spark"})
-        {
-            m_Folder.Write(std::string("Assets/Game/") + effect + ".json",
-                           std::string(R"({"name": ")") + effect + R"("})");
-        }
+        WriteBareTemplates({"Entities/RestBubble", "Entities/Hand", "Entities/Bubble", "Effect/FastReception",
+                            "Effect/Spark"});
 
         m_CounterId = EntityExtension::GenerateSerialId();
         EntityExtension::ShowByAssetName(*GameEntry::Entity, framework::EntityLogicType::Of<CounterEntity>(),
@@ -125,30 +95,6 @@ protected:
                                          std::make_shared<EntityData>(m_CounterId, -1));
         Step(2);
         ASSERT_TRUE(GameEntry::Entity->HasEntity(m_CounterId));
-    }
-
-    void TearDown() override
-    {
-        FrameworkEntry::Shutdown();
-        framework::ReferencePool::ClearAll();
-        GameController::DestroyInstance();
-        m_World.Clear();
-        engine::World::SetCurrent(nullptr);
-        GameEntry::Clear();
-        GameEntry::Setting = nullptr;
-        m_Setting.reset();
-        engine::Time::Reset();
-    }
-
-    void Step(int frames = 1)
-    {
-        for (int i = 0; i < frames; ++i)
-        {
-            engine::Time::BeginFrame(Frame);
-            m_World.RunUpdate();
-            FrameworkEntry::Update(Frame, Frame);
-            m_World.RunSequences();
-        }
     }
 
     RegisteredTrainer* ShowClerk(int roleId = 1, AreaPosition side = AreaPosition::Right)
@@ -185,10 +131,6 @@ protected:
         return renderer->sprite() != nullptr ? renderer->spriteName() : std::string("<none>");
     }
 
-    testsupport::TempFolder m_Folder;
-    engine::World m_World;
-    std::shared_ptr<engine::PreferenceStore> m_Store;
-    std::unique_ptr<framework::SettingComponent> m_Setting;
     int m_CounterId = 0;
 };
 

@@ -38,6 +38,7 @@
 #include "game/frame/effects/ProgressBar.h"
 #include "game/frame/entity/EntityExtension.h"
 #include "support/TestSupport.h"
+#include "tests/game/support/ServiceFixture.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -52,11 +53,8 @@ namespace Pavondel2
 namespace
 {
 using engine::Vector3;
-using framework::FrameworkEntry;
 using Cond = DRDialog::ConditionType;
 using Pos = DRDialog::TriggerPosition;
-
-constexpr float Frame = 1.0f / 30.0f;
 
 // A plot that takes or refuses arrivals as told, and counts what it was asked.
 class FakePlot : public QueueArea
@@ -83,13 +81,12 @@ public:
 
 // The services a visitor uses, over the shipped visitor template, on a 20 x 20 unit floor with its
 // path service. No business mode runs: no club scene, no pool room, so visitors leave by no doors.
-class TraineeTest : public ::testing::Test
+class TraineeTest : public clubtest::ServiceWorldTest
 {
 protected:
     void SetUp() override
     {
-        engine::World::SetCurrent(&m_World);
-        engine::Time::Reset();
+        ServiceWorldTest::SetUp();
         engine::Random::InitState(7);
         engine::RegisterRenderComponents();
         engine::RegisterAnimationComponents();
@@ -99,42 +96,22 @@ protected:
         ASSERT_TRUE(m_Path->graph().SetDimensions(40, 40, 0.5f));
         m_Path->Scan();
 
-        GameEntry::Event = FrameworkEntry::Register(std::make_unique<framework::EventComponent>());
-        GameEntry::Resource = FrameworkEntry::Register(std::make_unique<framework::ResourceComponent>());
-        GameEntry::Resource->SetAssetRoot(m_Folder.Path());
-        framework::RegisterEngineAssetLoaders(*GameEntry::Resource);
-        GameEntry::DataTable = FrameworkEntry::Register(std::make_unique<framework::DataTableComponent>());
-        auto& tables = *GameEntry::DataTable;
-        ASSERT_TRUE(tables.ParseData(tables.CreateDataTable<DREntity>(), "\t11\tBubble\n\t24\tBubbleText\n"));
-        ASSERT_TRUE(tables.ParseData(tables.CreateDataTable<DRParam>(),
-                                     "\t13\tWaitTime\t2\t\n\t14\tMoveSpeed\t1.5,2.5\t\n"
-                                     "\t15\tBubbleRectangle_Active\t0.25\t\n"));
-        ASSERT_TRUE(tables.ParseData(tables.CreateDataTable<DRRole>(),
-                                     "\t21\t3\t1\t0\tTrainee\tT_Head,T_Body,T_Arm,T_Leg\t0\t\t\t\t\t\t\n"));
+        ASSERT_TRUE(StartServices());
+        ASSERT_TRUE(clubtest::ParseTable<DREntity>("\t11\tBubble\n\t24\tBubbleText\n"));
+        ASSERT_TRUE(clubtest::ParseTable<DRParam>("\t13\tWaitTime\t2\t\n\t14\tMoveSpeed\t1.5,2.5\t\n"
+                                                  "\t15\tBubbleRectangle_Active\t0.25\t\n"));
+        ASSERT_TRUE(clubtest::ParseTable<DRRole>(
+            "\t21\t3\t1\t0\tTrainee\tT_Head,T_Body,T_Arm,T_Leg\t0\t\t\t\t\t\t\n"));
         // Type, position, building, emotion, text.
-        ASSERT_TRUE(tables.ParseData(tables.CreateDataTable<DRDialog>(),
-                                     "\t1\t5\t1\t7\t3\tInner_7\n"
-                                     "\t2\t5\t0\t0\t1\tInner_Any\n"
-                                     "\t3\t5\t1\t8\t3\tInner_8\n"
-                                     "\t4\t3\t1\t0\t2\tFull_Angry\n"
-                                     "\t5\t3\t1\t0\t1\tFull_Disappoint\n"
-                                     "\t6\t9\t1\t0\t3\tReward_Excite\n"
-                                     "\t7\t9\t0\t0\t0\tReward_AtReception\n"));
-        GameEntry::Entity = FrameworkEntry::Register(std::make_unique<framework::EntityComponent>());
-        for (const char* group :
-             {Constant::Configs::EntityGroupName_Background, Constant::Configs::EntityGroupName_Trainees,
-              Constant::Configs::EntityGroupName_Effects})
-        {
-            ASSERT_TRUE(GameEntry::Entity->AddEntityGroup(group));
-        }
-        GameEntry::ResourceCache = m_World.CreateObject("Cache")->AddComponent<ResourceCacheComponent>();
-        m_Store = std::make_shared<engine::PreferenceStore>(m_Folder.Path() / "save");
-        m_Setting = std::make_unique<framework::SettingComponent>();
-        m_Setting->SetHelper(std::make_unique<SettingHelper>(m_Store));
-        GameEntry::Setting = m_Setting.get();
+        ASSERT_TRUE(clubtest::ParseTable<DRDialog>("\t1\t5\t1\t7\t3\tInner_7\n"
+                                                   "\t2\t5\t0\t0\t1\tInner_Any\n"
+                                                   "\t3\t5\t1\t8\t3\tInner_8\n"
+                                                   "\t4\t3\t1\t0\t2\tFull_Angry\n"
+                                                   "\t5\t3\t1\t0\t1\tFull_Disappoint\n"
+                                                   "\t6\t9\t1\t0\t3\tReward_Excite\n"
+                                                   "\t7\t9\t0\t0\t0\tReward_AtReception\n"));
 
-        const std::string trainee = "Assets/Game/Entities/Trainee.json";
-        m_Folder.Write(trainee, testsupport::ReadFile(testsupport::SourceDir() / trainee));
+        CopyShipped("Assets/Game/Entities/Trainee.json");
         m_Folder.Write("Assets/Game/SpriteAtlas/Role.atlas.json", R"({"name": "Role", "sprites": [
             {"name": "T_Head", "shape": "circle", "size": [50, 50]}]})");
         for (const char* effect : {"Bubble", "BubbleText"})
@@ -146,30 +123,6 @@ protected:
         auto club = std::make_unique<ClubInfo>();
         club->Id = 1;
         GameController::Instance().SetClubInfo(std::move(club));
-    }
-
-    void TearDown() override
-    {
-        FrameworkEntry::Shutdown();
-        framework::ReferencePool::ClearAll();
-        GameController::DestroyInstance();
-        m_World.Clear();
-        engine::World::SetCurrent(nullptr);
-        GameEntry::Clear();
-        GameEntry::Setting = nullptr;
-        m_Setting.reset();
-        engine::Time::Reset();
-    }
-
-    void Step(int frames = 1)
-    {
-        for (int i = 0; i < frames; ++i)
-        {
-            engine::Time::BeginFrame(Frame);
-            m_World.RunUpdate();
-            FrameworkEntry::Update(Frame, Frame);
-            m_World.RunSequences();
-        }
     }
 
     Trainee* Show(const std::shared_ptr<TraineeData>& data, const Vector3& at = {0, 0, 0})
@@ -224,11 +177,7 @@ protected:
         return kinds;
     }
 
-    testsupport::TempFolder m_Folder;
-    engine::World m_World;
     engine::AstarPath* m_Path = nullptr;
-    std::shared_ptr<engine::PreferenceStore> m_Store;
-    std::unique_ptr<framework::SettingComponent> m_Setting;
 };
 
 TEST(TraineeRulesTest, AcceptanceRateOfTheArenaDraw)

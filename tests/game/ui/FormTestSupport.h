@@ -32,6 +32,7 @@
 #include "game/frame/ui/FormSetup.h"
 #include "game/frame/ui/UIExtension.h"
 #include "support/TestSupport.h"
+#include "tests/game/support/ServiceFixture.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -63,11 +64,7 @@ protected:
         engine::World::SetCurrent(&m_App->GetWorld());
 
         using framework::FrameworkEntry;
-        GameEntry::Event = FrameworkEntry::Register(std::make_unique<framework::EventComponent>());
-        GameEntry::Resource = FrameworkEntry::Register(std::make_unique<framework::ResourceComponent>());
-        GameEntry::Resource->SetAssetRoot(AssetRoot());
-        framework::RegisterEngineAssetLoaders(*GameEntry::Resource);
-        GameEntry::DataTable = FrameworkEntry::Register(std::make_unique<framework::DataTableComponent>());
+        clubtest::RegisterCoreServices(AssetRoot());
         m_Store = std::make_shared<engine::PreferenceStore>(m_Save.Path());
         GameEntry::Setting = FrameworkEntry::Register(std::make_unique<framework::SettingComponent>());
         GameEntry::Setting->SetHelper(std::make_unique<SettingHelper>(m_Store));
@@ -90,28 +87,14 @@ protected:
         LoadTable<DRBook>("Book");
         LoadTable<DRTask>("Task");
 
-        m_Launcher = m_App->GetWorld().CreateObject("GameFramework");
-        m_Launcher->AddComponent<framework::FrameworkDriver>();
-        GameEntry::ResourceCache = m_Launcher->AddComponent<ResourceCacheComponent>();
+        m_Launcher = clubtest::AddFrameworkDriver(m_App->GetWorld());
         SetUpUIGroups(*GameEntry::UI);
     }
 
     void TearDown() override
     {
         m_App->GetWorld().BroadcastApplicationQuit();
-        framework::FrameworkEntry::Shutdown();
-        m_App.reset();
-        engine::World::SetCurrent(nullptr);
-        framework::ReferencePool::ClearAll();
-        GameEntry::Event = nullptr;
-        GameEntry::Resource = nullptr;
-        GameEntry::DataTable = nullptr;
-        GameEntry::Setting = nullptr;
-        GameEntry::Sound = nullptr;
-        GameEntry::Localization = nullptr;
-        GameEntry::UI = nullptr;
-        GameEntry::ResourceCache = nullptr;
-        engine::Time::Reset();
+        clubtest::StopFrameLoopServices(m_App);
     }
 
     // Where assets are read from; fixtures that add their own templates override it.
@@ -119,11 +102,7 @@ protected:
 
     template <class T> void LoadTable(const std::string& name)
     {
-        auto* table = GameEntry::DataTable->CreateDataTable<T>();
-        const std::string text =
-            engine::ReadFileText(testsupport::SourceDir() / ("Assets/Game/DataTables/" + name + ".txt"))
-                .value_or("");
-        ASSERT_TRUE(GameEntry::DataTable->ParseData(table, text)) << name;
+        ASSERT_TRUE(clubtest::ParseTable<T>(clubtest::ShippedTableText(name))) << name;
     }
 
     void Frame(float seconds = 1.0f / 30.0f) { m_App->Step(seconds); }
