@@ -2,8 +2,6 @@
 
 #include "engine/scene/Transform.h"
 
-#include <cmath>
-
 namespace Pavondel2
 {
 
@@ -30,9 +28,7 @@ void BaseArea::OnHide() {}
 
 bool BaseArea::IsTap(const engine::Vector2& pressPosition, const engine::Vector2& position)
 {
-    const float dx = position.x - pressPosition.x;
-    const float dy = position.y - pressPosition.y;
-    return std::sqrt(dx * dx + dy * dy) < ClickThreshold;
+    return engine::Vector2::Distance(pressPosition, position) < ClickThreshold;
 }
 
 void BaseArea::OnPointerClick(engine::PointerEventData& eventData)

@@ -1,16 +1,17 @@
 #include "game/club/areas/ReceptionArea.h"
 
+#include "engine/assets/AssetFields.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/TemplateReferences.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "framework/core/Log.h"
-#include "framework/datatable/DataTableComponent.h"
 #include "framework/event/EventComponent.h"
 #include "framework/ui/UIComponent.h"
 #include "game/club/arenas/ArenaEvents.h"
 #include "game/club/arenas/ArenaFormData.h"
+#include "game/club/arenas/ArenaTables.h"
 #include "game/club/business/GameScene.h"
 #include "game/club/business/GameSceneConfigs.h"
 #include "game/club/people/RegisteredTrainer.h"
@@ -26,8 +27,6 @@
 #include "game/frame/entity/EntityExtension.h"
 #include "game/frame/ui/UIExtension.h"
 
-#include <cmath>
-
 namespace Pavondel2
 {
 
@@ -41,34 +40,6 @@ const engine::Vector3 ClerkScale{-1.0f, 1.0f, 1.0f};
 constexpr float RegisteringBelowCounter = 0.5f;
 constexpr float DequeueBelowCounter = 1.0f;
 
-void ReadVector2(const engine::JsonValue& fields, const char* key, engine::Vector2& value,
-                 engine::TemplateReferences& refs)
-{
-    const auto it = fields.find(key);
-    if (it == fields.end())
-        return;
-    if (!it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number())
-    {
-        framework::Log::Warning("'{0}' of the reception area in '{1}' needs two numbers.", key,
-                                refs.TemplateName());
-        return;
-    }
-    value = {(*it)[0].get<float>(), (*it)[1].get<float>()};
-}
-
-float Distance(const engine::Vector3& a, const engine::Vector3& b)
-{
-    const float dx = a.x - b.x;
-    const float dy = a.y - b.y;
-    const float dz = a.z - b.z;
-    return std::sqrt(dx * dx + dy * dy + dz * dz);
-}
-
-const framework::DataTable<DRRole>* RoleTable()
-{
-    return GameEntry::DataTable != nullptr ? GameEntry::DataTable->GetDataTable<DRRole>() : nullptr;
-}
-
 } // namespace
 
 void RegisterReceptionComponents()
@@ -80,8 +51,8 @@ void RegisteredArea::Deserialize(const engine::JsonValue& fields, engine::Templa
 {
     QueueArea::Deserialize(fields, refs);
     refs.Bind(fields, "counter", Counter);
-    ReadVector2(fields, "waitBoundsOffset", WaitBoundsOffset, refs);
-    ReadVector2(fields, "waitBoundsSize", WaitBoundsSize, refs);
+    engine::ReadVector2Field(fields, "waitBoundsOffset", WaitBoundsOffset);
+    engine::ReadVector2Field(fields, "waitBoundsSize", WaitBoundsSize);
 }
 
 // ---- Queries ----
@@ -105,12 +76,8 @@ bool RegisteredArea::Ready()
 
 const std::vector<Trainee*>* RegisteredArea::GetQueue(int index) const
 {
-    for (const DeskQueue& queue : m_Queues)
-    {
-        if (queue.Index == index)
-            return &queue.Trainees;
-    }
-    return nullptr;
+    const DeskQueue* queue = ReceptionDesks::Find(m_Queues, index);
+    return queue != nullptr ? &queue->Trainees : nullptr;
 }
 
 RegisteredArea::DeskQueue* RegisteredArea::FindQueue(int index)
@@ -190,8 +157,7 @@ float RegisteredArea::GetRegisteringDuration(const ClubInfo& club, int deskIndex
         return 0.0f;
     const ReceptionInfo* desk = club.GetReception(deskIndex);
     const AttributeInfo* level = desk != nullptr ? desk->GetAttributeInfo(SpeedAttribute) : nullptr;
-    const auto* table =
-        GameEntry::DataTable != nullptr ? GameEntry::DataTable->GetDataTable<DRReception>() : nullptr;
+    const auto* table = ArenaTables::Get<DRReception>();
     const DRReception* row = nullptr;
     if (level != nullptr && table != nullptr)
     {
@@ -232,7 +198,7 @@ void RegisteredArea::OnShow(GameScene* parent, const std::any& userData)
                                     [this](const void*, const framework::GameEventArgs& e) { OnUpgrade(e); });
     }
     m_RoleReception = nullptr;
-    if (const auto* roles = RoleTable())
+    if (const auto* roles = ArenaTables::Get<DRRole>())
     {
         m_RoleReception =
             roles->GetDataRow([](const DRRole& r) { return r.Type() == DRRole::RoleType::Reception; });
@@ -442,7 +408,8 @@ engine::Sequence RegisteredArea::EnqueueCor(Trainee* trainee, int queueIndex, bo
     }
     while (inQueue())
     {
-        if (Distance(trainee->GetTransform()->position(), spot) <= trainee->NextWayPointDistance())
+        if (engine::Vector3::Distance(trainee->GetTransform()->position(), spot) <=
+            trainee->NextWayPointDistance())
             co_return;
         const int order = trainee->QueueOrder();
         trainee->MoveWithoutPathFinding(speed, std::vector<engine::Vector3>{ReceptionDesks::PlaceInQueue(

@@ -101,9 +101,10 @@ struct ReceptionDesks
         return best;
     }
 
-    template <class T> static DeskQueueOf<T>* Find(std::vector<DeskQueueOf<T>>& queues, int deskIndex)
+    // That desk's queue, or null; const when the queues are.
+    template <class Queues> static auto Find(Queues& queues, int deskIndex) -> decltype(&queues.front())
     {
-        for (DeskQueueOf<T>& queue : queues)
+        for (auto& queue : queues)
         {
             if (queue.Index == deskIndex)
                 return &queue;

@@ -1,10 +1,15 @@
 #pragma once
 
 #include "game/data/rows/DRUpgradeUI.h"
+#include "game/frame/UIFormId.h"
 #include "game/frame/ui/TaskSourceData.h"
 
 namespace Pavondel2
 {
+
+// The form is open or still loading. The plots and arenas hold back what a form changed until the
+// player has closed it.
+bool IsFormOpenOrLoading(UIFormId id);
 
 // Open data of the upgrade forms: which arena plot (or -1 for reception and recruiting) and, when
 // opened from a quest, the quest. Passed as std::shared_ptr<TaskSourceData>.

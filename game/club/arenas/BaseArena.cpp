@@ -27,6 +27,8 @@
 #include "game/frame/effects/ParticleEffects.h"
 #include "game/frame/entity/EntityExtension.h"
 
+#include <cmath>
+
 namespace Pavondel2
 {
 
@@ -254,10 +256,7 @@ void BaseArena::UpgradeArena(int attribute, int level)
     }
     else if (attribute == Constant::Configs::ArenaAttribute::TeachingSpeed)
     {
-        const auto* arenas = ArenaTables::Get<DRArena>();
-        const DRArena* row = arenas != nullptr && Build != nullptr
-                                 ? DRArena::Get(*arenas, Build->Type(), attribute, level)
-                                 : nullptr;
+        const DRArena* row = FindArenaRow(attribute, level);
         if (row == nullptr)
         {
             framework::Log::Error("No teaching-time row for level {0}.", level);
@@ -272,23 +271,40 @@ bool BaseArena::HasFreePosition()
     return ScaleAnimationCompleted();
 }
 
+const DRArena* BaseArena::FindArenaRow(int attribute, int level) const
+{
+    const auto* arenas = ArenaTables::Get<DRArena>();
+    return arenas != nullptr && Build != nullptr ? DRArena::Get(*arenas, Build->Type(), attribute, level)
+                                                 : nullptr;
+}
+
+int BaseArena::PlaceCount(const DRArena* row)
+{
+    return row != nullptr ? static_cast<int>(std::nearbyint(row->Para())) : 0;
+}
+
+std::vector<const DRDecorate*> BaseArena::SavedDecorations(const ArenaInfo& arenaInfo)
+{
+    std::vector<const DRDecorate*> rows;
+    const auto* decorates = ArenaTables::Get<DRDecorate>();
+    if (decorates == nullptr)
+        return rows;
+    for (const DecorationInfo& info : arenaInfo.Decorations)
+    {
+        if (const DRDecorate* row = decorates->GetDataRow(info.Id))
+            rows.push_back(row);
+        else
+            framework::Log::Error("Saved decoration {0} has no row.", info.Id);
+    }
+    return rows;
+}
+
 void BaseArena::ApplyDecorations(const ArenaInfo* arenaInfo, bool playEffect)
 {
     if (arenaInfo == nullptr)
         return;
-    const auto* decorates = ArenaTables::Get<DRDecorate>();
-    if (decorates == nullptr)
-        return;
-    for (const DecorationInfo& info : arenaInfo->Decorations)
-    {
-        const DRDecorate* row = decorates->GetDataRow(info.Id);
-        if (row == nullptr)
-        {
-            framework::Log::Error("Saved decoration {0} has no row.", info.Id);
-            continue;
-        }
+    for (const DRDecorate* row : SavedDecorations(*arenaInfo))
         ApplyDecoration(*row, playEffect);
-    }
 }
 
 void BaseArena::ApplyDecoration(const DRDecorate& decoration, bool playEffect)
@@ -430,14 +446,19 @@ void BaseArena::OnUpgrade(const void* /*sender*/, const framework::GameEventArgs
     UpgradeArena(args->Attribute, attribute->Level);
 }
 
-void BaseArena::ShowTrainer()
+const DRRole* BaseArena::FindCoachRole()
 {
     const auto* roles = ArenaTables::Get<DRRole>();
-    Role = roles != nullptr
+    return roles != nullptr
                ? roles->GetDataRow(
                      [](const DRRole& r)
                      { return r.Type() == DRRole::RoleType::Trainer && r.Building() == ArenaType::None; })
                : nullptr;
+}
+
+void BaseArena::ShowTrainer()
+{
+    Role = FindCoachRole();
     if (Role == nullptr)
     {
         framework::Log::Error("No coach role row for the arena.");

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine
 {
@@ -81,6 +82,12 @@ public:
     static void ShowDecorationEffect(const DRDecorate& decoration, int parentId, const std::string& path,
                                      const engine::Vector3& position);
 
+    // The coach and builder role: the Trainer row that tutors no arena kind.
+    static const DRRole* FindCoachRole();
+    // The rows of the record's saved decorations in their order; an id without a row is logged and
+    // left out.
+    static std::vector<const DRDecorate*> SavedDecorations(const ArenaInfo& arenaInfo);
+
     // The rules without the services.
     static float CalTrainDuration(float para, std::optional<float> libraryTime, bool inDoubleStudy);
     // Coin while the tutorial is before step 8; from then on r, drawn in [0, coin + jade weight],
@@ -105,6 +112,10 @@ public:
     bool RewardOccurred = false;
 
 protected:
+    // The upgrade row of this arena's type for that attribute and level, or null.
+    const DRArena* FindArenaRow(int attribute, int level) const;
+    // Places and stations are whole trainees; halves go to the even neighbour. 0 without a row.
+    static int PlaceCount(const DRArena* row);
     void OnUpgrade(const void* sender, const framework::GameEventArgs& e);
     void ShowTrainer();
     void CheckRewardAvailable(float elapseSeconds);

@@ -490,9 +490,7 @@ void LiftRockFacility::ApplyDecoration(const DRDecorate& decoration, bool playEf
     Facility::ApplyDecoration(decoration, playEffect);
     if (IsFacilityDecoration(decoration))
     {
-        const ClubInfo* club = GameController::Instance().GetClubInfo();
-        const ArenaInfo* stone = club != nullptr ? club->GetArena(ArenaType::Stone) : nullptr;
-        const bool studied = stone != nullptr && stone->Level == 2;
+        const bool studied = StudyLevel(ArenaType::Stone) == 2;
         SetSceneSprite(m_Stone, ImageName(decoration, studied ? 1 : 0));
     }
     else if (decoration.Type() == DRDecorate::DecorationType::Floor)

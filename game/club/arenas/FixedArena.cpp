@@ -21,12 +21,6 @@ namespace Pavondel2
 namespace
 {
 
-// Places are whole trainees; halves go to the even neighbour.
-int RoundPlaces(const DRArena* row)
-{
-    return row != nullptr ? static_cast<int>(std::nearbyint(row->Para())) : 0;
-}
-
 // Every post or beam takes the decoration's first sprite.
 void ApplyRouteDecoration(BaseArena& arena, ArenaConfigs* configs, const DRDecorate& decoration,
                           bool playEffect)
@@ -96,7 +90,7 @@ void RestoreContainerSprites(const ArenaConfigs* configs, const SpriteRef& sprit
 void FixedArena::OnShow(const std::any& userData)
 {
     BaseArena::OnShow(userData);
-    MaxQueueLength = RoundPlaces(ArenaFacility);
+    MaxQueueLength = PlaceCount(ArenaFacility);
 }
 
 void FixedArena::OnHide(bool isShutdown, const std::any& userData)
@@ -114,17 +108,14 @@ void FixedArena::UpgradeArena(int attribute, int level)
         BaseArena::UpgradeArena(attribute, level);
         return;
     }
-    const auto* arenas = ArenaTables::Get<DRArena>();
-    const DRArena* row = arenas != nullptr && Build != nullptr
-                             ? DRArena::Get(*arenas, Build->Type(), attribute, level)
-                             : nullptr;
+    const DRArena* row = FindArenaRow(attribute, level);
     if (row == nullptr)
     {
         framework::Log::Error("No place-count row for level {0}.", level);
         return;
     }
     ArenaFacility = row;
-    MaxQueueLength = RoundPlaces(row);
+    MaxQueueLength = PlaceCount(row);
 }
 
 bool FixedArena::HasFreePosition()

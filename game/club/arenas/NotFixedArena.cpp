@@ -6,6 +6,7 @@
 #include "engine/text/Format.h"
 #include "framework/event/EventComponent.h"
 #include "framework/sound/SoundComponent.h"
+#include "game/club/arenas/ArenaFormData.h"
 #include "game/club/arenas/ArenaTables.h"
 #include "game/club/arenas/Facility.h"
 #include "game/club/arenas/TrainingTrainer.h"
@@ -22,7 +23,6 @@
 #include "game/frame/effects/EffectSpawnData.h"
 #include "game/frame/effects/ProgressBar.h"
 #include "game/frame/entity/EntityExtension.h"
-#include "game/frame/ui/UIExtension.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,11 +32,6 @@ namespace Pavondel2
 
 namespace
 {
-
-int RoundPlaces(const DRArena* row)
-{
-    return row != nullptr ? static_cast<int>(std::nearbyint(row->Para())) : 0;
-}
 
 // The decoration's sprite i from the scene atlas; empty when the row has none there.
 SpriteRef DecorationSprite(const DRDecorate& decoration, std::size_t i)
@@ -70,7 +65,7 @@ void NotFixedArena::OnShow(const std::any& userData)
         m_ClickSubscribed = true;
     }
     MaxQueueLength = ArenaTables::ParamInt("Max_Queue", MaxQueueLength);
-    const int count = RoundPlaces(ArenaFacility);
+    const int count = PlaceCount(ArenaFacility);
     for (int index = 0; index < count; ++index)
         ShowFacility(index, false);
     m_TraineeRestCheckInterval = DrawRestInterval();
@@ -149,10 +144,7 @@ void NotFixedArena::UpgradeArena(int attribute, int level)
         BaseArena::UpgradeArena(attribute, level);
         return;
     }
-    const auto* arenas = ArenaTables::Get<DRArena>();
-    const DRArena* row = arenas != nullptr && Build != nullptr
-                             ? DRArena::Get(*arenas, Build->Type(), attribute, level)
-                             : nullptr;
+    const DRArena* row = FindArenaRow(attribute, level);
     if (row == nullptr)
     {
         framework::Log::Error("No station-count row for level {0}.", level);
@@ -165,15 +157,9 @@ void NotFixedArena::UpgradeArena(int attribute, int level)
 
 engine::Sequence NotFixedArena::AddFacilitiesSequence(const DRArena* row)
 {
-    co_await engine::WaitWhile(
-        []
-        {
-            return GameEntry::UI != nullptr &&
-                   (UIExtension::HasUIForm(*GameEntry::UI, UIFormId::ExerciseUpgradeForm) ||
-                    UIExtension::IsLoadingUIForm(*GameEntry::UI, UIFormId::ExerciseUpgradeForm));
-        });
+    co_await engine::WaitWhile([] { return IsFormOpenOrLoading(UIFormId::ExerciseUpgradeForm); });
     ArenaFacility = row;
-    const int count = RoundPlaces(row);
+    const int count = PlaceCount(row);
     if (!m_BuildingSoundId.has_value())
         m_BuildingSoundId = SoundExtension::PlaySound(Constant::Sound::Building);
     for (int index = FacilityCount(); index < count; ++index)
@@ -193,7 +179,7 @@ engine::Sequence NotFixedArena::FacilityBuildSequence(int index)
             const auto it = m_BuildEffects.find(index);
             return it == m_BuildEffects.end() || it->second->PlayCompleted();
         });
-    if (index + 1 == RoundPlaces(ArenaFacility) && m_BuildingSoundId.has_value())
+    if (index + 1 == PlaceCount(ArenaFacility) && m_BuildingSoundId.has_value())
     {
         if (GameEntry::Sound != nullptr)
             GameEntry::Sound->StopSound(*m_BuildingSoundId);
@@ -378,22 +364,28 @@ void NotFixedArena::ChangeTraineeDecorations(const std::map<int, int>& traineeId
     }
 }
 
+std::optional<std::string> NotFixedArena::FacilityContainerPath(int index) const
+{
+    if (m_Configs == nullptr || index < 0 || index >= static_cast<int>(m_Configs->FacilityContainers.size()))
+        return std::nullopt;
+    const engine::Transform* container = m_Configs->FacilityContainers[static_cast<std::size_t>(index)];
+    if (container == nullptr)
+        return std::nullopt;
+    return engine::Format("Arena/{0}", container->GetSceneObject()->name());
+}
+
 void NotFixedArena::ShowFacility(int index, bool isBuilding)
 {
     if (isBuilding)
         ShowEffectBuilding(index);
-    if (Build == nullptr || m_Configs == nullptr || index < 0 ||
-        index >= static_cast<int>(m_Configs->FacilityContainers.size()) ||
-        m_Configs->FacilityContainers[static_cast<std::size_t>(index)] == nullptr)
+    const std::optional<std::string> path = FacilityContainerPath(index);
+    if (Build == nullptr || !path.has_value())
     {
         framework::Log::Error("Arena '{0}' has no place for station {1}.", GetSceneObject()->name(), index);
         return;
     }
-    const std::string path = engine::Format(
-        "Arena/{0}",
-        m_Configs->FacilityContainers[static_cast<std::size_t>(index)]->GetSceneObject()->name());
     auto data =
-        std::make_shared<FacilityData>(EntityExtension::GenerateSerialId(), Id(), path, Build->Prefab(),
+        std::make_shared<FacilityData>(EntityExtension::GenerateSerialId(), Id(), *path, Build->Prefab(),
                                        index, Build->Id(), isBuilding, Build->Type());
     data->SetUseNativeScale(true);
     if (GameEntry::Entity != nullptr)
@@ -402,15 +394,11 @@ void NotFixedArena::ShowFacility(int index, bool isBuilding)
 
 void NotFixedArena::ShowEffectBuilding(int index)
 {
-    if (m_Configs == nullptr || index < 0 ||
-        index >= static_cast<int>(m_Configs->FacilityContainers.size()) ||
-        m_Configs->FacilityContainers[static_cast<std::size_t>(index)] == nullptr)
+    const std::optional<std::string> path = FacilityContainerPath(index);
+    if (!path.has_value())
         return;
-    const std::string path = engine::Format(
-        "Arena/{0}",
-        m_Configs->FacilityContainers[static_cast<std::size_t>(index)]->GetSceneObject()->name());
     auto data = std::make_shared<BuildEffectData>(
-        EntityExtension::GenerateSerialId(), Constant::Entity::EffectFacilityBuilding, Id(), path, index);
+        EntityExtension::GenerateSerialId(), Constant::Entity::EffectFacilityBuilding, Id(), *path, index);
     if (GameEntry::Entity != nullptr)
         EntityExtension::ShowEffectFacilityBuilding(*GameEntry::Entity, data);
 }

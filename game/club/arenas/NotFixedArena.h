@@ -4,6 +4,7 @@
 
 #include <map>
 #include <optional>
+#include <string>
 
 namespace Pavondel2
 {
@@ -61,6 +62,8 @@ protected:
     engine::Sequence ResumeFacilitySequence(int traineeId, int facilityIndex);
     int DrawRestInterval() const;
     int FacilityCount() const;
+    // Path below the arena of the container that holds station `index`, or nothing.
+    std::optional<std::string> FacilityContainerPath(int index) const;
     // The station of a trainee that has left the arena: free, still, and no longer resting.
     void ReleaseFacility(int index);
     void ReleaseLostTrainees();

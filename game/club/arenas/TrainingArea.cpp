@@ -34,18 +34,6 @@
 namespace Pavondel2
 {
 
-namespace
-{
-
-bool IsFormOpen(UIFormId id)
-{
-    if (GameEntry::UI == nullptr)
-        return false;
-    return UIExtension::HasUIForm(*GameEntry::UI, id) || UIExtension::IsLoadingUIForm(*GameEntry::UI, id);
-}
-
-} // namespace
-
 void TrainingArea::Deserialize(const engine::JsonValue& fields, engine::TemplateReferences& refs)
 {
     QueueArea::Deserialize(fields, refs);
@@ -333,13 +321,7 @@ void TrainingArea::BuildArena(int parentId, const DRBuild* build)
 engine::Sequence TrainingArea::BuildSequence(int parentId)
 {
     const DRBuild* build = m_Build;
-    const auto* roles = ArenaTables::Get<DRRole>();
-    const DRRole* role =
-        roles != nullptr
-            ? roles->GetDataRow(
-                  [](const DRRole& r)
-                  { return r.Type() == DRRole::RoleType::Trainer && r.Building() == ArenaType::None; })
-            : nullptr;
+    const DRRole* role = BaseArena::FindCoachRole();
     if (role != nullptr && GameEntry::Entity != nullptr)
     {
         EntityExtension::ShowBuildTrainer(
@@ -353,7 +335,7 @@ engine::Sequence TrainingArea::BuildSequence(int parentId)
     ShowArena(parentId, *build, true);
     if (m_EmptyArena != nullptr)
         m_EmptyArena->HideBuildSign();
-    co_await engine::WaitWhile([] { return IsFormOpen(UIFormId::BuildForm); });
+    co_await engine::WaitWhile([] { return IsFormOpenOrLoading(UIFormId::BuildForm); });
 
     if (role != nullptr)
     {
@@ -399,16 +381,8 @@ void TrainingArea::ApplyDecorations(const ArenaInfo* arenaInfo, bool playEffect)
 {
     if (arenaInfo == nullptr)
         return;
-    const auto* decorates = ArenaTables::Get<DRDecorate>();
-    if (decorates == nullptr)
-        return;
-    for (const DecorationInfo& info : arenaInfo->Decorations)
-    {
-        if (const DRDecorate* row = decorates->GetDataRow(info.Id))
-            ApplyDecoration(*row, playEffect);
-        else
-            framework::Log::Error("Saved decoration {0} has no row.", info.Id);
-    }
+    for (const DRDecorate* row : BaseArena::SavedDecorations(*arenaInfo))
+        ApplyDecoration(*row, playEffect);
 }
 
 void TrainingArea::ApplyDecoration(const DRDecorate& decoration, bool playEffect)
@@ -444,7 +418,7 @@ void TrainingArea::OnApplyDecoration(const void* sender, const framework::GameEv
 engine::Sequence TrainingArea::ApplyDecorationSequence(const void* /*sender*/, const DRDecorate* decoration)
 {
     // Decorations are claimed on the arena upgrade form; they show once it has closed.
-    co_await engine::WaitWhile([] { return IsFormOpen(UIFormId::ExerciseUpgradeForm); });
+    co_await engine::WaitWhile([] { return IsFormOpenOrLoading(UIFormId::ExerciseUpgradeForm); });
     ApplyDecoration(*decoration, true);
     if (m_Arena != nullptr)
         m_Arena->ApplyDecoration(*decoration, true);

@@ -5,8 +5,8 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/text/Format.h"
-#include "framework/datatable/DataTableComponent.h"
 #include "framework/entity/EntityComponent.h"
+#include "game/club/arenas/ArenaTables.h"
 #include "game/data/SettingExtension.h"
 #include "game/data/rows/DRDialog.h"
 #include "game/frame/Constant.h"
@@ -214,8 +214,7 @@ engine::Sequence RegisteredTrainer::SparkSequence()
 
 void RegisteredTrainer::ShowEffectBubble()
 {
-    const auto* dialogs =
-        GameEntry::DataTable != nullptr ? GameEntry::DataTable->GetDataTable<DRDialog>() : nullptr;
+    const auto* dialogs = ArenaTables::Get<DRDialog>();
     if (dialogs == nullptr || GameEntry::Entity == nullptr)
         return;
     const std::vector<const DRDialog*> lines = dialogs->GetDataRows(

@@ -1,6 +1,8 @@
 #include "game/club/people/RoleConfigs.h"
 
 #include "engine/render/SpriteRenderer.h"
+#include "game/frame/GameEntry.h"
+#include "game/frame/ResourceCacheComponent.h"
 
 namespace Pavondel2
 {
@@ -13,6 +15,44 @@ void RoleConfigs::Deserialize(const engine::JsonValue& fields, engine::TemplateR
     refs.Bind(fields, "ImgArmRight", ImgArmRight);
     refs.Bind(fields, "ImgLegLeft", ImgLegLeft);
     refs.Bind(fields, "ImgLegRight", ImgLegRight);
+}
+
+void RoleConfigs::LoadPartSprite(std::size_t part, const std::string& spriteName,
+                                 const std::shared_ptr<int>& showing) const
+{
+    if (GameEntry::ResourceCache == nullptr || showing == nullptr)
+        return;
+    const std::array<std::vector<engine::SpriteRenderer*>, 4> parts = {{
+        {ImgHead},
+        {ImgBody},
+        {ImgArmLeft, ImgArmRight},
+        {ImgLegLeft, ImgLegRight},
+    }};
+    if (part >= parts.size())
+        return;
+    const std::weak_ptr<int> watched = showing;
+    const int current = *showing;
+    GameEntry::ResourceCache->LoadSpriteFromRole(
+        spriteName,
+        [watched, current, renderers = parts[part]](
+            const std::string&, std::shared_ptr<const engine::Sprite> sprite, const std::string&)
+        {
+            const auto alive = watched.lock();
+            if (alive == nullptr || *alive != current)
+                return;
+            for (engine::SpriteRenderer* renderer : renderers)
+            {
+                if (renderer != nullptr)
+                    renderer->SetSprite(sprite);
+            }
+        });
+}
+
+void RoleConfigs::LoadRoleSprites(const std::vector<std::string>& spriteNames,
+                                  const std::shared_ptr<int>& showing) const
+{
+    for (std::size_t part = 0; part < 4 && part < spriteNames.size(); ++part)
+        LoadPartSprite(part, spriteNames[part], showing);
 }
 
 } // namespace Pavondel2

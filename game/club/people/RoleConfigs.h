@@ -5,6 +5,10 @@
 #include "engine/text/Json.h"
 
 #include <array>
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace engine
 {
@@ -32,6 +36,15 @@ public:
     }
 
     void Deserialize(const engine::JsonValue& fields, engine::TemplateReferences& refs);
+
+    // The role atlas sprites arrive in a later frame; an answer that finds `showing` changed (the
+    // figure was hidden or shown again since) or gone leaves the figure alone.
+    // Part 0 is the head, 1 the body, 2 both arms, 3 both legs.
+    void LoadPartSprite(std::size_t part, const std::string& spriteName,
+                        const std::shared_ptr<int>& showing) const;
+    // Parts 0 to 3 from the role's first four sprite names.
+    void LoadRoleSprites(const std::vector<std::string>& spriteNames,
+                         const std::shared_ptr<int>& showing) const;
 };
 
 } // namespace Pavondel2

@@ -621,34 +621,7 @@ void Trainee::ChangeImages()
 {
     if (m_RoleConfigs == nullptr || m_Role == nullptr || GameEntry::ResourceCache == nullptr)
         return;
-    const std::vector<std::string>& icons = m_Role->Icon();
-    const std::array<std::vector<engine::SpriteRenderer*>, 4> parts = {{
-        {m_RoleConfigs->ImgHead},
-        {m_RoleConfigs->ImgBody},
-        {m_RoleConfigs->ImgArmLeft, m_RoleConfigs->ImgArmRight},
-        {m_RoleConfigs->ImgLegLeft, m_RoleConfigs->ImgLegRight},
-    }};
-    const std::weak_ptr<int> showing = m_Showing;
-    const int current = *m_Showing;
-    for (size_t i = 0; i < parts.size() && i < icons.size(); ++i)
-    {
-        const std::vector<engine::SpriteRenderer*> renderers = parts[i];
-        GameEntry::ResourceCache->LoadSpriteFromRole(
-            icons[i],
-            [showing, current, renderers](const std::string&, std::shared_ptr<const engine::Sprite> sprite,
-                                          const std::string&)
-            {
-                // A late answer for an earlier showing, or for a figure that is gone, changes nothing.
-                const auto alive = showing.lock();
-                if (alive == nullptr || *alive != current)
-                    return;
-                for (engine::SpriteRenderer* renderer : renderers)
-                {
-                    if (renderer != nullptr)
-                        renderer->SetSprite(sprite);
-                }
-            });
-    }
+    m_RoleConfigs->LoadRoleSprites(m_Role->Icon(), m_Showing);
 }
 
 void Trainee::ChangeRock1(const SpriteRef& sprite)
@@ -717,22 +690,9 @@ engine::Sequence Trainee::ChangeClothSequence()
     auto* effect = dynamic_cast<ChangeClothEffect*>(entities->GetEntity(effectId));
     if (effect != nullptr)
         effect->PlayAnimation();
-    if (role != nullptr && role->Icon().size() > 1 && m_RoleConfigs != nullptr &&
-        GameEntry::ResourceCache != nullptr)
-    {
-        const std::weak_ptr<int> showing = m_Showing;
-        const int current = *m_Showing;
-        engine::SpriteRenderer* body = m_RoleConfigs->ImgBody;
-        GameEntry::ResourceCache->LoadSpriteFromRole(
-            role->Icon()[1],
-            [showing, current, body](const std::string&, std::shared_ptr<const engine::Sprite> sprite,
-                                     const std::string&)
-            {
-                const auto alive = showing.lock();
-                if (alive != nullptr && *alive == current && body != nullptr)
-                    body->SetSprite(sprite);
-            });
-    }
+    // The new clothes change the body sprite only.
+    if (role != nullptr && role->Icon().size() > 1 && m_RoleConfigs != nullptr)
+        m_RoleConfigs->LoadPartSprite(1, role->Icon()[1], m_Showing);
     if (effect != nullptr)
         co_await effect->WaitForAnimationCompletion();
     co_await engine::WaitForSeconds(1.0f);

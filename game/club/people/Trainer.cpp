@@ -6,8 +6,8 @@
 #include "engine/scene/Transform.h"
 #include "engine/text/Format.h"
 #include "framework/core/Log.h"
-#include "framework/datatable/DataTableComponent.h"
 #include "framework/entity/EntityComponent.h"
+#include "game/club/arenas/ArenaTables.h"
 #include "game/club/people/RoleConfigs.h"
 #include "game/data/rows/DRRole.h"
 #include "game/frame/Constant.h"
@@ -53,8 +53,7 @@ void Trainer::OnShow(const std::any& userData)
 
     if (m_Data->RoleId() != -1)
     {
-        const auto* roles =
-            GameEntry::DataTable != nullptr ? GameEntry::DataTable->GetDataTable<DRRole>() : nullptr;
+        const auto* roles = ArenaTables::Get<DRRole>();
         m_Role = roles != nullptr ? roles->GetDataRow(m_Data->RoleId()) : nullptr;
         if (m_Role == nullptr)
             framework::Log::Warning("Can not find role '{0}' for trainer '{1}'.", m_Data->RoleId(), Id());
@@ -96,36 +95,7 @@ void Trainer::ChangeImages(const DRRole& role)
         framework::Log::Warning("Role '{0}' names {1} body sprites instead of 4.", role.Id(),
                                 static_cast<int>(icons.size()));
     }
-    // Head, body, both arms, both legs.
-    const std::array<std::vector<engine::SpriteRenderer * RoleConfigs::*>, 4> parts = {{
-        {&RoleConfigs::ImgHead},
-        {&RoleConfigs::ImgBody},
-        {&RoleConfigs::ImgArmLeft, &RoleConfigs::ImgArmRight},
-        {&RoleConfigs::ImgLegLeft, &RoleConfigs::ImgLegRight},
-    }};
-    const std::weak_ptr<int> showing = m_Showing;
-    const int current = *m_Showing;
-    for (size_t i = 0; i < parts.size() && i < icons.size(); ++i)
-    {
-        std::vector<engine::SpriteRenderer*> renderers;
-        for (auto member : parts[i])
-            renderers.push_back(m_RoleConfigs->*member);
-        GameEntry::ResourceCache->LoadSpriteFromRole(
-            icons[i],
-            [showing, current, renderers](const std::string&, std::shared_ptr<const engine::Sprite> sprite,
-                                          const std::string&)
-            {
-                // A late answer for an earlier showing, or for a figure that is gone, changes nothing.
-                const auto alive = showing.lock();
-                if (alive == nullptr || *alive != current)
-                    return;
-                for (engine::SpriteRenderer* renderer : renderers)
-                {
-                    if (renderer != nullptr)
-                        renderer->SetSprite(sprite);
-                }
-            });
-    }
+    m_RoleConfigs->LoadRoleSprites(icons, m_Showing);
 }
 
 void Trainer::PlayAnimationWait()
