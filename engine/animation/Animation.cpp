@@ -2,6 +2,7 @@
 
 #include "engine/animation/AnimationAsset.h"
 #include "engine/animation/Animator.h"
+#include "engine/assets/AssetFields.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -216,7 +217,7 @@ void Animation::Advance(float seconds)
     if (!std::isfinite(seconds) || seconds < 0.0f || GetSceneObject() == nullptr)
         return;
     m_EventBuffer.clear();
-    std::vector<PoseSample> samples;
+    m_Samples.clear();
     std::vector<AnimationState*> finished;
     for (auto& owned : m_States)
     {
@@ -254,11 +255,11 @@ void Animation::Advance(float seconds)
             state.m_Time = state.m_Time < 0.0f ? 0.0f : length;
             finished.push_back(&state);
         }
-        samples.push_back(
+        m_Samples.push_back(
             PoseSample{&state.clip(), state.clip().WrapTime(state.m_Time, state.m_WrapMode), state.m_Weight});
     }
-    if (!samples.empty())
-        m_Pose.Apply(*GetSceneObject(), samples);
+    if (!m_Samples.empty())
+        m_Pose.Apply(*GetSceneObject(), m_Samples);
     for (AnimationState* state : finished)
         state->Halt();
     if (!m_EventBuffer.empty())
@@ -273,12 +274,7 @@ void Animation::Advance(float seconds)
 void Animation::Deserialize(const JsonValue& fields, TemplateReferences& refs)
 {
     (void)refs;
-    for (const auto& [key, value] : fields.items())
-    {
-        (void)value;
-        if (key != "clips" && key != "asset" && key != "clip" && key != "playAutomatically")
-            throw JsonException("Animation has no field '" + key + "'.");
-    }
+    CheckKnownFields(fields, {"clips", "asset", "clip", "playAutomatically"}, "Animation");
     std::string assetName;
     ReadMember(fields, "asset", assetName);
     if (!assetName.empty())

@@ -156,6 +156,7 @@ private:
     AnimationEventDispatcher m_Dispatcher;
     mutable std::set<std::string, std::less<>> m_WarnedMissing;
     std::vector<AnimationEvent> m_EventBuffer;
+    std::vector<PoseSample> m_Samples;
 };
 
 // Registers "Animation" and "Animator" with the ComponentRegistry (calling it again changes nothing).

@@ -11,17 +11,15 @@ namespace engine
 {
 namespace
 {
-void CheckKeys(const JsonValue& object, std::initializer_list<std::string_view> known,
-               const std::string& what)
+std::shared_ptr<const AnimationClip> ClipNamed(const std::vector<std::shared_ptr<const AnimationClip>>& clips,
+                                               std::string_view name)
 {
-    if (!object.is_object())
-        throw JsonException(what + " must be an object.");
-    for (const auto& [key, value] : object.items())
+    for (const auto& clip : clips)
     {
-        (void)value;
-        if (std::find(known.begin(), known.end(), key) == known.end())
-            throw JsonException(what + " has no field '" + key + "'.");
+        if (clip->name() == name)
+            return clip;
     }
+    return nullptr;
 }
 
 const JsonValue* ListMember(const JsonValue& object, const char* key, const std::string& what)
@@ -37,7 +35,7 @@ const JsonValue* ListMember(const JsonValue& object, const char* key, const std:
 std::shared_ptr<const AnimatorController>
 ReadController(const JsonValue& object, const std::vector<std::shared_ptr<const AnimationClip>>& clips)
 {
-    CheckKeys(object, {"parameters", "defaultState", "states", "transitions"}, "The animator");
+    CheckKnownFields(object, {"parameters", "defaultState", "states", "transitions"}, "The animator");
     auto controller = std::make_shared<AnimatorController>();
     controller->Clips = clips;
     std::set<std::string> names;
@@ -45,7 +43,7 @@ ReadController(const JsonValue& object, const std::vector<std::shared_ptr<const 
     {
         for (const JsonValue& p : *parameters)
         {
-            CheckKeys(p, {"name", "default"}, "An animator parameter");
+            CheckKnownFields(p, {"name", "default"}, "An animator parameter");
             AnimatorParameter parameter;
             ReadMember(p, "name", parameter.Name);
             ReadMember(p, "default", parameter.DefaultValue);
@@ -60,7 +58,7 @@ ReadController(const JsonValue& object, const std::vector<std::shared_ptr<const 
     {
         for (const JsonValue& s : *states)
         {
-            CheckKeys(s, {"name", "clip", "speed"}, "An animator state");
+            CheckKnownFields(s, {"name", "clip", "speed"}, "An animator state");
             AnimatorStateDefinition state;
             ReadMember(s, "name", state.Name);
             ReadMember(s, "clip", state.Clip);
@@ -83,7 +81,8 @@ ReadController(const JsonValue& object, const std::vector<std::shared_ptr<const 
     {
         for (const JsonValue& t : *transitions)
         {
-            CheckKeys(t, {"from", "to", "conditions", "exitTime", "duration"}, "An animator transition");
+            CheckKnownFields(t, {"from", "to", "conditions", "exitTime", "duration"},
+                             "An animator transition");
             AnimatorTransition transition;
             ReadMember(t, "from", transition.From);
             ReadMember(t, "to", transition.To);
@@ -107,7 +106,7 @@ ReadController(const JsonValue& object, const std::vector<std::shared_ptr<const 
             {
                 for (const JsonValue& c : *conditions)
                 {
-                    CheckKeys(c, {"parameter", "value"}, what + ", condition");
+                    CheckKnownFields(c, {"parameter", "value"}, what + ", condition");
                     AnimatorCondition condition;
                     ReadMember(c, "parameter", condition.Parameter);
                     ReadMember(c, "value", condition.Value);
@@ -154,29 +153,19 @@ const AnimatorStateDefinition* AnimatorController::FindState(std::string_view na
 
 std::shared_ptr<const AnimationClip> AnimatorController::FindClip(std::string_view name) const
 {
-    for (const auto& clip : Clips)
-    {
-        if (clip->name() == name)
-            return clip;
-    }
-    return nullptr;
+    return ClipNamed(Clips, name);
 }
 
 std::shared_ptr<const AnimationClip> AnimationAsset::FindClip(std::string_view name) const
 {
-    for (const auto& clip : m_Clips)
-    {
-        if (clip->name() == name)
-            return clip;
-    }
-    return nullptr;
+    return ClipNamed(m_Clips, name);
 }
 
 AnimationAsset AnimationAsset::FromJson(const JsonValue& object, const std::string& sourceName)
 {
     try
     {
-        CheckKeys(object, {"clips", "animator"}, "An animation file");
+        CheckKnownFields(object, {"clips", "animator"}, "An animation file");
         AnimationAsset asset;
         if (const JsonValue* clips = ListMember(object, "clips", "An animation file"))
         {

@@ -98,7 +98,7 @@ private:
     std::shared_ptr<const AnimatorController> m_Controller;
 };
 
-// Animation files by asset name ("Assets/Game/Animations/Trainee.anim.json"), read once and shared.
+// Animation files by asset name ("Assets/Game/Animations/Walker.anim.json"), read once and shared.
 // Templates name them from their Animation and Animator components and are instantiated at once, so a
 // file not handed over yet (Add) is read from under the asset root in the call.
 class AnimationAssets

@@ -27,17 +27,6 @@ constexpr std::array<std::pair<std::string_view, AnimatedProperty>, 10> Property
 // A loop longer than this many rounds in one step only calls the events of its last rounds.
 constexpr int64_t MaxRoundsPerStep = 64;
 
-void CheckKeys(const JsonValue& object, std::initializer_list<std::string_view> known,
-               const std::string& what)
-{
-    for (const auto& [key, value] : object.items())
-    {
-        (void)value;
-        if (std::find(known.begin(), known.end(), key) == known.end())
-            throw JsonException(what + " has no field '" + key + "'.");
-    }
-}
-
 float ReadTime(const JsonValue& value, const std::string& what)
 {
     if (!value.is_number())
@@ -53,7 +42,7 @@ AnimationCurveBinding ReadCurve(const JsonValue& object, const std::string& clip
     const std::string what = "Clip '" + clipName + "', curve";
     if (!object.is_object())
         throw JsonException(what + " must be an object.");
-    CheckKeys(object, {"path", "property", "keys", "atlas"}, what);
+    CheckKnownFields(object, {"path", "property", "keys", "atlas"}, what);
     AnimationCurveBinding curve;
     ReadMember(object, "path", curve.Path);
     std::string property;
@@ -177,7 +166,7 @@ AnimationClip AnimationClip::FromJson(const JsonValue& object)
     if (clip.m_Name.empty())
         throw JsonException("A clip needs a 'name'.");
     const std::string what = "Clip '" + clip.m_Name + "'";
-    CheckKeys(object, {"name", "length", "frameRate", "wrapMode", "curves", "events"}, what);
+    CheckKnownFields(object, {"name", "length", "frameRate", "wrapMode", "curves", "events"}, what);
     ReadNamedField(object, "wrapMode", clip.m_WrapMode,
                    {{"Once", WrapMode::Once},
                     {"Loop", WrapMode::Loop},
@@ -203,7 +192,7 @@ AnimationClip AnimationClip::FromJson(const JsonValue& object)
         {
             if (!e.is_object())
                 throw JsonException(what + ": an event must be an object.");
-            CheckKeys(e, {"time", "function", "string", "float", "int"}, what + ", event");
+            CheckKnownFields(e, {"time", "function", "string", "float", "int"}, what + ", event");
             AnimationEvent event;
             const auto time = e.find("time");
             event.Time = time == e.end() ? 0.0f : ReadTime(*time, what + ", event");

@@ -107,7 +107,7 @@ struct AnimationEvent
 // A named clip: curves over a length of time, and events at marked times.
 //
 // In a file (".anim.json", or inline in a template):
-//     { "name": "Trainee1_Walk",
+//     { "name": "Walk",
 //       "length": 0.6,                      optional, default the last key or event time
 //       "frameRate": 30,                    optional, default 30
 //       "wrapMode": "Loop",                 "Once" (default), "Loop", "PingPong", "ClampForever"

@@ -16,12 +16,13 @@ bool IsOffset(AnimatedProperty p)
            p == AnimatedProperty::PositionZ;
 }
 
-std::string KeyOf(const AnimationCurveBinding& binding)
+// Into a buffer kept by the caller: the pose is applied every frame, and a fresh key string for each
+// curve would allocate each time.
+void AssignKey(std::string& key, const AnimationCurveBinding& binding)
 {
-    std::string key = binding.Path;
+    key.assign(binding.Path);
     key += '\n';
     key += AnimatedPropertyName(binding.Property);
-    return key;
 }
 
 float& Axis(Vector3& v, AnimatedProperty p)
@@ -50,7 +51,8 @@ void AnimationPose::Apply(SceneObject& root, const std::vector<PoseSample>& samp
             continue;
         for (const AnimationCurveBinding& binding : sample.Clip->Curves())
         {
-            Accumulated& acc = m_Scratch[KeyOf(binding)];
+            AssignKey(m_Key, binding);
+            Accumulated& acc = m_Scratch[m_Key];
             acc.Binding = &binding;
             if (binding.Property == AnimatedProperty::Sprite)
             {

@@ -45,6 +45,7 @@ private:
 
     std::unordered_map<std::string, float> m_AppliedOffsets;
     std::unordered_map<std::string, Accumulated> m_Scratch;
+    std::string m_Key;
     std::set<std::string> m_WarnedPaths;
 };
 

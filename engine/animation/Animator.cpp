@@ -1,5 +1,6 @@
 #include "engine/animation/Animator.h"
 
+#include "engine/assets/AssetFields.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/scene/SceneObject.h"
@@ -56,36 +57,29 @@ int32_t Animator::ParameterIndex(std::string_view name) const
     return -1;
 }
 
-void Animator::SetBool(std::string_view name, bool value)
+int32_t Animator::KnownParameterIndex(std::string_view name) const
 {
     const int32_t index = ParameterIndex(name);
-    if (index < 0)
+    if (index < 0 && m_Warned.emplace(name).second)
     {
-        if (m_Warned.emplace(name).second)
-        {
-            const SceneObject* object = GetSceneObject();
-            Log::Write(LogLevel::Warning, "Animator on '" + (object ? object->name() : std::string()) +
-                                              "' has no parameter '" + std::string(name) + "'.");
-        }
-        return;
+        const SceneObject* object = GetSceneObject();
+        Log::Write(LogLevel::Warning, "Animator on '" + (object ? object->name() : std::string()) +
+                                          "' has no parameter '" + std::string(name) + "'.");
     }
-    m_Values[static_cast<size_t>(index)] = value;
+    return index;
+}
+
+void Animator::SetBool(std::string_view name, bool value)
+{
+    const int32_t index = KnownParameterIndex(name);
+    if (index >= 0)
+        m_Values[static_cast<size_t>(index)] = value;
 }
 
 bool Animator::GetBool(std::string_view name) const
 {
-    const int32_t index = ParameterIndex(name);
-    if (index < 0)
-    {
-        if (m_Warned.emplace(name).second)
-        {
-            const SceneObject* object = GetSceneObject();
-            Log::Write(LogLevel::Warning, "Animator on '" + (object ? object->name() : std::string()) +
-                                              "' has no parameter '" + std::string(name) + "'.");
-        }
-        return false;
-    }
-    return m_Values[static_cast<size_t>(index)];
+    const int32_t index = KnownParameterIndex(name);
+    return index >= 0 && m_Values[static_cast<size_t>(index)];
 }
 
 bool Animator::Play(std::string_view stateName)
@@ -226,7 +220,7 @@ void Animator::Advance(float seconds)
         }
     }
 
-    std::vector<PoseSample> samples;
+    m_Samples.clear();
     const auto sampleOf = [](const Playing& slot, float weight)
     {
         return PoseSample{slot.Clip.get(),
@@ -237,14 +231,14 @@ void Animator::Advance(float seconds)
         const float w = m_TransitionLength > 0.0f
                             ? std::clamp(m_TransitionElapsed / m_TransitionLength, 0.0f, 1.0f)
                             : 1.0f;
-        samples.push_back(sampleOf(m_Current, 1.0f - w));
-        samples.push_back(sampleOf(m_Next, w));
+        m_Samples.push_back(sampleOf(m_Current, 1.0f - w));
+        m_Samples.push_back(sampleOf(m_Next, w));
     }
     else
     {
-        samples.push_back(sampleOf(m_Current, 1.0f));
+        m_Samples.push_back(sampleOf(m_Current, 1.0f));
     }
-    m_Pose.Apply(*GetSceneObject(), samples);
+    m_Pose.Apply(*GetSceneObject(), m_Samples);
     if (!m_EventBuffer.empty())
     {
         const std::vector<AnimationEvent> events = std::move(m_EventBuffer);
@@ -255,12 +249,7 @@ void Animator::Advance(float seconds)
 
 void Animator::Deserialize(const JsonValue& fields, TemplateReferences& refs)
 {
-    for (const auto& [key, value] : fields.items())
-    {
-        (void)value;
-        if (key != "asset" && key != "controller" && key != "speed")
-            throw JsonException("Animator has no field '" + key + "'.");
-    }
+    CheckKnownFields(fields, {"asset", "controller", "speed"}, "Animator");
     ReadMember(fields, "speed", m_Speed);
     std::string assetName;
     ReadMember(fields, "asset", assetName);

@@ -92,6 +92,8 @@ private:
     AnimatorStateInfo Info(const Playing& slot) const;
     void Step(Playing& slot, float seconds, std::vector<AnimationEvent>& events) const;
     int32_t ParameterIndex(std::string_view name) const;
+    // The same, warning once per name about a parameter the controller does not have.
+    int32_t KnownParameterIndex(std::string_view name) const;
 
     std::shared_ptr<const AnimatorController> m_Controller;
     std::vector<bool> m_Values;
@@ -106,6 +108,7 @@ private:
     AnimationEventDispatcher m_Dispatcher;
     mutable std::set<std::string, std::less<>> m_Warned;
     std::vector<AnimationEvent> m_EventBuffer;
+    std::vector<PoseSample> m_Samples;
 };
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/assets/AssetFields.h"
 
+#include <algorithm>
 #include <array>
 
 namespace engine
@@ -105,6 +106,19 @@ void ReadVector3Field(const JsonValue& object, std::string_view key, Vector3& ou
     if (ReadNumbers(object, key, numbers, 2) != 0)
     {
         out = Vector3(numbers[0], numbers[1], numbers[2]);
+    }
+}
+
+void CheckKnownFields(const JsonValue& object, std::span<const std::string_view> known,
+                      const std::string& what)
+{
+    if (!object.is_object())
+        throw JsonException(what + " must be an object.");
+    for (const auto& [key, value] : object.items())
+    {
+        (void)value;
+        if (std::find(known.begin(), known.end(), key) == known.end())
+            throw JsonException(what + " has no field '" + key + "'.");
     }
 }
 

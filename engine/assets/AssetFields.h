@@ -5,6 +5,7 @@
 
 #include <initializer_list>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -33,6 +34,16 @@ std::optional<Color> ParseHexColor(std::string_view text);
 void ReadColorField(const JsonValue& object, std::string_view key, Color& out);
 void ReadVector2Field(const JsonValue& object, std::string_view key, Vector2& out);
 void ReadVector3Field(const JsonValue& object, std::string_view key, Vector3& out);
+
+// Refuses members the reader does not know, so a misspelt field is reported rather than ignored:
+// raises JsonException "<what> has no field '<key>'." (or "<what> must be an object.").
+void CheckKnownFields(const JsonValue& object, std::span<const std::string_view> known,
+                      const std::string& what);
+inline void CheckKnownFields(const JsonValue& object, std::initializer_list<std::string_view> known,
+                             const std::string& what)
+{
+    CheckKnownFields(object, std::span<const std::string_view>(known.begin(), known.size()), what);
+}
 
 // A path relative to the Assets folder that stays inside it: not empty, not absolute, no "." or ".."
 // parts, no backslashes or empty parts.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <span>
 
 namespace engine
 {
@@ -21,6 +22,22 @@ struct Bounds
     static constexpr Bounds FromMinMax(const Vector3& min, const Vector3& max)
     {
         return Bounds{(min + max) * 0.5f, max - min};
+    }
+
+    // The smallest box holding every point (the corners of a drawn or turned rectangle); an empty box
+    // at the origin for no points.
+    static constexpr Bounds Enclosing(std::span<const Vector3> points)
+    {
+        if (points.empty())
+            return {};
+        Vector3 low = points.front();
+        Vector3 high = points.front();
+        for (const Vector3& p : points)
+        {
+            low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
+            high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
+        }
+        return FromMinMax(low, high);
     }
 
     constexpr Vector3 extents() const { return size * 0.5f; }

@@ -22,9 +22,6 @@ EventSystem* EventSystem::s_Current = nullptr;
 namespace
 {
 constexpr float s_DoubleClickTime = 0.3f;
-// The screen pointers are given in.
-constexpr float ReferenceWidth = 1080.0f;
-constexpr float ReferenceHeight = 1920.0f;
 
 SceneObject* ParentOf(const SceneObject* object)
 {
@@ -143,8 +140,8 @@ std::vector<RaycastResult> EventSystem::RaycastWorld(Vector2 screenPoint) const
     if (camera == nullptr)
         return {};
     // Pointers are in reference pixels; the camera may be set to another screen size.
-    const Vector2 cameraPoint{screenPoint.x / ReferenceWidth * camera->pixelWidth(),
-                              screenPoint.y / ReferenceHeight * camera->pixelHeight()};
+    const Vector2 cameraPoint{screenPoint.x / RectTransform::ReferenceSize.x * camera->pixelWidth(),
+                              screenPoint.y / RectTransform::ReferenceSize.y * camera->pixelHeight()};
     Vector3 worldPoint;
     const std::vector<BoxCollider2D*> colliders =
         Physics2D::RaycastScreenPoint(*world, *camera, cameraPoint, &worldPoint);

@@ -44,7 +44,7 @@ public:
     // camera. Does not look at the UI.
     std::vector<RaycastResult> RaycastWorld(Vector2 screenPoint) const;
     // Whether the mouse or any touch is over a UI object this frame (world colliders do not count,
-    // so a drag over the club still pans its camera).
+    // so a drag over world objects still pans the camera).
     bool IsPointerOverGameObject() const;
     bool IsPointerOverGameObject(int32_t pointerId) const;
 

@@ -24,19 +24,6 @@ constexpr float EmitEpsilon = 1e-4f;
 // A looping system whose frame spans more cycles than this only emits the last ones.
 constexpr int32_t MaxCyclesPerStep = 64;
 
-void CheckKeys(const JsonValue& object, std::initializer_list<std::string_view> known,
-               const std::string& what)
-{
-    if (!object.is_object())
-        throw JsonException(what + " must be an object.");
-    for (const auto& [key, value] : object.items())
-    {
-        (void)value;
-        if (std::find(known.begin(), known.end(), key) == known.end())
-            throw JsonException(what + " has no field '" + key + "'.");
-    }
-}
-
 Vector3 Rotate(const Vector3& v, float degrees)
 {
     const float r = degrees * std::numbers::pi_v<float> / 180.0f;
@@ -366,11 +353,11 @@ void ParticleSystem::GetWorldParticles(std::vector<Particle>& out) const
 void ParticleSystem::Deserialize(const JsonValue& fields, TemplateReferences& refs)
 {
     (void)refs;
-    CheckKeys(fields,
-              {"duration", "looping", "startLifetime", "startSpeed", "startSize", "startColor",
-               "gravityModifier", "simulationSpace", "maxParticles", "playOnAwake", "stopAction", "seed",
-               "emission", "shape"},
-              "ParticleSystem");
+    CheckKnownFields(fields,
+                     {"duration", "looping", "startLifetime", "startSpeed", "startSize", "startColor",
+                      "gravityModifier", "simulationSpace", "maxParticles", "playOnAwake", "stopAction",
+                      "seed", "emission", "shape"},
+                     "ParticleSystem");
     ReadMember(fields, "duration", m_Main.duration);
     ReadMember(fields, "looping", m_Main.looping);
     ReadMember(fields, "startLifetime", m_Main.startLifetime);
@@ -398,7 +385,7 @@ void ParticleSystem::Deserialize(const JsonValue& fields, TemplateReferences& re
 
     if (const auto emission = fields.find("emission"); emission != fields.end() && !emission->is_null())
     {
-        CheckKeys(*emission, {"enabled", "rateOverTime", "bursts"}, "ParticleSystem 'emission'");
+        CheckKnownFields(*emission, {"enabled", "rateOverTime", "bursts"}, "ParticleSystem 'emission'");
         ReadMember(*emission, "enabled", m_Emission.enabled);
         ReadMember(*emission, "rateOverTime", m_Emission.rateOverTime);
         if (const auto bursts = emission->find("bursts"); bursts != emission->end() && !bursts->is_null())
@@ -407,7 +394,7 @@ void ParticleSystem::Deserialize(const JsonValue& fields, TemplateReferences& re
                 throw JsonException("ParticleSystem 'bursts' must be a list.");
             for (const JsonValue& b : *bursts)
             {
-                CheckKeys(b, {"time", "count"}, "A ParticleSystem burst");
+                CheckKnownFields(b, {"time", "count"}, "A ParticleSystem burst");
                 ParticleBurst burst;
                 ReadMember(b, "time", burst.time);
                 ReadMember(b, "count", burst.count);
@@ -419,8 +406,8 @@ void ParticleSystem::Deserialize(const JsonValue& fields, TemplateReferences& re
     }
     if (const auto shape = fields.find("shape"); shape != fields.end() && !shape->is_null())
     {
-        CheckKeys(*shape, {"enabled", "type", "radius", "angle", "boxSize", "scale"},
-                  "ParticleSystem 'shape'");
+        CheckKnownFields(*shape, {"enabled", "type", "radius", "angle", "boxSize", "scale"},
+                         "ParticleSystem 'shape'");
         ReadMember(*shape, "enabled", m_Shape.enabled);
         ReadNamedField(*shape, "type", m_Shape.shapeType,
                        {{"None", ParticleSystemShapeType::None},

@@ -112,12 +112,17 @@ Vector3 GridGraph::NodePosition(GridCoord node) const
         m_Center.z};
 }
 
+Vector2 GridGraph::GridUnits(const Vector3& point) const
+{
+    return {(point.x - m_Center.x) / m_NodeSize + static_cast<float>(m_Width) * 0.5f,
+            (point.y - m_Center.y) / m_NodeSize + static_cast<float>(m_Depth) * 0.5f};
+}
+
 std::optional<GridCoord> GridGraph::GetNode(const Vector3& point) const
 {
     if (m_Width == 0)
         return std::nullopt;
-    const float gx = (point.x - m_Center.x) / m_NodeSize + static_cast<float>(m_Width) * 0.5f;
-    const float gy = (point.y - m_Center.y) / m_NodeSize + static_cast<float>(m_Depth) * 0.5f;
+    const auto [gx, gy] = GridUnits(point);
     if (!(gx >= 0.0f) || !(gy >= 0.0f))
         return std::nullopt;
     // The far edge belongs to the last node, so the grid's whole box maps onto nodes.
@@ -277,10 +282,8 @@ bool GridGraph::LineOfSight(const Vector3& a, const Vector3& b) const
 {
     // Walk every node square the segment touches (grid units, origin at the grid's low corner); where
     // it passes exactly through a corner, both squares beside the corner must be free too.
-    const float ax = (a.x - m_Center.x) / m_NodeSize + static_cast<float>(m_Width) * 0.5f;
-    const float ay = (a.y - m_Center.y) / m_NodeSize + static_cast<float>(m_Depth) * 0.5f;
-    const float bx = (b.x - m_Center.x) / m_NodeSize + static_cast<float>(m_Width) * 0.5f;
-    const float by = (b.y - m_Center.y) / m_NodeSize + static_cast<float>(m_Depth) * 0.5f;
+    const auto [ax, ay] = GridUnits(a);
+    const auto [bx, by] = GridUnits(b);
     const std::optional<GridCoord> first = GetNode(a);
     const std::optional<GridCoord> last = GetNode(b);
     if (!first || !last)

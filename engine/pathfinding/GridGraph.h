@@ -27,7 +27,7 @@ class GridGraph
 {
 public:
     static constexpr float DefaultNodeSize = 0.5f;
-    // Keeps a bad size from the club data from allocating without bound.
+    // Keeps a bad size from the level data from allocating without bound.
     static constexpr int64_t MaxNodeCount = 4'000'000;
 
     GridGraph() = default;
@@ -78,6 +78,8 @@ public:
 
 private:
     int32_t Index(GridCoord node) const { return node.y * m_Width + node.x; }
+    // The point in node widths from the grid's low corner (x, y only).
+    Vector2 GridUnits(const Vector3& point) const;
     bool IsBlockedBy(const Vector3& nodeCentre, const std::vector<Bounds>& obstacles) const;
     bool Search(GridCoord from, GridCoord to, std::vector<GridCoord>& route) const;
     // Whether a walker can go straight from a to b through walkable nodes only.
@@ -90,8 +92,8 @@ private:
     float m_CollisionMargin = 0.0f;
     std::vector<uint8_t> m_Walkable;
 
-    // Search scratch, kept between searches so a request allocates nothing on a warm grid. Entries
-    // count as fresh when their stamp is the current search's.
+    // Search scratch, kept between searches so a request neither allocates nor clears per-node arrays.
+    // Entries count as fresh when their stamp is the current search's.
     mutable std::vector<float> m_G;
     mutable std::vector<int32_t> m_Parent;
     mutable std::vector<uint32_t> m_Stamp;

@@ -4,7 +4,6 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace engine
@@ -27,14 +26,7 @@ Bounds BoxCollider2D::bounds() const
         transform->TransformPoint({m_Offset.x + half.x, m_Offset.y + half.y, 0.0f}),
         transform->TransformPoint({m_Offset.x - half.x, m_Offset.y + half.y, 0.0f}),
     };
-    Vector3 low = corners[0];
-    Vector3 high = corners[0];
-    for (const Vector3& c : corners)
-    {
-        low = {std::min(low.x, c.x), std::min(low.y, c.y), std::min(low.z, c.z)};
-        high = {std::max(high.x, c.x), std::max(high.y, c.y), std::max(high.z, c.z)};
-    }
-    return Bounds::FromMinMax(low, high);
+    return Bounds::Enclosing(corners);
 }
 
 bool BoxCollider2D::OverlapPoint(Vector2 worldPoint) const

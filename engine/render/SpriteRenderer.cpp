@@ -4,7 +4,6 @@
 #include "engine/assets/SpriteAtlasProvider.h"
 #include "engine/scene/Transform.h"
 
-#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -116,14 +115,7 @@ Bounds SpriteRenderer::bounds() const
 {
     Vector3 corners[4];
     GetWorldCorners(corners);
-    Vector3 low = corners[0];
-    Vector3 high = corners[0];
-    for (const Vector3& c : corners)
-    {
-        low = {std::min(low.x, c.x), std::min(low.y, c.y), std::min(low.z, c.z)};
-        high = {std::max(high.x, c.x), std::max(high.y, c.y), std::max(high.z, c.z)};
-    }
-    return Bounds::FromMinMax(low, high);
+    return Bounds::Enclosing(corners);
 }
 
 void SpriteRenderer::Deserialize(const JsonValue& fields, TemplateReferences& refs)

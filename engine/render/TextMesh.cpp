@@ -2,6 +2,7 @@
 
 #include "engine/assets/AssetFields.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Text.h"
 
 #include <cmath>
 
@@ -95,16 +96,7 @@ void TextMesh::Deserialize(const JsonValue& fields, TemplateReferences& refs)
     ReadMember(fields, "fontSize", size);
     SetFontSize(size);
     ReadColorField(fields, "color", m_Color);
-    ReadNamedField(fields, "anchor", m_Anchor,
-                   {{"UpperLeft", TextAnchor::UpperLeft},
-                    {"UpperCenter", TextAnchor::UpperCenter},
-                    {"UpperRight", TextAnchor::UpperRight},
-                    {"MiddleLeft", TextAnchor::MiddleLeft},
-                    {"MiddleCenter", TextAnchor::MiddleCenter},
-                    {"MiddleRight", TextAnchor::MiddleRight},
-                    {"LowerLeft", TextAnchor::LowerLeft},
-                    {"LowerCenter", TextAnchor::LowerCenter},
-                    {"LowerRight", TextAnchor::LowerRight}});
+    ReadTextAnchorField(fields, "anchor", m_Anchor);
     ReadNamedField(
         fields, "alignment", m_Alignment,
         {{"Left", TextAlignment::Left}, {"Center", TextAlignment::Center}, {"Right", TextAlignment::Right}});

@@ -21,7 +21,7 @@ enum class TextAlignment
     Right,
 };
 
-// Text drawn in the world (over people, on arenas). Lines break only at new lines. fontSize is in
+// Text drawn in the world (labels over characters and objects). Lines break only at new lines. fontSize is in
 // reference pixels at world scale 1 (a unit is 100 reference pixels), so the text grows and shrinks
 // with its object; a negative world x scale does not mirror it (text always reads left to right).
 // anchor says which point of the text's box sits on the object's position.

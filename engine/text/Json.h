@@ -27,15 +27,15 @@
 // ReadMember and then calls the base's ReadJson; a key the text does not hold (or holds as null)
 // leaves the member at its default, and keys the record does not know are ignored.
 //
-//     void ArenaInfo::WriteJson(JsonWriter& w) const
+//     void Record::WriteJson(JsonWriter& w) const
 //     {
 //         WriteMember(w, "Type", Type);
-//         BaseInfo::WriteJson(w);
+//         Base::WriteJson(w);
 //     }
-//     void ArenaInfo::ReadJson(const JsonValue& o)
+//     void Record::ReadJson(const JsonValue& o)
 //     {
 //         ReadMember(o, "Type", Type);
-//         BaseInfo::ReadJson(o);
+//         Base::ReadJson(o);
 //     }
 //
 // The helpers below know bool, the integer types, float, double, std::string, enumerations (as

@@ -14,7 +14,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
-#include <algorithm>
 #include <array>
 #include <optional>
 #include <stdexcept>
@@ -107,12 +106,7 @@ std::vector<TweenAnimation*> TweenAnimation::FindAll(SceneObject& object, std::s
 
 void TweenAnimation::Deserialize(const JsonValue& fields, TemplateReferences& refs)
 {
-    for (const auto& [key, value] : fields.items())
-    {
-        (void)value;
-        if (std::find(KnownFields.begin(), KnownFields.end(), key) == KnownFields.end())
-            throw JsonException("TweenAnimation has no field '" + key + "'.");
-    }
+    CheckKnownFields(fields, KnownFields, "TweenAnimation");
     ReadMember(fields, "id", m_Id);
     if (!fields.contains("type"))
         throw JsonException("TweenAnimation needs a 'type'.");

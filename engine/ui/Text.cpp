@@ -6,6 +6,20 @@
 namespace engine
 {
 
+void ReadTextAnchorField(const JsonValue& object, std::string_view key, TextAnchor& out)
+{
+    ReadNamedField(object, key, out,
+                   {{"UpperLeft", TextAnchor::UpperLeft},
+                    {"UpperCenter", TextAnchor::UpperCenter},
+                    {"UpperRight", TextAnchor::UpperRight},
+                    {"MiddleLeft", TextAnchor::MiddleLeft},
+                    {"MiddleCenter", TextAnchor::MiddleCenter},
+                    {"MiddleRight", TextAnchor::MiddleRight},
+                    {"LowerLeft", TextAnchor::LowerLeft},
+                    {"LowerCenter", TextAnchor::LowerCenter},
+                    {"LowerRight", TextAnchor::LowerRight}});
+}
+
 // Dark grey rather than black reads softer on the warm backgrounds.
 Text::Text() : Graphic(Color(0.196f, 0.196f, 0.196f, 1.0f)) {}
 
@@ -46,16 +60,7 @@ void Text::Deserialize(const JsonValue& fields, TemplateReferences& refs)
     ReadMember(fields, "fontSize", size);
     SetFontSize(size);
     DeserializeGraphic(fields);
-    ReadNamedField(fields, "alignment", m_Alignment,
-                   {{"UpperLeft", TextAnchor::UpperLeft},
-                    {"UpperCenter", TextAnchor::UpperCenter},
-                    {"UpperRight", TextAnchor::UpperRight},
-                    {"MiddleLeft", TextAnchor::MiddleLeft},
-                    {"MiddleCenter", TextAnchor::MiddleCenter},
-                    {"MiddleRight", TextAnchor::MiddleRight},
-                    {"LowerLeft", TextAnchor::LowerLeft},
-                    {"LowerCenter", TextAnchor::LowerCenter},
-                    {"LowerRight", TextAnchor::LowerRight}});
+    ReadTextAnchorField(fields, "alignment", m_Alignment);
     ReadMember(fields, "lineSpacing", m_LineSpacing);
     ReadNamedField(fields, "horizontalOverflow", m_HorizontalOverflow,
                    {{"Wrap", HorizontalWrapMode::Wrap}, {"Overflow", HorizontalWrapMode::Overflow}});

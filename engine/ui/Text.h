@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace engine
 {
@@ -23,6 +24,9 @@ enum class VerticalWrapMode
     Truncate,
     Overflow,
 };
+
+// Reads a TextAnchor by its name ("UpperLeft" ... "LowerRight"), as ReadNamedField does.
+void ReadTextAnchorField(const JsonValue& object, std::string_view key, TextAnchor& out);
 
 // A line or block of text on a UI object, laid out in its rectangle (there is no best fit: the
 // font size is what it says).

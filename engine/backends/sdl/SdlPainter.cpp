@@ -77,6 +77,24 @@ float ReferencePixelsPerUnit(const Camera& camera)
 // Glyph textures beyond this size cost more than they show.
 constexpr int32_t s_LargestWorldFont = 400;
 
+// Drops the cached textures no frame has used for a while.
+template <class Cache> void ForgetUnused(Cache& cache, uint64_t frame)
+{
+    for (auto it = cache.begin(); it != cache.end();)
+    {
+        if (frame - it->second.LastUsed > s_TextKeepFrames)
+        {
+            if (it->second.Texture != nullptr)
+                SDL_DestroyTexture(it->second.Texture);
+            it = cache.erase(it);
+        }
+        else
+        {
+            ++it;
+        }
+    }
+}
+
 using Points = std::vector<std::pair<float, float>>;
 
 void AddArc(Points& points, float cx, float cy, float rx, float ry, float fromDeg, float toDeg, int segments)
@@ -225,23 +243,13 @@ void SdlPainter::PaintWorld(World& world)
         {
             // Culled with the sprite actually drawn (the painter may know it before the renderer does).
             const Sprite* shown = ResolveSprite(*sprite);
-            bool visible = false;
+            Vector3 corners[4];
             if (shown != nullptr)
-            {
-                Vector3 corners[4];
                 sprite->GetWorldCorners(*shown, corners);
-                Vector3 low = corners[0];
-                Vector3 high = corners[0];
-                for (const Vector3& c : corners)
-                {
-                    low = {std::min(low.x, c.x), std::min(low.y, c.y), std::min(low.z, c.z)};
-                    high = {std::max(high.x, c.x), std::max(high.y, c.y), std::max(high.z, c.z)};
-                }
-                visible = TestPlanesAABB(planes, Bounds::FromMinMax(low, high));
-            }
+            const bool visible = shown != nullptr && TestPlanesAABB(planes, Bounds::Enclosing(corners));
             sprite->SetVisibleInLastFrame(visible);
             if (visible)
-                PaintSpriteRenderer(*sprite, *camera);
+                PaintSpriteRenderer(*sprite, *shown, corners, *camera);
         }
         else if (auto* text = dynamic_cast<TextMesh*>(renderer))
         {
@@ -251,7 +259,7 @@ void SdlPainter::PaintWorld(World& world)
                 PaintTextMesh(*text, *camera);
         }
     }
-    // Particles go over the world's sprites (rewards fly over the club), under the UI.
+    // Particles go over the world's sprites, under the UI.
     for (const ParticleSystem* system : world.FindObjectsOfType<ParticleSystem>())
     {
         if (system->enabled() && system->particleCount() > 0)
@@ -259,21 +267,19 @@ void SdlPainter::PaintWorld(World& world)
     }
 }
 
-void SdlPainter::PaintSpriteRenderer(const SpriteRenderer& renderer, const Camera& camera)
+void SdlPainter::PaintSpriteRenderer(const SpriteRenderer& renderer, const Sprite& sprite,
+                                     const Vector3 (&world)[4], const Camera& camera)
 {
-    const Sprite* sprite = ResolveSprite(renderer);
     const Color tint = renderer.color();
-    if (sprite == nullptr || tint.a <= 0.0f)
+    if (tint.a <= 0.0f)
         return;
-    Vector3 world[4];
-    renderer.GetWorldCorners(*sprite, world);
     Vector2 corners[4];
     for (int i = 0; i < 4; ++i)
         corners[i] = WorldToReference(camera, world[i]);
     const float turn = std::remainder(renderer.GetTransform()->WorldRotationZ(), 360.0f);
     if (std::fabs(turn) > 0.01f)
     {
-        DrawSpriteQuad(*sprite, corners, tint);
+        DrawSpriteQuad(sprite, corners, tint);
         return;
     }
     const float left = std::min({corners[0].x, corners[1].x, corners[2].x, corners[3].x});
@@ -286,10 +292,10 @@ void SdlPainter::PaintSpriteRenderer(const SpriteRenderer& renderer, const Camer
     const Vector2 centre = m_Viewport.ToTarget({left + rect.Width * 0.5f, bottom + rect.Height * 0.5f});
     m_MirrorCenterX = centre.x;
     m_MirrorCenterY = centre.y;
-    if (sprite->Source == Sprite::Kind::Procedural && sprite->Label.empty())
-        DrawCachedShape(*sprite, rect, tint);
+    if (sprite.Source == Sprite::Kind::Procedural && sprite.Label.empty())
+        DrawCachedShape(sprite, rect, tint);
     else
-        DrawSprite(*sprite, rect, tint, SpriteFill{});
+        DrawSprite(sprite, rect, tint, SpriteFill{});
     m_MirrorX = false;
     m_MirrorY = false;
 }
@@ -329,23 +335,14 @@ void SdlPainter::DrawCachedShape(const Sprite& sprite, ReferenceRect rect, const
         if (made.Texture != nullptr)
         {
             // Drawn untinted once; the tint is a colour mod at each copy (the same product per channel).
-            SDL_Texture* previousTarget = SDL_GetRenderTarget(m_Renderer);
-            const ReferenceViewport saved = m_Viewport;
             const float savedX = m_MirrorCenterX;
             const float savedY = m_MirrorCenterY;
-            SDL_SetRenderTarget(m_Renderer, made.Texture);
-            SDL_SetRenderDrawColor(m_Renderer, 0, 0, 0, 0);
-            SDL_RenderClear(m_Renderer);
-            m_Viewport.X = 0.0f;
-            m_Viewport.Y = -(ReferenceViewport::ReferenceHeight - rect.Height) * saved.Scale;
             m_MirrorCenterX = w * 0.5f;
             m_MirrorCenterY = h * 0.5f;
-            DrawShape(sprite, ReferenceRect{0.0f, 0.0f, rect.Width, rect.Height}, Color::White());
-            m_Viewport = saved;
+            const ReferenceRect area{0.0f, 0.0f, rect.Width, rect.Height};
+            DrawIntoLayer(made.Texture, area, [&] { DrawShape(sprite, area, Color::White()); });
             m_MirrorCenterX = savedX;
             m_MirrorCenterY = savedY;
-            SDL_SetRenderTarget(m_Renderer, previousTarget);
-            SDL_SetTextureBlendMode(made.Texture, SDL_BLENDMODE_BLEND);
         }
         it = m_Shapes.emplace(std::move(key), made).first;
     }
@@ -374,17 +371,8 @@ void SdlPainter::DrawSpriteQuad(const Sprite& sprite, const Vector2 (&corners)[4
         SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, tw, th);
     if (layer == nullptr)
         return;
-    SDL_Texture* previousTarget = SDL_GetRenderTarget(m_Renderer);
-    const ReferenceViewport saved = m_Viewport;
-    SDL_SetRenderTarget(m_Renderer, layer);
-    SDL_SetRenderDrawColor(m_Renderer, 0, 0, 0, 0);
-    SDL_RenderClear(m_Renderer);
-    m_Viewport.X = 0.0f;
-    m_Viewport.Y = -(ReferenceViewport::ReferenceHeight - h) * saved.Scale;
-    DrawWholeSprite(sprite, ReferenceRect{0.0f, 0.0f, w, h}, tint);
-    m_Viewport = saved;
-    SDL_SetRenderTarget(m_Renderer, previousTarget);
-    SDL_SetTextureBlendMode(layer, SDL_BLENDMODE_BLEND);
+    const ReferenceRect area{0.0f, 0.0f, w, h};
+    DrawIntoLayer(layer, area, [&] { DrawWholeSprite(sprite, area, tint); });
 
     const SDL_Color white{255, 255, 255, 255};
     const Vector2 bl = m_Viewport.ToTarget(corners[0]);
@@ -437,6 +425,7 @@ void SdlPainter::PaintParticles(const ParticleSystem& system, const Camera& came
 {
     system.GetWorldParticles(m_ParticleBuffer);
     const float perUnit = ReferencePixelsPerUnit(camera) * m_Viewport.Scale;
+    Points points;
     for (const Particle& particle : m_ParticleBuffer)
     {
         const Color color = particle.startColor;
@@ -448,7 +437,7 @@ void SdlPainter::PaintParticles(const ParticleSystem& system, const Camera& came
         if (centre.x + radius < m_Viewport.X || centre.x - radius > m_Viewport.X + m_Viewport.Width ||
             centre.y + radius < m_Viewport.Y || centre.y - radius > m_Viewport.Y + m_Viewport.Height)
             continue;
-        Points points;
+        points.clear();
         AddArc(points, centre.x, centre.y, radius, radius, 0.0f, 360.0f, radius < 6.0f ? 8 : 16);
         FillPolygon(points, color);
     }
@@ -556,6 +545,21 @@ void SdlPainter::DrawWholeSprite(const Sprite& sprite, ReferenceRect rect, const
     }
 }
 
+void SdlPainter::DrawIntoLayer(SDL_Texture* layer, ReferenceRect area, const std::function<void()>& draw)
+{
+    SDL_Texture* previousTarget = SDL_GetRenderTarget(m_Renderer);
+    const ReferenceViewport saved = m_Viewport;
+    SDL_SetRenderTarget(m_Renderer, layer);
+    SDL_SetRenderDrawColor(m_Renderer, 0, 0, 0, 0);
+    SDL_RenderClear(m_Renderer);
+    m_Viewport.X = -area.X * saved.Scale;
+    m_Viewport.Y = -(ReferenceViewport::ReferenceHeight - area.Y - area.Height) * saved.Scale;
+    draw();
+    m_Viewport = saved;
+    SDL_SetRenderTarget(m_Renderer, previousTarget);
+    SDL_SetTextureBlendMode(layer, SDL_BLENDMODE_BLEND);
+}
+
 void SdlPainter::DrawRadialSprite(const Sprite& sprite, ReferenceRect rect, const Color& tint,
                                   const SpriteFill& fill)
 {
@@ -566,17 +570,7 @@ void SdlPainter::DrawRadialSprite(const Sprite& sprite, ReferenceRect rect, cons
         SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
     if (layer == nullptr)
         return;
-    SDL_Texture* previousTarget = SDL_GetRenderTarget(m_Renderer);
-    const ReferenceViewport saved = m_Viewport;
-    SDL_SetRenderTarget(m_Renderer, layer);
-    SDL_SetRenderDrawColor(m_Renderer, 0, 0, 0, 0);
-    SDL_RenderClear(m_Renderer);
-    m_Viewport.X = -rect.X * saved.Scale;
-    m_Viewport.Y = -(ReferenceViewport::ReferenceHeight - rect.Y - rect.Height) * saved.Scale;
-    DrawWholeSprite(sprite, rect, tint);
-    m_Viewport = saved;
-    SDL_SetRenderTarget(m_Renderer, previousTarget);
-    SDL_SetTextureBlendMode(layer, SDL_BLENDMODE_BLEND);
+    DrawIntoLayer(layer, rect, [&] { DrawWholeSprite(sprite, rect, tint); });
 
     const Vector2 topLeft = m_Viewport.ToTarget({rect.X, rect.Y + rect.Height});
     const float tw = rect.Width * m_Viewport.Scale;
@@ -849,32 +843,8 @@ SDL_Texture* SdlPainter::GetImageTexture(const std::string& file)
 
 void SdlPainter::ForgetUnusedTexts()
 {
-    for (auto it = m_Shapes.begin(); it != m_Shapes.end();)
-    {
-        if (m_Frame - it->second.LastUsed > s_TextKeepFrames)
-        {
-            if (it->second.Texture != nullptr)
-                SDL_DestroyTexture(it->second.Texture);
-            it = m_Shapes.erase(it);
-        }
-        else
-        {
-            ++it;
-        }
-    }
-    for (auto it = m_Texts.begin(); it != m_Texts.end();)
-    {
-        if (m_Frame - it->second.LastUsed > s_TextKeepFrames)
-        {
-            if (it->second.Texture != nullptr)
-                SDL_DestroyTexture(it->second.Texture);
-            it = m_Texts.erase(it);
-        }
-        else
-        {
-            ++it;
-        }
-    }
+    ForgetUnused(m_Shapes, m_Frame);
+    ForgetUnused(m_Texts, m_Frame);
 }
 
 } // namespace engine::sdl

@@ -13,6 +13,7 @@
 #include <compare>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -85,15 +86,20 @@ private:
 
     const Sprite* ResolveNamedSprite(const std::string& atlasName, const std::string& spriteName);
     void PaintWorld(World& world);
-    void PaintSpriteRenderer(const SpriteRenderer& renderer, const Camera& camera);
+    // sprite: the one resolved for it; world: its corners as GetWorldCorners gives them.
+    void PaintSpriteRenderer(const SpriteRenderer& renderer, const Sprite& sprite, const Vector3 (&world)[4],
+                             const Camera& camera);
     void PaintTextMesh(const TextMesh& text, const Camera& camera);
     void PaintParticles(const ParticleSystem& system, const Camera& camera);
     // A procedural world sprite without a label, drawn from a texture of its shape kept while it is
-    // used (most of the club's sprites repeat at one size: filling their shapes every frame costs
+    // used (most of a scene's sprites repeat at one size: filling their shapes every frame costs
     // far more than copying them).
     void DrawCachedShape(const Sprite& sprite, ReferenceRect rect, const Color& tint);
     // A sprite stretched over any quadrangle (a turned sprite): drawn whole into a layer first.
     void DrawSpriteQuad(const Sprite& sprite, const Vector2 (&corners)[4], const Color& tint);
+    // Runs draw with the target set to the cleared layer texture, the viewport moved so the reference
+    // rectangle area fills it; restores the target and the viewport after.
+    void DrawIntoLayer(SDL_Texture* layer, ReferenceRect area, const std::function<void()>& draw);
     void PaintImage(const Image& image, const DrawnGraphic& drawn);
     void PaintText(const Text& text, const DrawnGraphic& drawn);
     void DrawSprite(const Sprite& sprite, ReferenceRect rect, const Color& tint, const SpriteFill& fill);
