@@ -13,11 +13,12 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "framework/core/Log.h"
-#include "framework/datatable/DataTableComponent.h"
 #include "framework/event/EventComponent.h"
 #include "game/club/arenas/ArenaEvents.h"
+#include "game/club/arenas/ArenaTables.h"
 #include "game/club/business/GameScene.h"
 #include "game/club/business/GameSceneConfigs.h"
+#include "game/club/tutors/TutorRules.h"
 #include "game/data/DataRowCells.h"
 #include "game/data/SettingExtension.h"
 #include "game/data/records/AdventureInfo.h"
@@ -55,11 +56,6 @@ constexpr int SoundExerciseFinished = 25;
 constexpr int SoundBookWritten = 43;
 constexpr int SoundRobbersArrive = 49;
 constexpr int SoundChallengerArrives = 55;
-
-template <class T> const framework::DataTable<T>* Table()
-{
-    return GameEntry::DataTable != nullptr ? GameEntry::DataTable->GetDataTable<T>() : nullptr;
-}
 
 void SetActive(engine::SceneObject* object, bool active)
 {
@@ -103,22 +99,6 @@ int CurrentClubId()
 std::string Percent(float fraction)
 {
     return engine::Format("{0}%", engine::Mathf::RoundToInt(fraction * 100.0f));
-}
-
-// The first sculpture bonus row of that type and the bonus its sculpture's saved record gives; 0
-// when the table has no such row.
-float SculptureAddition(DRSculptureUpgrade::UpgradeType type)
-{
-    const auto* table = Table<DRSculptureUpgrade>();
-    const DRSculptureUpgrade* row =
-        table != nullptr ? table->GetDataRow([type](const DRSculptureUpgrade& r) { return r.Type() == type; })
-                         : nullptr;
-    if (row == nullptr)
-    {
-        return 0.0f;
-    }
-    const std::unique_ptr<StatueInfo> info = SettingExtension::GetSculptureInfo(row->SculptureId());
-    return row->GetSculptureAddtion(info.get());
 }
 
 } // namespace
@@ -374,7 +354,7 @@ void GameForm::OnStoryButtonClicked()
 
 void GameForm::ReadParameters()
 {
-    const auto* table = Table<DRParam>();
+    const auto* table = ArenaTables::Get<DRParam>();
     if (table == nullptr)
     {
         framework::Log::Warning("The Param table is not loaded; the main screen's durations stay 0.");
@@ -400,9 +380,9 @@ void GameForm::ReadParameters()
 
 void GameForm::ReadSculptureAdditions()
 {
-    const float exercise = SculptureAddition(DRSculptureUpgrade::UpgradeType::ExerciseTime);
-    m_ExerciseCdTimeAddition = engine::Mathf::RoundToInt(exercise * static_cast<float>(m_ExerciseCdTime));
-    m_WriteDurationAddition = SculptureAddition(DRSculptureUpgrade::UpgradeType::WriteTime);
+    const float exercise = TutorRules::GetSculptureAddition(DRSculptureUpgrade::UpgradeType::ExerciseTime);
+    m_ExerciseCdTimeAddition = TutorRules::CalcTimeAddition(m_ExerciseCdTime, exercise);
+    m_WriteDurationAddition = TutorRules::GetSculptureAddition(DRSculptureUpgrade::UpgradeType::WriteTime);
 }
 
 void GameForm::OnSculptureUpgrade(const DRSculptureUpgrade& upgrade, const StatueInfo* sculptureInfo)
@@ -410,8 +390,8 @@ void GameForm::OnSculptureUpgrade(const DRSculptureUpgrade& upgrade, const Statu
     switch (upgrade.Type())
     {
     case DRSculptureUpgrade::UpgradeType::ExerciseTime:
-        m_ExerciseCdTimeAddition = engine::Mathf::RoundToInt(upgrade.GetSculptureAddtion(sculptureInfo) *
-                                                             static_cast<float>(m_ExerciseCdTime));
+        m_ExerciseCdTimeAddition =
+            TutorRules::CalcTimeAddition(m_ExerciseCdTime, upgrade.GetSculptureAddtion(sculptureInfo));
         break;
     case DRSculptureUpgrade::UpgradeType::WriteTime:
         m_WriteDurationAddition = upgrade.GetSculptureAddtion(sculptureInfo);
@@ -622,8 +602,8 @@ bool GameForm::ShouldShowMapTip() const
     {
         return false;
     }
-    const auto* maps = Table<DRMap>();
-    const auto* chapters = Table<DRChapter>();
+    const auto* maps = ArenaTables::Get<DRMap>();
+    const auto* chapters = ArenaTables::Get<DRChapter>();
     if (maps == nullptr || chapters == nullptr)
     {
         return false;
@@ -661,8 +641,8 @@ bool GameForm::ShouldShowBarTip() const
     {
         return false;
     }
-    const auto* roles = Table<DRRole>();
-    const auto* tutors = Table<DRTutor>();
+    const auto* roles = ArenaTables::Get<DRRole>();
+    const auto* tutors = ArenaTables::Get<DRTutor>();
     if (roles == nullptr || tutors == nullptr)
     {
         return false;
@@ -677,8 +657,7 @@ bool GameForm::ShouldShowBarTip() const
             continue;
         }
         const int level = SettingExtension::GetTutorLevel(tutorId);
-        const DRTutor* row = tutors->GetDataRow([tutorId, level](const DRTutor& t)
-                                                { return t.TutorID() == tutorId && t.Lv() == level; });
+        const DRTutor* row = TutorRules::GetTutorRow(tutorId, level);
         if (row == nullptr)
         {
             continue;
@@ -707,7 +686,7 @@ bool GameForm::ShouldShowStoryTip() const
     {
         return false;
     }
-    const auto* stories = Table<DRStory>();
+    const auto* stories = ArenaTables::Get<DRStory>();
     if (stories == nullptr)
     {
         return false;
@@ -732,7 +711,7 @@ void GameForm::UpdateAdventureMapTip()
 {
     bool show = false;
     const AdventureInfo* info = GameController::Instance().GetAdventureInfo();
-    const auto* maps = Table<DRAdventureMap>();
+    const auto* maps = ArenaTables::Get<DRAdventureMap>();
     if (info != nullptr && maps != nullptr)
     {
         const int current = info->AdventureMapId;
@@ -758,7 +737,7 @@ void GameForm::UpdateBtnTaskStatus(bool showTip)
         return;
     }
     SetActive(BtnTask, true);
-    const auto* tasks = Table<DRTask>();
+    const auto* tasks = ArenaTables::Get<DRTask>();
     const DRTask* task = tasks != nullptr ? tasks->GetDataRow(taskId) : nullptr;
     if (task == nullptr)
     {
@@ -821,7 +800,7 @@ void GameForm::ShowKickPanel()
     const DRMap* map = GameController::Instance().Map();
     if (map == nullptr)
     {
-        const auto* maps = Table<DRMap>();
+        const auto* maps = ArenaTables::Get<DRMap>();
         map = maps != nullptr ? maps->GetDataRow(CurrentClubId()) : nullptr;
     }
     SetText(TxtKickDebuff, Percent(map != nullptr ? map->ChallengeDebuff() : 0.0f));
@@ -857,7 +836,7 @@ int GameForm::WriteSeconds(int desk) const
         return 0;
     }
     const int seconds = m_WriteDurations[static_cast<std::size_t>(desk)] * 60;
-    return seconds + engine::Mathf::RoundToInt(m_WriteDurationAddition * static_cast<float>(seconds));
+    return seconds + TutorRules::CalcTimeAddition(seconds, m_WriteDurationAddition);
 }
 
 void GameForm::CheckExerciseStatus()

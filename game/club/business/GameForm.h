@@ -123,7 +123,7 @@ public:
     void OnShowRobbers(const RobberInfo* robberInfo);
     void OnSculptureUpgrade(const DRSculptureUpgrade& upgrade, const StatueInfo* sculptureInfo);
 
-    // The inner-pool counters and the offers; their behaviour comes with those screens' parts.
+    // The inner-pool counters and the offers: empty until those screens exist.
     void RefreshInnerCount() {}
     void UpdateInnerCount(AdventureType type, const ClubInfo* clubInfo);
     void HideAllAdButtons() {}

@@ -5,10 +5,10 @@
 #include "engine/scene/Transform.h"
 #include "engine/text/Format.h"
 #include "framework/core/Log.h"
-#include "framework/datatable/DataTableComponent.h"
 #include "framework/entity/EntityComponent.h"
 #include "framework/event/EventComponent.h"
 #include "game/club/arenas/ArenaEvents.h"
+#include "game/club/arenas/ArenaTables.h"
 #include "game/club/arenas/BaseArena.h"
 #include "game/club/arenas/BuildTrainer.h"
 #include "game/club/arenas/EmptyArena.h"
@@ -56,11 +56,6 @@ std::string NameOf(const engine::Transform* anchor)
     return anchor != nullptr ? anchor->GetSceneObject()->name() : std::string();
 }
 
-template <class Row> const framework::DataTable<Row>* TableOf()
-{
-    return GameEntry::DataTable != nullptr ? GameEntry::DataTable->GetDataTable<Row>() : nullptr;
-}
-
 } // namespace
 
 GameScene::GameScene() = default;
@@ -106,7 +101,7 @@ void GameScene::OnShow(const std::any& userData)
     GetSceneObject()->SetName(engine::Format("GameScene [{0}]", Id()));
     SubscribeEvents();
 
-    if (const auto* roles = TableOf<DRRole>())
+    if (const auto* roles = ArenaTables::Get<DRRole>())
     {
         m_RoleRecruit =
             roles->GetDataRow([](const DRRole& r) { return r.Type() == DRRole::RoleType::Recruit; });
@@ -298,7 +293,7 @@ void GameScene::ShowTutors()
     {
         return;
     }
-    const auto* roles = TableOf<DRRole>();
+    const auto* roles = ArenaTables::Get<DRRole>();
     const ClubInfo* club = GameController::Instance().GetClubInfo();
     if (roles == nullptr || club == nullptr)
     {

@@ -5,9 +5,9 @@
 #include "engine/scene/Transform.h"
 #include "engine/text/Format.h"
 #include "framework/core/Log.h"
-#include "framework/datatable/DataTableComponent.h"
 #include "framework/entity/EntityComponent.h"
 #include "framework/event/EventComponent.h"
+#include "game/club/arenas/ArenaTables.h"
 #include "game/club/business/BusinessMode.h"
 #include "game/club/business/GameScene.h"
 #include "game/club/tutors/ExcerciseTutorItem.h"
@@ -16,7 +16,6 @@
 #include "game/club/tutors/WriteAreaItem.h"
 #include "game/data/SettingExtension.h"
 #include "game/data/rows/DRBook.h"
-#include "game/data/rows/DRParam.h"
 #include "game/data/rows/DRRole.h"
 #include "game/data/rows/DRTask.h"
 #include "game/data/rows/DRTutor.h"
@@ -47,23 +46,6 @@ const engine::Vector3 WorkPosition{0.0f, 0.5f, 0.0f};
 constexpr float TeachInterval = 2.0f;
 // Updates skipped between two exercise checks (the check runs on every 9th).
 constexpr int CheckSkips = 7;
-
-int IntParam(const char* name)
-{
-    const auto* table =
-        GameEntry::DataTable != nullptr ? GameEntry::DataTable->GetDataTable<DRParam>() : nullptr;
-    const DRParam* row = table != nullptr ? DRParam::Find(*table, name) : nullptr;
-    if (row == nullptr)
-        return 0;
-    try
-    {
-        return row->IntValue();
-    }
-    catch (const std::exception&)
-    {
-        return 0;
-    }
-}
 
 } // namespace
 
@@ -306,12 +288,11 @@ void Tutor::ForceAvailable()
     if (m_InExercising == StateExercising || m_InExercising == StateExerciseFinished)
     {
         const int position = SettingExtension::GetTutorExcercisePosition(tutorId);
-        int gain = IntParam("Exp_Add");
+        int gain = ArenaTables::ParamInt("Exp_Add", 0);
         if (position >= 0)
         {
             const int bookId = SettingExtension::GetExpBookIdByPosition(position);
-            const auto* books =
-                GameEntry::DataTable != nullptr ? GameEntry::DataTable->GetDataTable<DRBook>() : nullptr;
+            const auto* books = ArenaTables::Get<DRBook>();
             const DRBook* book = bookId > 0 && books != nullptr ? books->GetDataRow(bookId) : nullptr;
             if (book != nullptr)
                 gain += book->EffectValue();
@@ -339,9 +320,9 @@ void Tutor::ForceAvailable()
 void Tutor::CheckTaskExerciseTimes()
 {
     const int taskId = SettingExtension::GetCurrentTaskId(SettingExtension::GetCurrentClubId());
-    if (taskId <= 0 || SettingExtension::IsTaskTargetReached(taskId) || GameEntry::DataTable == nullptr)
+    if (taskId <= 0 || SettingExtension::IsTaskTargetReached(taskId))
         return;
-    const auto* tasks = GameEntry::DataTable->GetDataTable<DRTask>();
+    const auto* tasks = ArenaTables::Get<DRTask>();
     const DRTask* task = tasks != nullptr ? tasks->GetDataRow(taskId) : nullptr;
     if (task != nullptr && task->Type() == DRTask::TaskType::TutorExercise)
         SettingExtension::SetExcerciseTimes(SettingExtension::GetExcerciseTimes() + 1);

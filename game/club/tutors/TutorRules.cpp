@@ -3,7 +3,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Mathf.h"
 #include "framework/core/Log.h"
-#include "framework/datatable/DataTableComponent.h"
+#include "game/club/arenas/ArenaTables.h"
 #include "game/data/DataRowCells.h"
 #include "game/data/SettingExtension.h"
 #include "game/data/rows/DRBattle.h"
@@ -24,58 +24,17 @@ namespace Pavondel2
 namespace
 {
 
-template <class T> const framework::DataTable<T>* Table()
-{
-    return GameEntry::DataTable != nullptr ? GameEntry::DataTable->GetDataTable<T>() : nullptr;
-}
-
-// The parameter's row, or null (logged): a broken Param table must not take the club scene down.
-const DRParam* FindParam(const char* name)
-{
-    const auto* table = Table<DRParam>();
-    const DRParam* row = table != nullptr ? DRParam::Find(*table, name) : nullptr;
-    if (row == nullptr)
-        framework::Log::Error("Param '{0}' is missing.", name);
-    return row;
-}
-
-int IntParam(const char* name)
-{
-    const DRParam* row = FindParam(name);
-    if (row == nullptr)
-        return 0;
-    try
-    {
-        return row->IntValue();
-    }
-    catch (const std::exception& e)
-    {
-        framework::Log::Error("{0}", e.what());
-        return 0;
-    }
-}
-
 std::vector<int> IntListParam(const char* name)
 {
-    const DRParam* row = FindParam(name);
-    if (row == nullptr)
-        return {};
-    try
-    {
-        return row->IntList();
-    }
-    catch (const std::exception& e)
-    {
-        framework::Log::Error("{0}", e.what());
-        return {};
-    }
+    return ArenaTables::ReadParam(
+        name, [](const DRParam& p) { return p.IntList(); }, std::vector<int>{});
 }
 
 } // namespace
 
 std::vector<const DRTutor*> TutorRules::GetTutors()
 {
-    const auto* table = Table<DRTutor>();
+    const auto* table = ArenaTables::Get<DRTutor>();
     if (table == nullptr)
         return {};
     return table->GetDataRows([](const DRTutor& row) { return row.Lv() == 0; });
@@ -83,7 +42,7 @@ std::vector<const DRTutor*> TutorRules::GetTutors()
 
 const DRTutor* TutorRules::GetTutorRow(int tutorId, int level)
 {
-    const auto* table = Table<DRTutor>();
+    const auto* table = ArenaTables::Get<DRTutor>();
     if (table == nullptr)
         return nullptr;
     return table->GetDataRow([tutorId, level](const DRTutor& row)
@@ -97,7 +56,7 @@ const DRTutor* TutorRules::GetCurrentTutorRow(int tutorId)
 
 const DRRole* TutorRules::GetTutorRole(int tutorId)
 {
-    const auto* table = Table<DRRole>();
+    const auto* table = ArenaTables::Get<DRRole>();
     if (table == nullptr)
         return nullptr;
     return table->GetDataRow([tutorId](const DRRole& row)
@@ -137,7 +96,7 @@ bool TutorRules::HasWritingTutor()
 
 float TutorRules::GetSculptureAddition(DRSculptureUpgrade::UpgradeType type)
 {
-    const auto* table = Table<DRSculptureUpgrade>();
+    const auto* table = ArenaTables::Get<DRSculptureUpgrade>();
     const DRSculptureUpgrade* row =
         table != nullptr ? table->GetDataRow([type](const DRSculptureUpgrade& r) { return r.Type() == type; })
                          : nullptr;
@@ -151,7 +110,7 @@ int TutorRules::CalcTimeAddition(int seconds, float addition)
 
 int TutorRules::GetExerciseCdTime()
 {
-    return IntParam("Exp_CD") * 60;
+    return ArenaTables::ParamInt("Exp_CD", 0) * 60;
 }
 
 int TutorRules::GetExerciseTimeAddition()
@@ -192,7 +151,7 @@ int TutorRules::GetWriteTimeAddition(int position)
 
 const DRBook* TutorRules::GetWriteBook(int position)
 {
-    const auto* table = Table<DRBook>();
+    const auto* table = ArenaTables::Get<DRBook>();
     return table != nullptr ? table->GetDataRow(position + 1) : nullptr;
 }
 
@@ -219,7 +178,7 @@ int TutorRules::GetWriteUnlockBattleId(int position)
                               book->Unlock());
         return 0;
     }
-    const auto* table = Table<DRBattle>();
+    const auto* table = ArenaTables::Get<DRBattle>();
     const DRBattle* battle =
         table != nullptr
             ? table->GetDataRow([&chapterLevel](const DRBattle& row)

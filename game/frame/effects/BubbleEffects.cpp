@@ -19,7 +19,6 @@
 #include "game/frame/effects/DynamicRenderHelper.h"
 #include "game/frame/effects/EffectPlacement.h"
 #include "game/frame/effects/TraineeRewardClickedEventArgs.h"
-#include "game/frame/entity/EntityExtension.h"
 
 #include <cmath>
 
@@ -48,12 +47,6 @@ void LoadSpriteInto(engine::SpriteRenderer* renderer, const std::string& spriteN
             if (sprite != nullptr && !watch.expired())
                 renderer->SetSprite(std::move(sprite));
         });
-}
-
-void HideSelf(Entity& entity)
-{
-    if (GameEntry::Entity != nullptr)
-        EntityExtension::HideEntity(*GameEntry::Entity, entity);
 }
 } // namespace
 
@@ -137,7 +130,7 @@ void BubbleEffect::OnHide(bool isShutdown, const std::any& userData)
 engine::Sequence BubbleEffect::HideLater(int seconds)
 {
     co_await engine::WaitForSeconds(static_cast<float>(seconds));
-    HideSelf(*this);
+    HideEffect(*this);
 }
 
 // ---- CountdownBubbleEffect ----

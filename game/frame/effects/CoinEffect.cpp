@@ -5,7 +5,6 @@
 #include "game/frame/SoundExtension.h"
 #include "game/frame/effects/CoinEffects.h"
 #include "game/frame/effects/EffectPlacement.h"
-#include "game/frame/entity/EntityExtension.h"
 
 namespace Pavondel2
 {
@@ -37,8 +36,7 @@ void CoinEffect::OnHide(bool isShutdown, const std::any& userData)
 engine::Sequence CoinEffect::HideLater()
 {
     co_await engine::WaitForSeconds(Lifetime);
-    if (Available() && GameEntry::Entity != nullptr)
-        EntityExtension::HideEntity(*GameEntry::Entity, *this);
+    HideEffect(*this);
 }
 
 } // namespace Pavondel2

@@ -5,11 +5,9 @@
 #include "engine/tween/TweenAnimation.h"
 #include "engine/tween/TweenShortcuts.h"
 #include "framework/core/Log.h"
-#include "game/frame/GameEntry.h"
 #include "game/frame/Utilities.h"
 #include "game/frame/effects/CoinEffects.h"
 #include "game/frame/effects/EffectPlacement.h"
-#include "game/frame/entity/EntityExtension.h"
 
 namespace Pavondel2
 {
@@ -126,8 +124,7 @@ engine::Sequence CoinTextEffect::Play()
     m_InnerFade.Restart(this);
     co_await engine::WaitUntil([this] { return m_Fade.IsDone(); });
     co_await engine::WaitUntil([this] { return m_InnerFade.IsDone(); });
-    if (GameEntry::Entity != nullptr)
-        EntityExtension::HideEntity(*GameEntry::Entity, *this);
+    HideEffect(*this);
 }
 
 } // namespace Pavondel2

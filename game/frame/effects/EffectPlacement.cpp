@@ -28,4 +28,10 @@ void PlaceInWorld(Entity& entity, const EntityData& data)
         entity.GetTransform()->SetPosition(data.Position());
 }
 
+void HideEffect(Entity& effect)
+{
+    if (effect.Available() && GameEntry::Entity != nullptr)
+        EntityExtension::HideEntity(*GameEntry::Entity, effect);
+}
+
 } // namespace Pavondel2

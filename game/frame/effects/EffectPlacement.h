@@ -16,4 +16,8 @@ void AttachChildEntity(Entity& entity, const ChildEntityData& data, bool withSca
 // Where an effect of plain EffectData goes: its world position.
 void PlaceInWorld(Entity& entity, const EntityData& data);
 
+// An effect hiding itself at its end. Nothing when its owner hid it first (a tween or a timer can
+// outlive the showing) or without an entity service.
+void HideEffect(Entity& effect);
+
 } // namespace Pavondel2

@@ -3,21 +3,10 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/SceneObject.h"
 #include "framework/core/Log.h"
-#include "game/frame/GameEntry.h"
 #include "game/frame/effects/EffectPlacement.h"
-#include "game/frame/entity/EntityExtension.h"
 
 namespace Pavondel2
 {
-namespace
-{
-void HideSelf(Entity& entity)
-{
-    if (entity.Available() && GameEntry::Entity != nullptr)
-        EntityExtension::HideEntity(*GameEntry::Entity, entity);
-}
-} // namespace
-
 // ---- ParticleEffectBase ----
 
 void ParticleEffectBase::OnInit(const std::any& userData)
@@ -127,7 +116,7 @@ void DecorationEffect::OnHide(bool isShutdown, const std::any& userData)
 engine::Sequence DecorationEffect::HideLater()
 {
     co_await engine::WaitForSeconds(Lifetime);
-    HideSelf(*this);
+    HideEffect(*this);
 }
 
 // ---- SparkEffect ----
@@ -167,7 +156,7 @@ void SparkEffect::OnUpdate(float elapseSeconds, float realElapseSeconds)
     if (m_Watching && m_Stopped)
     {
         m_Watching = false;
-        HideSelf(*this);
+        HideEffect(*this);
     }
 }
 

@@ -5,9 +5,7 @@
 #include "engine/tween/TweenAnimation.h"
 #include "engine/tween/TweenShortcuts.h"
 #include "framework/core/Log.h"
-#include "game/frame/GameEntry.h"
 #include "game/frame/effects/EffectPlacement.h"
-#include "game/frame/entity/EntityExtension.h"
 
 namespace Pavondel2
 {
@@ -137,9 +135,7 @@ void ArrowEffect::StartBobbing()
 
 void ArrowEffect::OnHideCompleted()
 {
-    // The hide tween may complete after the arrow was hidden by its owner.
-    if (Available() && GameEntry::Entity != nullptr)
-        EntityExtension::HideEntity(*GameEntry::Entity, *this);
+    HideEffect(*this);
 }
 
 } // namespace Pavondel2
