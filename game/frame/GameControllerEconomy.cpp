@@ -10,6 +10,7 @@
 #include "game/data/rows/DRMap.h"
 #include "game/data/rows/DRStory.h"
 #include "game/data/rows/DRTask.h"
+#include "game/data/rows/LoadedTable.h"
 #include "game/frame/Constant.h"
 #include "game/frame/CurrencyEventArgs.h"
 #include "game/frame/GameController.h"
@@ -27,10 +28,6 @@ constexpr double AggregateCoinThreshold = 0.0001;
 constexpr int StoryTypeAggregateCoin = 2;
 constexpr int JadeFromTask = 3;
 
-template <class T> const framework::DataTable<T>* Table()
-{
-    return GameEntry::DataTable != nullptr ? GameEntry::DataTable->GetDataTable<T>() : nullptr;
-}
 } // namespace
 
 void GameController::AddCoin(double coin, bool showTip)
@@ -48,7 +45,7 @@ void GameController::AddCoin(double coin, bool showTip)
     SettingExtension::SetCoinCount(clubId, SettingExtension::GetCoinCount(clubId) + coin);
     if (coin > AggregateCoinThreshold && clubId == 1)
     {
-        if (const auto* stories = Table<DRStory>())
+        if (const auto* stories = LoadedTable<DRStory>())
         {
             const DRStory* story = stories->GetDataRow(
                 [](const DRStory& row)
@@ -100,9 +97,9 @@ void GameController::UpdateCoin()
 double GameController::CalSingleMinuteRevenue() const
 {
     double revenue = 0.0;
-    const auto* maps = Table<DRMap>();
-    const auto* arenaRows = Table<DRArena>();
-    const auto* incomeRows = Table<DRIncome>();
+    const auto* maps = LoadedTable<DRMap>();
+    const auto* arenaRows = LoadedTable<DRArena>();
+    const auto* incomeRows = LoadedTable<DRIncome>();
     const DRMap* map = maps != nullptr && m_ClubInfo ? maps->GetDataRow(m_ClubInfo->Id) : nullptr;
     if (map != nullptr && arenaRows != nullptr && incomeRows != nullptr)
     {
@@ -164,7 +161,7 @@ void GameController::ClaimTaskReward()
     }
     const int clubId = m_ClubInfo->Id;
     const int taskId = SettingExtension::GetCurrentTaskId(clubId);
-    const auto* tasks = Table<DRTask>();
+    const auto* tasks = LoadedTable<DRTask>();
     const DRTask* task = tasks != nullptr && taskId > 0 ? tasks->GetDataRow(taskId) : nullptr;
     // A quest is paid once: no current quest, an unknown one or one already claimed pays nothing.
     if (task == nullptr || SettingExtension::IsTaskFinished(taskId))

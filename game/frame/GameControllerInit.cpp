@@ -13,6 +13,7 @@
 #include "game/data/rows/DRMap.h"
 #include "game/data/rows/DRParam.h"
 #include "game/data/rows/DRTask.h"
+#include "game/data/rows/LoadedTable.h"
 #include "game/frame/Constant.h"
 #include "game/frame/GameController.h"
 #include "game/frame/GameEntry.h"
@@ -25,14 +26,9 @@ namespace
 {
 using Step = Constant::Configs::GuideStep;
 
-template <class T> const framework::DataTable<T>* Table()
-{
-    return GameEntry::DataTable != nullptr ? GameEntry::DataTable->GetDataTable<T>() : nullptr;
-}
-
 const DRParam* Param(std::string_view name)
 {
-    const auto* params = Table<DRParam>();
+    const auto* params = LoadedTable<DRParam>();
     const DRParam* row = params != nullptr ? DRParam::Find(*params, name) : nullptr;
     if (row == nullptr)
     {
@@ -56,7 +52,7 @@ double StartingCoins(const DRMap& map)
 
 bool HasMapRow(int clubId)
 {
-    const auto* maps = Table<DRMap>();
+    const auto* maps = LoadedTable<DRMap>();
     return maps != nullptr && maps->GetDataRow(clubId) != nullptr;
 }
 
@@ -73,7 +69,7 @@ void GameController::OnInit()
     if (SettingExtension::IsNewPlayer())
     {
         SettingExtension::SetGameVersion(Constant::Configs::GameVersion);
-        const auto* maps = Table<DRMap>();
+        const auto* maps = LoadedTable<DRMap>();
         const DRMap* first = maps != nullptr ? maps->GetDataRow(clubId) : nullptr;
         SettingExtension::SetCoinCount(clubId, first != nullptr ? StartingCoins(*first) : DefaultResource(0));
         SettingExtension::SetJadeCoin(DefaultResource(1));
@@ -125,7 +121,7 @@ void GameController::OnInit()
 
     if (SettingExtension::GetCurrentTaskId(clubId) == 0)
     {
-        if (const auto* tasks = Table<DRTask>())
+        if (const auto* tasks = LoadedTable<DRTask>())
         {
             if (const DRTask* first =
                     tasks->GetDataRow([clubId](const DRTask& row) { return row.SceneId() == clubId; }))
@@ -162,7 +158,7 @@ int GameController::ClubDataCompatible()
     SettingExtension::SetClubInfo(clubId, old.get());
     SettingExtension::SetCoinCount(clubId, SettingExtension::GetCoinCount());
 
-    if (const auto* maps = Table<DRMap>())
+    if (const auto* maps = LoadedTable<DRMap>())
     {
         for (const DRMap* map : maps->GetAllDataRows())
         {
@@ -255,7 +251,7 @@ void GameController::InitAdventureInfo()
     {
         return;
     }
-    const auto* maps = Table<DRAdventureMap>();
+    const auto* maps = LoadedTable<DRAdventureMap>();
     const DRAdventureMap* first =
         maps != nullptr ? maps->GetDataRow([](const DRAdventureMap& row) { return row.MapId() == 1; })
                         : nullptr;

@@ -6,6 +6,7 @@
 #include "game/data/rows/DRBattle.h"
 #include "game/data/rows/DRBattleChap.h"
 #include "game/data/rows/DRMap.h"
+#include "game/data/rows/LoadedTable.h"
 #include "game/frame/GameEntry.h"
 
 #include <algorithm>
@@ -174,14 +175,6 @@ engine::Color Utilities::CreateColor(float r, float g, float b, float a)
 {
     return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
 }
-
-namespace
-{
-template <class T> const framework::DataTable<T>* LoadedTable()
-{
-    return GameEntry::DataTable != nullptr ? GameEntry::DataTable->GetDataTable<T>() : nullptr;
-}
-} // namespace
 
 const DRBattleChap* Utilities::GetLastRetrievedChap()
 {

@@ -5,6 +5,7 @@
 #include "framework/datatable/DataTableComponent.h"
 #include "game/data/DataRowCells.h"
 #include "game/data/rows/DRParam.h"
+#include "game/data/rows/LoadedTable.h"
 #include "game/frame/GameEntry.h"
 
 #include <string_view>
@@ -15,7 +16,7 @@ namespace Pavondel2::ArenaTables
 // The loaded table of a row type, or null before the tables are loaded.
 template <class T> const framework::DataTable<T>* Get()
 {
-    return GameEntry::DataTable != nullptr ? GameEntry::DataTable->GetDataTable<T>() : nullptr;
+    return LoadedTable<T>();
 }
 
 // A tuning value read with one of DRParam's readers. A missing or malformed parameter is a data

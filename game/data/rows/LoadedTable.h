@@ -28,4 +28,11 @@ template <class T> const framework::DataTable<T>* LoadedTable(std::string_view t
     return table;
 }
 
+// The same without a message, for rules that treat missing tables as "nothing there" (and run
+// in tests without the service).
+template <class T> const framework::DataTable<T>* LoadedTable()
+{
+    return GameEntry::DataTable != nullptr ? GameEntry::DataTable->GetDataTable<T>() : nullptr;
+}
+
 } // namespace Pavondel2
