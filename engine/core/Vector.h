@@ -75,6 +75,16 @@ struct Vector3
     }
     static float Distance(const Vector3& a, const Vector3& b) { return (a - b).Magnitude(); }
     static Vector3 Lerp(const Vector3& a, const Vector3& b, float t) { return a + (b - a) * t; }
+    // A step of at most maxDistanceDelta from current towards target; lands exactly on target
+    // rather than passing it.
+    static Vector3 MoveTowards(const Vector3& current, const Vector3& target, float maxDistanceDelta)
+    {
+        const Vector3 delta = target - current;
+        const float distance = delta.Magnitude();
+        if (distance <= maxDistanceDelta || distance <= 0.0f)
+            return target;
+        return current + delta / distance * maxDistanceDelta;
+    }
     static constexpr Vector3 Zero() { return {0.0f, 0.0f, 0.0f}; }
     static constexpr Vector3 One() { return {1.0f, 1.0f, 1.0f}; }
 };

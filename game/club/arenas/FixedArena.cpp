@@ -43,16 +43,6 @@ void ApplyRouteDecoration(BaseArena& arena, ArenaConfigs* configs, const DRDecor
                                         engine::Vector3{0.0f, -0.2f, 0.0f});
 }
 
-// Moves current toward target by at most maxDelta, never past it.
-engine::Vector3 MoveTowards(const engine::Vector3& current, const engine::Vector3& target, float maxDelta)
-{
-    const engine::Vector3 delta = target - current;
-    const float distance = delta.Magnitude();
-    if (distance <= maxDelta || distance == 0.0f)
-        return target;
-    return current + delta * (maxDelta / distance);
-}
-
 engine::Vector3 WayPointPosition(const ArenaConfigs* configs, std::size_t i)
 {
     engine::Transform* point =
@@ -255,9 +245,9 @@ engine::Sequence PlumPileArena::TraininngCor(Trainee* trainee)
         while (timer < jump)
         {
             const float dt = engine::Time::deltaTime();
-            transform->SetLocalScale(
-                MoveTowards(transform->localScale(), timer <= jump * 0.5f ? jumpScale : s0, scaleSpeed * dt));
-            transform->SetPosition(MoveTowards(transform->position(), target, speed * dt));
+            transform->SetLocalScale(engine::Vector3::MoveTowards(
+                transform->localScale(), timer <= jump * 0.5f ? jumpScale : s0, scaleSpeed * dt));
+            transform->SetPosition(engine::Vector3::MoveTowards(transform->position(), target, speed * dt));
             timer += dt;
             co_await engine::NextFrame();
             if (LostFromRoute(trainee))
@@ -325,7 +315,7 @@ engine::Sequence BalanceArena::TraininngCor(Trainee* trainee)
             // Read every frame: double study starting or ending changes the pace at once.
             const float duration = CalTrainDuration();
             const float step = duration > 0.0f ? length / duration * engine::Time::deltaTime() : length;
-            transform->SetPosition(MoveTowards(transform->position(), target, step));
+            transform->SetPosition(engine::Vector3::MoveTowards(transform->position(), target, step));
             co_await engine::NextFrame();
             if (LostFromRoute(trainee))
                 co_return;

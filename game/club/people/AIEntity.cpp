@@ -13,19 +13,6 @@
 namespace Pavondel2
 {
 
-namespace
-{
-// Moves from towards to by at most maxStep, never past it.
-engine::Vector3 MoveTowards(const engine::Vector3& from, const engine::Vector3& to, float maxStep)
-{
-    const engine::Vector3 delta = to - from;
-    const float distance = delta.Magnitude();
-    if (distance <= maxStep || distance <= 0.0f)
-        return to;
-    return from + delta / distance * maxStep;
-}
-} // namespace
-
 void AIEntity::OnInit(const std::any& userData)
 {
     Entity::OnInit(userData);
@@ -72,7 +59,8 @@ void AIEntity::OnUpdate(float elapseSeconds, float realElapseSeconds)
             LookAt(waypoint);
             // Clamped at the waypoint: a step longer than twice the reach distance would otherwise
             // jump over it and back for ever.
-            const engine::Vector3 position = MoveTowards(transform->position(), waypoint, step);
+            const engine::Vector3 position =
+                engine::Vector3::MoveTowards(transform->position(), waypoint, step);
             transform->SetPosition(position);
             if (engine::Vector3::Distance(position, waypoint) < m_NextWayPointDistance)
                 ++m_CurrentWaypoint;
@@ -96,7 +84,7 @@ void AIEntity::OnUpdate(float elapseSeconds, float realElapseSeconds)
         return;
     const engine::Vector3 target = m_Targets[static_cast<size_t>(m_TargetIndex)];
     LookAt(target);
-    const engine::Vector3 position = MoveTowards(transform->position(), target, step);
+    const engine::Vector3 position = engine::Vector3::MoveTowards(transform->position(), target, step);
     transform->SetPosition(position);
     if (engine::Vector3::Distance(position, target) < m_NextWayPointDistance)
     {
