@@ -23,6 +23,9 @@ enum class ArenaType : std::int32_t
     Pole = 9,
 };
 
+// The member name ("Wooden"), as object names and analytics show it.
+std::string ToString(ArenaType type);
+
 enum class AttributeType : std::int32_t
 {
     Power = 1,

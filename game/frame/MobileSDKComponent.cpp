@@ -36,14 +36,6 @@ std::string Text(int value)
     return std::to_string(value);
 }
 
-const char* ArenaTypeName(ArenaType type)
-{
-    static constexpr const char* kNames[] = {"None",    "Wooden", "PlumPile", "Stone",   "TieTouGong",
-                                             "Balance", "Sword",  "Dart",     "Archery", "Pole"};
-    const auto index = static_cast<size_t>(type);
-    return index < std::size(kNames) ? kNames[index] : "";
-}
-
 const char* UpgradeTypeName(DRSculptureUpgrade::UpgradeType type)
 {
     static constexpr const char* kNames[] = {"",
@@ -332,20 +324,20 @@ void MobileSDKComponent::SendEvent_ArenaBuild(int sceneId, int type)
 
 void MobileSDKComponent::SendEvent_ArenaAtt1Levelup(int sceneId, ArenaType type, int att1)
 {
-    PAVONDEL_SEND(kEvent_ArenaAtt1Levelup, json[kQZ_Scene] = Text(sceneId);
-                  json[kQZ_Type] = ArenaTypeName(type); json[kQZ_Att1Level] = Text(att1));
+    PAVONDEL_SEND(kEvent_ArenaAtt1Levelup, json[kQZ_Scene] = Text(sceneId); json[kQZ_Type] = ToString(type);
+                  json[kQZ_Att1Level] = Text(att1));
 }
 
 void MobileSDKComponent::SendEvent_ArenaAtt2Levelup(int sceneId, ArenaType type, int att2)
 {
-    PAVONDEL_SEND(kEvent_ArenaAtt2Levelup, json[kQZ_Scene] = Text(sceneId);
-                  json[kQZ_Type] = ArenaTypeName(type); json[kQZ_Att2Level] = Text(att2));
+    PAVONDEL_SEND(kEvent_ArenaAtt2Levelup, json[kQZ_Scene] = Text(sceneId); json[kQZ_Type] = ToString(type);
+                  json[kQZ_Att2Level] = Text(att2));
 }
 
 void MobileSDKComponent::SendEvent_ArenaLevelup(int sceneId, ArenaType type, int level)
 {
     PAVONDEL_SEND(kEvent_ArenaLevelup, json[kQZ_Scene] = Text(sceneId); json[kQZ_Level] = Text(level);
-                  json[kQZ_Type] = ArenaTypeName(type));
+                  json[kQZ_Type] = ToString(type));
 }
 
 void MobileSDKComponent::SendEvent_PersonSwitch(int type, int num)

@@ -35,33 +35,6 @@ namespace Pavondel2
 namespace
 {
 
-const char* ArenaTypeName(ArenaType type)
-{
-    switch (type)
-    {
-    case ArenaType::Wooden:
-        return "Wooden";
-    case ArenaType::PlumPile:
-        return "PlumPile";
-    case ArenaType::Stone:
-        return "Stone";
-    case ArenaType::TieTouGong:
-        return "TieTouGong";
-    case ArenaType::Balance:
-        return "Balance";
-    case ArenaType::Sword:
-        return "Sword";
-    case ArenaType::Dart:
-        return "Dart";
-    case ArenaType::Archery:
-        return "Archery";
-    case ArenaType::Pole:
-        return "Pole";
-    default:
-        return "None";
-    }
-}
-
 int AttributeLevel(const ArenaInfo* info, int attribute)
 {
     const AttributeInfo* a = info != nullptr ? info->GetAttributeInfo(attribute) : nullptr;
@@ -167,7 +140,7 @@ void BaseArena::OnShow(const std::any& userData)
         type, Constant::Configs::ArenaAttribute::TeachingIncome, Build->BaseCost(),
         AttributeLevel(m_ArenaInfo, Constant::Configs::ArenaAttribute::TeachingIncome), m_BaseNum);
 
-    GetSceneObject()->SetName(engine::Format("{0} [{1}]", ArenaTypeName(type), Id()));
+    GetSceneObject()->SetName(engine::Format("{0} [{1}]", ToString(type), Id()));
 
     m_Building = m_Data->m_IsBuilding;
     if (m_Building)
