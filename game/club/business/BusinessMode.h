@@ -16,7 +16,6 @@ class SceneObject;
 namespace Pavondel2
 {
 
-class ChangeGameSceneEventArgs;
 class ClubInfo;
 class CountDownItem;
 class DRMap;
@@ -138,7 +137,6 @@ private:
     void SetCameraPosition();
     void UpdateSpawnInterval();
     void LoadTraineeInfo();
-    void OnChangeGameScene(const ChangeGameSceneEventArgs& e);
     void OnUpgrade(const framework::GameEventArgs& e);
     void OnTutorEvent();
     // ---- visitors: recruiting, routing, save and restore (private) ----
