@@ -17,8 +17,10 @@ namespace fs = std::filesystem;
 namespace
 {
 constexpr const char* s_FileName = "prefs.db";
-constexpr const char* s_BackupSuffix = ".bak";
-constexpr const char* s_BackupTempSuffix = ".bak-new";
+constexpr const char* s_CopySuffix = ".bak";
+constexpr const char* s_OlderCopySuffix = ".bak.1";
+constexpr const char* s_CopyTempSuffix = ".bak-new";
+constexpr const char* s_RestoreSuffix = ".restore";
 constexpr const char* s_DamagedSuffix = ".damaged-";
 // Files SQLite keeps beside a database; they belong to it and move with it.
 constexpr const char* s_CompanionSuffixes[] = {"-journal", "-wal", "-shm"};
@@ -101,9 +103,11 @@ bool Run(sqlite3* db, const char* sql, std::string& problem)
     return true;
 }
 
-bool QuickCheck(sqlite3* db, std::string& problem)
+// The full check: besides the pages, every index must agree with its table (the quick check misses
+// damage there, which the saves would then write into).
+bool FullCheck(sqlite3* db, std::string& problem)
 {
-    OneShot query(db, "PRAGMA quick_check");
+    OneShot query(db, "PRAGMA integrity_check(1)");
     if (!query.Prepared())
     {
         problem = query.Error();
@@ -251,7 +255,7 @@ template <class Entries> bool LoadEntries(sqlite3* db, Entries& entries, std::st
 
 // Opens a database file and checks that it is one of ours and sound. A new, empty file gets the table.
 template <class Entries>
-sqlite3* OpenChecked(const fs::path& path, int flags, bool createTable, Entries& entries,
+sqlite3* OpenChecked(const fs::path& path, int flags, bool createTable, bool blankIsDamaged, Entries& entries,
                      std::string& problem)
 {
     sqlite3* db = nullptr;
@@ -267,7 +271,14 @@ sqlite3* OpenChecked(const fs::path& path, int flags, bool createTable, Entries&
     sqlite3_busy_timeout(db, 2000);
 
     bool empty = false;
-    bool ok = QuickCheck(db, problem) && CheckShape(db, empty, problem);
+    bool ok = FullCheck(db, problem) && CheckShape(db, empty, problem);
+    if (ok && empty && blankIsDamaged)
+    {
+        // A save holds at least its table. A blank file where a copy exists is what a kill leaves in
+        // the middle of writing a new file, not a save to go on from.
+        problem = "it is empty";
+        ok = false;
+    }
     if (ok && empty && createTable)
     {
         ok = Run(db, s_CreateTableSql, problem);
@@ -361,6 +372,21 @@ void RemoveWithCompanions(const fs::path& path)
 }
 } // namespace
 
+PreferenceStore::FaultHook PreferenceStore::s_FaultHook;
+
+void PreferenceStore::SetFaultHook(FaultHook hook)
+{
+    s_FaultHook = std::move(hook);
+}
+
+void PreferenceStore::FaultPoint(const char* step)
+{
+    if (s_FaultHook)
+    {
+        s_FaultHook(step);
+    }
+}
+
 void PreferenceStore::DbCloser::operator()(sqlite3* db) const
 {
     sqlite3_close_v2(db);
@@ -386,17 +412,13 @@ PreferenceStore PreferenceStore::InMemory()
 
 PreferenceStore::~PreferenceStore()
 {
-    if (m_Db && IsDirty())
-    {
-        Save();
-    }
-    ReleaseDb();
+    Close();
 }
 
 PreferenceStore::PreferenceStore(PreferenceStore&& other) noexcept
     : m_Mode(other.m_Mode), m_Folder(std::move(other.m_Folder)), m_FilePath(std::move(other.m_FilePath)),
       m_Entries(std::move(other.m_Entries)), m_Dirty(std::move(other.m_Dirty)), m_ClearAll(other.m_ClearAll),
-      m_Notices(std::move(other.m_Notices)), m_Recovered(other.m_Recovered),
+      m_Notices(std::move(other.m_Notices)), m_Recovered(other.m_Recovered), m_HoldCopy(other.m_HoldCopy),
       m_LastSaveError(std::move(other.m_LastSaveError)), m_Db(std::move(other.m_Db)),
       m_Begin(std::move(other.m_Begin)), m_Commit(std::move(other.m_Commit)),
       m_Rollback(std::move(other.m_Rollback)), m_Upsert(std::move(other.m_Upsert)),
@@ -413,11 +435,7 @@ PreferenceStore& PreferenceStore::operator=(PreferenceStore&& other) noexcept
     {
         return *this;
     }
-    if (m_Db && IsDirty())
-    {
-        Save();
-    }
-    ReleaseDb();
+    Close();
     m_Mode = other.m_Mode;
     m_Folder = std::move(other.m_Folder);
     m_FilePath = std::move(other.m_FilePath);
@@ -426,6 +444,7 @@ PreferenceStore& PreferenceStore::operator=(PreferenceStore&& other) noexcept
     m_ClearAll = other.m_ClearAll;
     m_Notices = std::move(other.m_Notices);
     m_Recovered = other.m_Recovered;
+    m_HoldCopy = other.m_HoldCopy;
     m_LastSaveError = std::move(other.m_LastSaveError);
     m_Db = std::move(other.m_Db);
     m_Begin = std::move(other.m_Begin);
@@ -452,6 +471,16 @@ void PreferenceStore::ReleaseDb()
     m_Db.reset();
 }
 
+std::filesystem::path PreferenceStore::CopyPath(int generation) const
+{
+    return WithSuffix(m_FilePath, generation == 0 ? s_CopySuffix : s_OlderCopySuffix);
+}
+
+bool PreferenceStore::AnyCopyExists() const
+{
+    return Exists(CopyPath(0)) || Exists(CopyPath(1));
+}
+
 void PreferenceStore::Open()
 {
     std::error_code ec;
@@ -464,27 +493,39 @@ void PreferenceStore::Open()
                       "). The game goes on, but its progress will not be saved.");
         return;
     }
+    // What a restore cut short left behind is only ever our own unfinished work.
+    RemoveWithCompanions(WithSuffix(m_FilePath, s_RestoreSuffix));
+    RemoveWithCompanions(WithSuffix(m_FilePath, s_CopyTempSuffix));
 
     const bool existed = Exists(m_FilePath);
+    const bool haveCopy = AnyCopyExists();
     std::string problem;
-    const fs::path copyPath = WithSuffix(m_FilePath, s_BackupSuffix);
-    if (!existed && Exists(copyPath))
+    if (!existed && haveCopy)
     {
-        // The save itself is gone but its copy is here: go on from the copy rather than start over.
+        // The save itself is gone but a copy is here: go on from the copy rather than start over.
         std::string copyProblem;
-        if (RestoreBackup(copyPath, copyProblem))
+        if (std::optional<fs::path> used = RestoreFromCopies(copyProblem))
         {
             std::string notice = "The saved game " + Quoted(m_FilePath) +
-                                 " was missing. The game goes on from " + "the last good copy, " +
-                                 Quoted(copyPath) + ".";
+                                 " was missing. The game goes on from the last good copy, " + Quoted(*used) +
+                                 ".";
             m_Notices.push_back(notice);
             Log::Write(LogLevel::Warning, notice);
             return;
         }
+        std::string notice = "The saved game " + Quoted(m_FilePath) + " was missing and " + copyProblem +
+                             ". The game starts a new save; the copies are left as they are.";
+        m_Notices.push_back(notice);
+        Log::Write(LogLevel::Warning, notice);
     }
-    if ((!existed || HasDatabaseHeader(m_FilePath, problem)) && TryOpen(m_FilePath, true, problem))
+    if ((!existed || HasDatabaseHeader(m_FilePath, problem)) &&
+        TryOpen(m_FilePath, true, existed && haveCopy, problem))
     {
-        WriteBackup();
+        if (!haveCopy)
+        {
+            // The very first copy: a save that is never closed cleanly still has one.
+            WriteCopy(false);
+        }
         return;
     }
     if (!existed)
@@ -541,33 +582,18 @@ void PreferenceStore::Open()
     }
     m_Recovered = true;
 
-    const fs::path backupPath = WithSuffix(m_FilePath, s_BackupSuffix);
-    std::string backupProblem;
-    bool fromBackup = false;
-    if (!Exists(backupPath))
-    {
-        backupProblem = "there is no earlier copy";
-    }
-    else
-    {
-        fromBackup = RestoreBackup(backupPath, backupProblem);
-    }
-    if (!fromBackup && Exists(backupPath))
-    {
-        backupProblem =
-            "the earlier copy " + Quoted(backupPath) + " is not usable either (" + backupProblem + ")";
-    }
-
+    std::string copyProblem;
+    std::optional<fs::path> used = RestoreFromCopies(copyProblem);
     std::string notice = "The saved game " + Quoted(m_FilePath) + " could not be read (" + problem +
                          "). It was moved to " + Quoted(aside) + " and left untouched. ";
-    if (fromBackup)
+    if (used)
     {
-        notice += "The game goes on from the last good copy, " + Quoted(backupPath) + ".";
+        notice += "The game goes on from the last good copy, " + Quoted(*used) + ".";
     }
     else
     {
         std::string freshProblem;
-        if (!TryOpen(m_FilePath, true, freshProblem))
+        if (!TryOpen(m_FilePath, true, false, freshProblem))
         {
             RemoveWithCompanions(m_FilePath);
             m_Notices.push_back(notice);
@@ -576,43 +602,94 @@ void PreferenceStore::Open()
                           "). The game goes on, but its progress will not be saved.");
             return;
         }
-        notice += "As " + backupProblem + ", the game starts a new save.";
+        notice += "As " + copyProblem + ", the game starts a new save.";
+        if (!AnyCopyExists())
+        {
+            WriteCopy(false);
+        }
     }
     m_Notices.push_back(notice);
     Log::Write(LogLevel::Warning, notice);
-    WriteBackup();
 }
 
-bool PreferenceStore::RestoreBackup(const std::filesystem::path& backupPath, std::string& problem)
+std::optional<std::filesystem::path> PreferenceStore::RestoreFromCopies(std::string& problem)
 {
-    if (!HasDatabaseHeader(backupPath, problem))
+    std::vector<std::string> problems;
+    for (int generation = 0; generation < 2; ++generation)
+    {
+        const fs::path copy = CopyPath(generation);
+        if (!Exists(copy))
+        {
+            continue;
+        }
+        std::string copyProblem;
+        if (RestoreCopy(copy, copyProblem))
+        {
+            return copy;
+        }
+        problems.push_back("the copy " + Quoted(copy) + " is not usable either (" + copyProblem + ")");
+    }
+    if (problems.empty())
+    {
+        problem = "there is no earlier copy";
+    }
+    else
+    {
+        problem = problems[0];
+        for (size_t i = 1; i < problems.size(); ++i)
+        {
+            problem += (i + 1 == problems.size() ? " and " : ", ") + problems[i];
+        }
+    }
+    return std::nullopt;
+}
+
+bool PreferenceStore::RestoreCopy(const std::filesystem::path& copyPath, std::string& problem)
+{
+    if (!HasDatabaseHeader(copyPath, problem))
     {
         return false;
     }
     std::map<std::string, Value, std::less<>> ignored;
-    sqlite3* backup = OpenChecked(backupPath, SQLITE_OPEN_READONLY, false, ignored, problem);
-    if (backup == nullptr)
+    sqlite3* copy = OpenChecked(copyPath, SQLITE_OPEN_READONLY, false, true, ignored, problem);
+    if (copy == nullptr)
     {
         return false;
     }
-    bool restored = CopyDatabase(backup, m_FilePath, problem);
-    sqlite3_close_v2(backup);
+    // Written beside the save and moved into place whole: a kill on the way leaves the copy and no
+    // half-restored save.
+    const fs::path tempPath = WithSuffix(m_FilePath, s_RestoreSuffix);
+    bool restored = CopyDatabase(copy, tempPath, problem);
+    sqlite3_close_v2(copy);
     if (restored)
     {
-        restored = TryOpen(m_FilePath, false, problem);
+        FaultPoint("restore-move");
+        std::error_code ec;
+        fs::rename(tempPath, m_FilePath, ec);
+        if (ec)
+        {
+            problem = ec.message();
+            restored = false;
+        }
+        else
+        {
+            restored = TryOpen(m_FilePath, false, true, problem);
+            if (!restored)
+            {
+                RemoveWithCompanions(m_FilePath); // our own copy of the copy, unusable
+            }
+        }
     }
-    if (!restored)
-    {
-        RemoveWithCompanions(m_FilePath); // our own unfinished copy of the .bak
-    }
+    RemoveWithCompanions(tempPath);
     return restored;
 }
 
-bool PreferenceStore::TryOpen(const std::filesystem::path& path, bool mayCreate, std::string& problem)
+bool PreferenceStore::TryOpen(const std::filesystem::path& path, bool mayCreate, bool blankIsDamaged,
+                              std::string& problem)
 {
     std::map<std::string, Value, std::less<>> entries;
     int flags = SQLITE_OPEN_READWRITE | (mayCreate ? SQLITE_OPEN_CREATE : 0);
-    sqlite3* raw = OpenChecked(path, flags, true, entries, problem);
+    sqlite3* raw = OpenChecked(path, flags, true, blankIsDamaged, entries, problem);
     if (raw == nullptr)
     {
         return false;
@@ -657,26 +734,90 @@ bool PreferenceStore::PrepareStatements(std::string& problem)
            prepare(m_DeleteAll, "DELETE FROM \"prefs\"");
 }
 
-void PreferenceStore::WriteBackup()
+bool PreferenceStore::WriteCopy(bool keepOlder)
 {
-    // Written beside the copy first and then renamed over it, so there is always one whole copy.
-    const fs::path backupPath = WithSuffix(m_FilePath, s_BackupSuffix);
-    const fs::path tempPath = WithSuffix(m_FilePath, s_BackupTempSuffix);
+    // Written beside the copy first and then moved over it, so there is always one whole copy; the
+    // copy it replaces becomes the older one when it is still sound.
+    const fs::path copyPath = CopyPath(0);
+    const fs::path tempPath = WithSuffix(m_FilePath, s_CopyTempSuffix);
     RemoveWithCompanions(tempPath);
     std::string problem;
     std::error_code ec;
     if (CopyDatabase(m_Db.get(), tempPath, problem))
     {
-        fs::rename(tempPath, backupPath, ec);
+        FaultPoint("copy-move");
+        if (keepOlder && IsSoundCopy(copyPath))
+        {
+            fs::rename(copyPath, CopyPath(1), ec);
+        }
         if (!ec)
         {
-            return;
+            FaultPoint("copy-move-new");
+            fs::rename(tempPath, copyPath, ec);
+        }
+        if (!ec)
+        {
+            return true;
         }
         problem = ec.message();
     }
     RemoveWithCompanions(tempPath);
-    Log::Write(LogLevel::Warning, "The copy of the saved game, " + Quoted(backupPath) +
+    Log::Write(LogLevel::Warning, "The copy of the saved game, " + Quoted(copyPath) +
                                       ", could not be refreshed (" + problem + "); the older copy is kept.");
+    return false;
+}
+
+bool PreferenceStore::IsSoundCopy(const std::filesystem::path& copyPath)
+{
+    std::string problem;
+    if (!Exists(copyPath) || !HasDatabaseHeader(copyPath, problem))
+    {
+        return false;
+    }
+    std::map<std::string, Value, std::less<>> ignored;
+    sqlite3* copy = OpenChecked(copyPath, SQLITE_OPEN_READONLY, false, true, ignored, problem);
+    sqlite3_close_v2(copy);
+    return copy != nullptr;
+}
+
+bool PreferenceStore::RefreshCopy()
+{
+    if (m_Mode != Mode::File || !m_Db)
+    {
+        return false;
+    }
+    if (m_HoldCopy)
+    {
+        Log::Write(LogLevel::Info, "The copy of the saved game, " + Quoted(CopyPath(0)) +
+                                       ", is kept as it was: values were set aside as damaged this run.");
+        return false;
+    }
+    if (IsDirty() && !Save())
+    {
+        return false;
+    }
+    std::string problem;
+    if (!FullCheck(m_Db.get(), problem))
+    {
+        Log::Write(LogLevel::Warning, "The copy of the saved game, " + Quoted(CopyPath(0)) +
+                                          ", is kept as it was: the save fails its check (" + problem + ").");
+        return false;
+    }
+    return WriteCopy(true);
+}
+
+void PreferenceStore::Close()
+{
+    if (m_Db && IsDirty())
+    {
+        Save();
+    }
+    RefreshCopy();
+    ReleaseDb();
+    if (m_Mode == Mode::File)
+    {
+        m_Mode = Mode::NoFile;
+    }
 }
 
 void PreferenceStore::GoWithoutFile(const std::string& message)
@@ -690,6 +831,31 @@ void PreferenceStore::GoWithoutFile(const std::string& message)
 bool PreferenceStore::HasKey(const std::string& key) const
 {
     return m_Entries.find(key) != m_Entries.end();
+}
+
+std::optional<PreferenceKind> PreferenceStore::KindOf(const std::string& key) const
+{
+    auto it = m_Entries.find(key);
+    if (it == m_Entries.end())
+    {
+        return std::nullopt;
+    }
+    return static_cast<PreferenceKind>(it->second.index());
+}
+
+bool PreferenceStore::SetAside(const std::string& key, const std::string& asideKey)
+{
+    auto it = m_Entries.find(key);
+    if (it == m_Entries.end() || key == asideKey)
+    {
+        return false;
+    }
+    Value value = std::move(it->second);
+    m_Entries.erase(it);
+    m_Dirty.insert(key);
+    Set(asideKey, std::move(value));
+    m_HoldCopy = true;
+    return true;
 }
 
 int32_t PreferenceStore::GetInt(const std::string& key, int32_t def) const

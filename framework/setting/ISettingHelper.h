@@ -25,6 +25,9 @@ public:
     virtual bool HasSetting(const std::string& settingName) const = 0;
     virtual bool RemoveSetting(const std::string& settingName) = 0;
     virtual void RemoveAllSettings() = 0;
+    // A value found damaged: kept under asideName, of whatever kind it is, and removed from
+    // settingName; the saved game's copies are then left as they are for this run. False when absent.
+    virtual bool SetAsideSetting(const std::string& settingName, const std::string& asideName) = 0;
 
     virtual bool GetBool(const std::string& settingName) = 0;
     virtual bool GetBool(const std::string& settingName, bool defaultValue) = 0;

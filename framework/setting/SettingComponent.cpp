@@ -139,6 +139,13 @@ void SettingComponent::RemoveAllSettings()
     MarkDirty();
 }
 
+bool SettingComponent::SetAsideSetting(const std::string& settingName, const std::string& asideName)
+{
+    const bool setAside = RequireHelper().SetAsideSetting(settingName, asideName);
+    MarkDirty();
+    return setAside;
+}
+
 bool SettingComponent::GetBool(const std::string& settingName)
 {
     return RequireHelper().GetBool(settingName);

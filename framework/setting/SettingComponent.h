@@ -49,6 +49,7 @@ public:
     bool HasSetting(const std::string& settingName) const;
     bool RemoveSetting(const std::string& settingName);
     void RemoveAllSettings();
+    bool SetAsideSetting(const std::string& settingName, const std::string& asideName);
 
     bool GetBool(const std::string& settingName);
     bool GetBool(const std::string& settingName, bool defaultValue);

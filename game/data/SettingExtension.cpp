@@ -54,13 +54,22 @@ template <class T> std::unique_ptr<T> ReadRecord(const std::string& key)
     catch (const engine::JsonException& e)
     {
         const std::string damagedKey = key + SettingExtension::kDamagedSuffix;
-        Setting().SetString(damagedKey, Setting().GetString(key));
-        Setting().SetObjectText(key, std::nullopt);
+        Setting().SetAsideSetting(key, damagedKey);
         framework::Log::Warning(
             "Saved record '{0}' is damaged ({1}); it is kept as '{2}' and read as no record.", key, e.what(),
             damagedKey);
         return nullptr;
     }
+}
+
+// A number or date text that does not parse would stop every start; like a damaged record it is kept
+// under key + "_Damaged" and the key reads as absent.
+void SetAsideDamagedText(const std::string& key, const std::string& text, const char* kind)
+{
+    const std::string damagedKey = key + SettingExtension::kDamagedSuffix;
+    GameEntry::Setting->SetAsideSetting(key, damagedKey);
+    framework::Log::Warning("Saved {0} '{1}' is damaged ('{2}'); it is kept as '{3}' and read as not set.",
+                            kind, key, text, damagedKey);
 }
 
 template <class T> void WriteRecord(const std::string& key, const T* record)
@@ -126,7 +135,7 @@ void SettingExtension::SetCurrentClubId(int mapId)
 
 double SettingExtension::GetCoinCount(int mapId)
 {
-    return GetDouble(Key(kCoinCountFormatNew, mapId));
+    return GetAmount(Key(kCoinCountFormatNew, mapId));
 }
 
 void SettingExtension::SetCoinCount(int mapId, double coinCount)
@@ -136,7 +145,7 @@ void SettingExtension::SetCoinCount(int mapId, double coinCount)
 
 double SettingExtension::GetJadeCoin()
 {
-    return GetDouble(kJadeCoin);
+    return GetAmount(kJadeCoin);
 }
 
 void SettingExtension::SetJadeCoin(double jadeCoin)
@@ -364,7 +373,7 @@ void SettingExtension::SetClubInfo(const ClubInfo* clubInfo)
 
 double SettingExtension::GetCoinCount()
 {
-    return GetDouble(kCoinCount);
+    return GetAmount(kCoinCount);
 }
 
 void SettingExtension::SetCoinCount(double coinCount)
@@ -1057,7 +1066,13 @@ void SettingExtension::SetAdventureMapInfoTipTimes(int times)
 
 int SettingExtension::GetStepId()
 {
-    return Setting().GetInt(kStepId);
+    const int stepId = Setting().GetInt(kStepId);
+    if (stepId < 0)
+    {
+        SetAsideDamagedText(kStepId, engine::ToText(stepId), "tutorial step");
+        return 0;
+    }
+    return stepId;
 }
 
 void SettingExtension::SetStepId(int stepId)
@@ -1179,20 +1194,6 @@ void SettingExtension::SetQuickStudyTimes(int times)
 
 // ---- The storage conventions ----
 
-namespace
-{
-// A number or date text that does not parse would stop every start; like a damaged record it is kept
-// under key + "_Damaged" and the key reads as absent.
-void SetAsideDamagedText(const std::string& key, const std::string& text, const char* kind)
-{
-    const std::string damagedKey = key + SettingExtension::kDamagedSuffix;
-    GameEntry::Setting->SetString(damagedKey, text);
-    GameEntry::Setting->RemoveSetting(key);
-    framework::Log::Warning("Saved {0} '{1}' is damaged ('{2}'); it is kept as '{3}' and read as not set.", kind,
-                            key, text, damagedKey);
-}
-} // namespace
-
 double SettingExtension::GetDouble(const std::string& key)
 {
     const std::string text = GameEntry::Setting->GetString(key);
@@ -1200,6 +1201,18 @@ double SettingExtension::GetDouble(const std::string& key)
     if (!text.empty() && !engine::TryParseDouble(text, value))
     {
         SetAsideDamagedText(key, text, "number");
+        return 0.0;
+    }
+    return value;
+}
+
+double SettingExtension::GetAmount(const std::string& key)
+{
+    const double value = GetDouble(key);
+    if (value < 0.0)
+    {
+        // The game never saves a negative amount of money: spending checks the balance first.
+        SetAsideDamagedText(key, GameEntry::Setting->GetString(key), "amount");
         return 0.0;
     }
     return value;

@@ -411,6 +411,8 @@ public:
     // ---- The storage conventions every key follows ----
 
     static double GetDouble(const std::string& key);
+    // A money amount: a negative one is damaged and reads as 0.
+    static double GetAmount(const std::string& key);
     static void SetDouble(const std::string& key, double value);
     // An absent or empty text reads as DateTime::MinValue(), meaning "not set".
     static engine::DateTime GetDateTime(const std::string& key);

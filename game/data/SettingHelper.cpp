@@ -1,6 +1,8 @@
 #include "game/data/SettingHelper.h"
 
 #include "framework/core/GameFrameworkException.h"
+#include "framework/core/Log.h"
+#include "game/data/SettingExtension.h"
 
 #include <algorithm>
 
@@ -74,6 +76,35 @@ bool SettingHelper::RemoveSetting(const std::string& settingName)
     return true;
 }
 
+bool SettingHelper::SetAsideSetting(const std::string& settingName, const std::string& asideName)
+{
+    for (const std::string* key : {&settingName, &asideName})
+    {
+        m_CachedIntData.Remove(*key);
+        m_CachedBoolData.Remove(*key);
+        m_CachedFloatData.Remove(*key);
+        m_CachedStringData.Remove(*key);
+    }
+    return m_Store->SetAside(settingName, asideName);
+}
+
+bool SettingHelper::HoldsAnotherKind(const std::string& settingName, engine::PreferenceKind kind)
+{
+    const std::optional<engine::PreferenceKind> held = m_Store->KindOf(settingName);
+    if (!held || *held == kind)
+    {
+        return false;
+    }
+    static constexpr const char* s_KindNames[] = {"whole number", "number", "text"};
+    const std::string asideName = settingName + SettingExtension::kDamagedSuffix;
+    SetAsideSetting(settingName, asideName);
+    framework::Log::Warning(
+        "Saved value '{0}' holds a {1} where a {2} is read; it is kept as '{3}' and read as "
+        "not set.",
+        settingName, s_KindNames[static_cast<int>(*held)], s_KindNames[static_cast<int>(kind)], asideName);
+    return true;
+}
+
 void SettingHelper::RemoveAllSettings()
 {
     m_CachedIntData.Clear();
@@ -94,6 +125,7 @@ bool SettingHelper::GetBool(const std::string& settingName, bool defaultValue)
     {
         return *cached;
     }
+    HoldsAnotherKind(settingName, engine::PreferenceKind::Int);
     const bool value = m_Store->GetInt(settingName, defaultValue ? 1 : 0) != 0;
     m_CachedBoolData.Set(settingName, value);
     return value;
@@ -116,6 +148,7 @@ int SettingHelper::GetInt(const std::string& settingName, int defaultValue)
     {
         return *cached;
     }
+    HoldsAnotherKind(settingName, engine::PreferenceKind::Int);
     const int value = m_Store->GetInt(settingName, defaultValue);
     m_CachedIntData.Set(settingName, value);
     return value;
@@ -138,6 +171,7 @@ float SettingHelper::GetFloat(const std::string& settingName, float defaultValue
     {
         return *cached;
     }
+    HoldsAnotherKind(settingName, engine::PreferenceKind::Float);
     const float value = m_Store->GetFloat(settingName, defaultValue);
     m_CachedFloatData.Set(settingName, value);
     return value;
@@ -160,6 +194,7 @@ std::string SettingHelper::GetString(const std::string& settingName, const std::
     {
         return *cached;
     }
+    HoldsAnotherKind(settingName, engine::PreferenceKind::String);
     std::string value = m_Store->GetString(settingName, defaultValue);
     m_CachedStringData.Set(settingName, value);
     return value;
@@ -171,6 +206,7 @@ std::optional<std::string> SettingHelper::GetStringOrNull(const std::string& set
     {
         return *cached;
     }
+    HoldsAnotherKind(settingName, engine::PreferenceKind::String);
     // A null default that comes back means the store has no text: nothing to cache.
     std::optional<std::string> value = m_Store->FindString(settingName);
     if (value)

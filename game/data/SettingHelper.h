@@ -28,6 +28,7 @@ public:
     bool HasSetting(const std::string& settingName) const override;
     bool RemoveSetting(const std::string& settingName) override;
     void RemoveAllSettings() override;
+    bool SetAsideSetting(const std::string& settingName, const std::string& asideName) override;
 
     bool GetBool(const std::string& settingName) override;
     bool GetBool(const std::string& settingName, bool defaultValue) override;
@@ -47,6 +48,10 @@ public:
     engine::PreferenceStore& Store() { return *m_Store; }
 
 private:
+    // A key the store holds as another kind than it is read as is damaged: set aside, with a warning,
+    // so the read gives the default and the next write does not silently replace it.
+    bool HoldsAnotherKind(const std::string& settingName, engine::PreferenceKind kind);
+
     // A map that remembers the order in which keys first arrived, so the names list in a stable order.
     template <class V> class Cache
     {

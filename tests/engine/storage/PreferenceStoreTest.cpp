@@ -104,7 +104,7 @@ std::vector<std::string> KeysOf(const std::map<std::string, std::pair<std::strin
     return keys;
 }
 
-// Leaves a good save with known values and a .bak that holds them (the copy is taken at open time).
+// Leaves a good save with known values and both copies holding them (copies are taken at clean closes).
 void MakeGoodSaveWithCopy(const fs::path& folder)
 {
     {
@@ -362,25 +362,56 @@ TEST(PreferenceStore, AFailedSaveKeepsTheChangesForTheNextTry)
     EXPECT_EQ(reopened.GetString("New"), "value");
 }
 
-TEST(PreferenceStore, ACleanOpenCopiesTheFileToTheBackup)
+TEST(PreferenceStore, CleanClosesKeepTwoGenerationsOfCopies)
 {
     TempFolder folder;
     const fs::path copy = folder / "prefs.db.bak";
+    const fs::path older = folder / "prefs.db.bak.1";
     {
         PreferenceStore store(folder.Path());
-        EXPECT_TRUE(fs::exists(copy)) << "a new save is copied too";
+        EXPECT_TRUE(fs::exists(copy)) << "a new save has its first copy at once";
         store.SetInt("Coin", 5);
     }
-    EXPECT_TRUE(RowsInFile(copy).empty()) << "the copy is taken when the file is opened";
+    EXPECT_EQ(RowsInFile(copy)["Coin"].first, "int") << "the clean close refreshes the copy";
+    EXPECT_TRUE(RowsInFile(older).empty()) << "the first copy became the older one";
     {
         PreferenceStore store(folder.Path());
-        EXPECT_EQ(KeysOf(RowsInFile(copy)), (std::vector<std::string>{"Coin"}));
-        store.SetInt("Coin", 6);
-        store.SetInt("Extra", 1);
+        store.SetString("Name", "club");
         ASSERT_TRUE(store.Save());
-        EXPECT_EQ(KeysOf(RowsInFile(copy)), (std::vector<std::string>{"Coin"}));
+        EXPECT_EQ(KeysOf(RowsInFile(copy)), (std::vector<std::string>{"Coin"})) << "not refreshed while open";
     }
+    EXPECT_EQ(KeysOf(RowsInFile(copy)), (std::vector<std::string>{"Coin", "Name"}));
+    EXPECT_EQ(KeysOf(RowsInFile(older)), (std::vector<std::string>{"Coin"}));
     EXPECT_FALSE(fs::exists(folder / "prefs.db.bak-new"));
+}
+
+TEST(PreferenceStore, ARunThatSetsAValueAsideLeavesTheCopiesAsTheyWere)
+{
+    TempFolder folder;
+    MakeGoodSaveWithCopy(folder.Path());
+    const std::string copyBefore = ReadBytes(folder / "prefs.db.bak");
+    const std::string olderBefore = ReadBytes(folder / "prefs.db.bak.1");
+    {
+        LogCapture log;
+        PreferenceStore store(folder.Path());
+        EXPECT_FALSE(store.SetAside("Missing", "Missing_Damaged"));
+        ASSERT_TRUE(store.SetAside("Coin", "Coin_Damaged"));
+        EXPECT_FALSE(store.HasKey("Coin"));
+        EXPECT_EQ(store.KindOf("Coin_Damaged"), engine::PreferenceKind::Int);
+        EXPECT_EQ(store.GetInt("Coin_Damaged"), 120);
+        store.SetInt("Coin", 0);
+    }
+    EXPECT_EQ(ReadBytes(folder / "prefs.db.bak"), copyBefore);
+    EXPECT_EQ(ReadBytes(folder / "prefs.db.bak.1"), olderBefore);
+    const auto rows = RowsInFile(folder / "prefs.db");
+    EXPECT_EQ(rows.at("Coin_Damaged").first, "int") << "the damaged value keeps its kind";
+
+    // The next clean run refreshes again; the older generation still holds the state before the damage.
+    {
+        PreferenceStore store(folder.Path());
+    }
+    EXPECT_EQ(RowsInFile(folder / "prefs.db.bak").count("Coin_Damaged"), 1u);
+    EXPECT_EQ(ReadBytes(folder / "prefs.db.bak.1"), copyBefore);
 }
 
 TEST(PreferenceStore, ARandomFileIsSetAsideAndTheBackupTakesOver)
@@ -478,7 +509,14 @@ TEST(PreferenceStore, WithNoUsableBackupADamagedFileGivesANewSave)
         store.SetInt("Fresh", 1);
         ASSERT_TRUE(store.Save());
         EXPECT_EQ(KeysOf(RowsInFile(folder / "prefs.db")), (std::vector<std::string>{"Fresh"}));
-        EXPECT_TRUE(RowsInFile(folder / "prefs.db.bak").empty()) << "the copy now is the new save's";
+        store.Close();
+        EXPECT_EQ(KeysOf(RowsInFile(folder / "prefs.db.bak")), (std::vector<std::string>{"Fresh"}))
+            << "the copy now is the new save's";
+        if (c.writeCopy)
+        {
+            EXPECT_FALSE(fs::exists(folder / "prefs.db.bak.1"))
+                << "an unusable copy is not kept as the older one";
+        }
     }
 }
 

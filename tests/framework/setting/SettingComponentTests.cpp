@@ -91,6 +91,16 @@ public:
     {
         Texts[name] = json.value_or("");
     }
+    bool SetAsideSetting(const std::string& name, const std::string& asideName) override
+    {
+        if (Texts.count(name) == 0)
+        {
+            return false;
+        }
+        Texts[asideName] = Texts[name];
+        Texts.erase(name);
+        return true;
+    }
 };
 
 struct Badge

@@ -680,6 +680,57 @@ TEST_F(SavedGameTest, ADamagedRecordIsKeptAsideAndReadsAsNoRecord)
     EXPECT_EQ(*S::GetClubInfo(1), club);
 }
 
+// A value of the wrong kind or out of its meaning is damage too: kept aside with its own kind, read as
+// the default with one warning, and the run that found it leaves the copy of the save as it was.
+TEST_F(SavedGameTest, DamagedValuesAreSetAsideAndTheCopyKeepsThem)
+{
+    struct Case
+    {
+        const char* name;
+        const char* key;
+        std::function<void(engine::PreferenceStore&)> damage;
+        std::function<bool()> readsAsDefault;
+    };
+    const std::vector<Case> cases = {
+        {"coins stored as an int", "CoinCount_1", [](auto& store) { store.SetInt("CoinCount_1", 500); },
+         [] { return S::GetCoinCount(1) == 0.0; }},
+        {"negative coins", "CoinCount_1", [](auto& store) { store.SetString("CoinCount_1", "-40"); },
+         [] { return S::GetCoinCount(1) == 0.0; }},
+        {"negative jade", "JadeCoin", [](auto& store) { store.SetString("JadeCoin", "-1.5"); },
+         [] { return S::GetJadeCoin() == 0.0; }},
+        {"tutorial step below 0", "StepId", [](auto& store) { store.SetInt("StepId", -3); },
+         [] { return S::GetStepId() == 0; }},
+        {"tutorial step stored as a text", "StepId", [](auto& store) { store.SetString("StepId", "5"); },
+         [] { return S::GetStepId() == 0; }},
+        {"a record stored as a float", "ClubInfo_1", [](auto& store) { store.SetFloat("ClubInfo_1", 1.0f); },
+         [] { return S::GetClubInfo(1) == nullptr; }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_Store->DeleteAll();
+        c.damage(*m_Store);
+        const engine::PreferenceKind kind = *m_Store->KindOf(c.key);
+        Restart(); // a clean close: the copy now holds the damaged value as it was saved
+        const std::string copy = (m_Folder / "prefs.db.bak").string();
+        const std::string copyBefore = testsupport::ReadFile(copy);
+
+        testsupport::LogCapture log;
+        EXPECT_TRUE(c.readsAsDefault());
+        EXPECT_EQ(log.At(engine::LogLevel::Warning).size(), 1u);
+        const std::string aside = std::string(c.key) + "_Damaged";
+        EXPECT_EQ(m_Store->KindOf(aside), kind) << "kept with its own kind";
+        EXPECT_FALSE(m_Store->HasKey(c.key));
+        log.Clear();
+        EXPECT_TRUE(c.readsAsDefault());
+        EXPECT_TRUE(log.At(engine::LogLevel::Warning).empty()) << "set aside once";
+
+        Restart();
+        EXPECT_EQ(testsupport::ReadFile(copy), copyBefore) << "the copy is not refreshed after damage";
+        EXPECT_EQ(m_Store->KindOf(aside), kind);
+    }
+}
+
 TEST_F(SavedGameTest, EveryKindOfDamageIsSetAsideForEveryRecordKey)
 {
     const std::function<bool()> reads[] = {
