@@ -101,6 +101,7 @@ void Animation::AddClip(std::shared_ptr<const AnimationClip> clip, std::string n
     {
         if (state->name() == name)
         {
+            m_Pose.Forget(&state->clip());
             state = std::make_unique<AnimationState>(std::move(name), std::move(clip));
             return;
         }
@@ -188,6 +189,7 @@ void Animation::Stop()
 {
     for (auto& state : m_States)
         state->Halt();
+    m_Pose.Restore();
 }
 
 bool Animation::IsPlaying(std::string_view name) const
@@ -258,8 +260,8 @@ void Animation::Advance(float seconds)
         m_Samples.push_back(
             PoseSample{&state.clip(), state.clip().WrapTime(state.m_Time, state.m_WrapMode), state.m_Weight});
     }
-    if (!m_Samples.empty())
-        m_Pose.Apply(*GetSceneObject(), m_Samples);
+    // Also with nothing playing: what the clips that stopped had set goes back to rest.
+    m_Pose.Apply(*GetSceneObject(), m_Samples);
     for (AnimationState* state : finished)
         state->Halt();
     if (!m_EventBuffer.empty())

@@ -75,8 +75,10 @@ private:
 
 // Plays named clips on its object: one at a time, or blending two during a cross-fade. Each update
 // (game time) the playing states advance by the frame time times their speed, the blended pose is
-// applied to the object and its children, and the events the playback passed are called on the
-// object (IAnimationEventReceiver). An inactive object's animations do not advance.
+// applied to the object and its children (AnimationPose: curves set their properties, and what no
+// playing clip keys goes back to its rest value, so a clip that plays once shows its end pose for
+// one frame; ClampForever keeps it), and the events the playback passed are called on the object
+// (IAnimationEventReceiver). An inactive object's animations do not advance.
 //
 // Template type "Animation"; fields:
 //     "clips"              inline clips (see AnimationClip), or
@@ -108,7 +110,7 @@ public:
     // Fades the clip in over fadeLength seconds (from its start unless it is already playing) and
     // every other playing clip out; a faded-out clip stops. fadeLength <= 0 is Play.
     bool CrossFade(std::string_view name, float fadeLength = 0.3f);
-    // Stops every clip and rewinds it; the pose stays where it is.
+    // Stops every clip and rewinds it; what the clips set goes back to its rest values.
     void Stop();
 
     bool IsPlaying(std::string_view name) const;

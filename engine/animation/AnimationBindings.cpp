@@ -54,4 +54,36 @@ bool ApplyAnimatedAlpha(SceneObject& object, float alpha)
     return false;
 }
 
+bool ReadAnimatedSprite(const SceneObject& object, std::string& atlas, std::string& sprite)
+{
+    if (const auto* renderer = object.GetComponent<SpriteRenderer>())
+    {
+        atlas = renderer->atlasName();
+        sprite = renderer->spriteName();
+        return true;
+    }
+    if (const auto* image = object.GetComponent<Image>())
+    {
+        atlas = image->atlasName();
+        sprite = image->spriteName();
+        return true;
+    }
+    return false;
+}
+
+bool ReadAnimatedAlpha(const SceneObject& object, float& alpha)
+{
+    if (const auto* renderer = object.GetComponent<SpriteRenderer>())
+    {
+        alpha = renderer->color().a;
+        return true;
+    }
+    if (const auto* image = object.GetComponent<Image>())
+    {
+        alpha = image->color().a;
+        return true;
+    }
+    return false;
+}
+
 } // namespace engine::detail

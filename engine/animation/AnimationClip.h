@@ -22,13 +22,13 @@ enum class WrapMode
     ClampForever,
 };
 
-// The properties a clip can animate on an object or one of its children. The names in files:
-//     "localPosition.x" / ".y" / ".z"   an offset added to the position the object has otherwise, so a
-//                                       clip can bob a figure that is walking at the same time
-//     "localScale.x" / ".y" / ".z"      the local scale, set
-//     "eulerAngles.z"                   the local z rotation in degrees, set
-//     "color.a"                         the alpha of the object's sprite renderer or image, set
-//     "sprite"                          the sprite of the object's sprite renderer or image, swapped
+// The properties a clip can animate on an object or one of its children; a curve sets the value it
+// names (never an offset to the object's own value). The names in files:
+//     "localPosition.x" / ".y" / ".z"   the local position
+//     "localScale.x" / ".y" / ".z"      the local scale
+//     "eulerAngles.z"                   the local z rotation in degrees
+//     "color.a"                         the alpha of the object's sprite renderer or image
+//     "sprite"                          the sprite of the object's sprite renderer or image
 // The colour and the sprite are only applied where the object has such a component.
 enum class AnimatedProperty
 {
@@ -112,7 +112,7 @@ struct AnimationEvent
 //       "frameRate": 30,                    optional, default 30
 //       "wrapMode": "Loop",                 "Once" (default), "Loop", "PingPong", "ClampForever"
 //       "curves": [
-//           { "path": "Body", "property": "localPosition.y", "keys": [[0, 0], [0.3, 0.06], [0.6, 0]] },
+//           { "path": "Body", "property": "localPosition.y", "keys": [[0, 0.5], [0.3, 0.56], [0.6, 0.5]] },
 //           { "path": "Body", "property": "sprite", "atlas": "Role", "keys": [[0, "Walk1"], [0.3, "Walk2"]] }
 //       ],
 //       "events": [ { "time": 0.3, "function": "AnimationEventMu", "string": "", "float": 0, "int": 0 } ] }

@@ -10,21 +10,6 @@ namespace engine
 {
 namespace
 {
-bool IsOffset(AnimatedProperty p)
-{
-    return p == AnimatedProperty::PositionX || p == AnimatedProperty::PositionY ||
-           p == AnimatedProperty::PositionZ;
-}
-
-// Into a buffer kept by the caller: the pose is applied every frame, and a fresh key string for each
-// curve would allocate each time.
-void AssignKey(std::string& key, const AnimationCurveBinding& binding)
-{
-    key.assign(binding.Path);
-    key += '\n';
-    key += AnimatedPropertyName(binding.Property);
-}
-
 float& Axis(Vector3& v, AnimatedProperty p)
 {
     switch (p)
@@ -39,89 +24,248 @@ float& Axis(Vector3& v, AnimatedProperty p)
         return v.z;
     }
 }
+
+bool IsPosition(AnimatedProperty p)
+{
+    return p == AnimatedProperty::PositionX || p == AnimatedProperty::PositionY ||
+           p == AnimatedProperty::PositionZ;
+}
+
+bool IsScale(AnimatedProperty p)
+{
+    return p == AnimatedProperty::ScaleX || p == AnimatedProperty::ScaleY || p == AnimatedProperty::ScaleZ;
+}
+
+// The numeric properties' current value; false where the object has nothing to animate.
+bool ReadNumeric(Transform& target, AnimatedProperty p, float& out)
+{
+    if (IsPosition(p))
+    {
+        Vector3 position = target.localPosition();
+        out = Axis(position, p);
+    }
+    else if (IsScale(p))
+    {
+        Vector3 scale = target.localScale();
+        out = Axis(scale, p);
+    }
+    else if (p == AnimatedProperty::RotationZ)
+        out = target.localEulerAngles().z;
+    else
+        return detail::ReadAnimatedAlpha(*target.GetSceneObject(), out);
+    return true;
+}
+
+void WriteNumeric(Transform& target, AnimatedProperty p, float value)
+{
+    if (IsPosition(p))
+    {
+        Vector3 position = target.localPosition();
+        Axis(position, p) = value;
+        target.SetLocalPosition(position);
+    }
+    else if (IsScale(p))
+    {
+        Vector3 scale = target.localScale();
+        Axis(scale, p) = value;
+        target.SetLocalScale(scale);
+    }
+    else if (p == AnimatedProperty::RotationZ)
+    {
+        Vector3 angles = target.localEulerAngles();
+        angles.z = value;
+        target.SetLocalEulerAngles(angles);
+    }
+    else
+        detail::ApplyAnimatedAlpha(*target.GetSceneObject(), value);
+}
 } // namespace
+
+size_t AnimationPose::ChannelFor(const AnimationCurveBinding& curve)
+{
+    for (size_t i = 0; i < m_Channels.size(); ++i)
+    {
+        if (m_Channels[i].Property == curve.Property && m_Channels[i].Path == curve.Path)
+            return i;
+    }
+    Channel& channel = m_Channels.emplace_back();
+    channel.Path = curve.Path;
+    channel.Property = curve.Property;
+    FindTarget(channel);
+    return m_Channels.size() - 1;
+}
+
+const AnimationPose::ClipBinding& AnimationPose::Bind(const AnimationClip& clip)
+{
+    for (const ClipBinding& binding : m_Clips)
+    {
+        if (binding.Clip == &clip)
+            return binding;
+    }
+    ClipBinding binding;
+    binding.Clip = &clip;
+    binding.Channels.reserve(clip.Curves().size());
+    for (const AnimationCurveBinding& curve : clip.Curves())
+        binding.Channels.push_back(ChannelFor(curve));
+    return m_Clips.emplace_back(std::move(binding));
+}
+
+void AnimationPose::FindTarget(Channel& channel)
+{
+    Transform* root = m_Root->GetTransform();
+    Transform* target = channel.Path.empty() ? root : root->Find(channel.Path);
+    if (target != channel.Target && channel.Driven)
+    {
+        // The object it set is gone or another took its place; its rest belongs to the old one.
+        channel.Driven = false;
+        --m_DrivenCount;
+    }
+    channel.Target = target;
+    if (target == nullptr && m_WarnedPaths.insert(channel.Path).second)
+    {
+        Log::Write(LogLevel::Warning, "Animation on '" + m_Root->name() + "' animates '" + channel.Path +
+                                          "', which is not below it; that curve is skipped.");
+    }
+}
+
+void AnimationPose::FindTargets()
+{
+    const uint64_t version = m_Root->GetWorld()->HierarchyVersion();
+    if (version == m_HierarchyVersion)
+        return;
+    m_HierarchyVersion = version;
+    for (Channel& channel : m_Channels)
+        FindTarget(channel);
+}
+
+bool AnimationPose::CaptureRest(Channel& channel)
+{
+    bool read = false;
+    if (channel.Property == AnimatedProperty::Sprite)
+        read = detail::ReadAnimatedSprite(*channel.Target->GetSceneObject(), channel.RestAtlas,
+                                          channel.RestSprite);
+    else
+        read = ReadNumeric(*channel.Target, channel.Property, channel.Rest);
+    if (read)
+    {
+        channel.Driven = true;
+        ++m_DrivenCount;
+    }
+    return read;
+}
+
+void AnimationPose::WriteRest(Channel& channel)
+{
+    if (channel.Property == AnimatedProperty::Sprite)
+        detail::ApplyAnimatedSprite(*channel.Target->GetSceneObject(), channel.RestAtlas, channel.RestSprite);
+    else
+        WriteNumeric(*channel.Target, channel.Property, channel.Rest);
+    channel.Driven = false;
+    --m_DrivenCount;
+}
 
 void AnimationPose::Apply(SceneObject& root, const std::vector<PoseSample>& samples)
 {
-    for (auto& [key, acc] : m_Scratch)
-        acc = Accumulated{};
+    if (m_Root != &root)
+    {
+        // Another tree: nothing of the old one is restored, every target is found anew.
+        m_Root = &root;
+        for (Channel& channel : m_Channels)
+        {
+            channel.Driven = false;
+            channel.Target = nullptr;
+        }
+        m_DrivenCount = 0;
+        m_HierarchyVersion = root.GetWorld()->HierarchyVersion();
+        for (Channel& channel : m_Channels)
+            FindTarget(channel);
+    }
+    if (samples.empty() && m_DrivenCount == 0)
+        return;
+    FindTargets();
+
+    for (Channel& channel : m_Channels)
+    {
+        channel.Sum = 0.0f;
+        channel.Weight = 0.0f;
+        channel.SpriteCurve = nullptr;
+        channel.Sprite = nullptr;
+        channel.SpriteWeight = -1.0f;
+    }
     for (const PoseSample& sample : samples)
     {
         if (sample.Clip == nullptr || sample.Weight <= 0.0f)
             continue;
-        for (const AnimationCurveBinding& binding : sample.Clip->Curves())
+        const ClipBinding& binding = Bind(*sample.Clip);
+        const std::vector<AnimationCurveBinding>& curves = sample.Clip->Curves();
+        for (size_t i = 0; i < curves.size(); ++i)
         {
-            AssignKey(m_Key, binding);
-            Accumulated& acc = m_Scratch[m_Key];
-            acc.Binding = &binding;
-            if (binding.Property == AnimatedProperty::Sprite)
+            const AnimationCurveBinding& curve = curves[i];
+            Channel& channel = m_Channels[binding.Channels[i]];
+            if (curve.Property == AnimatedProperty::Sprite)
             {
-                const std::string& sprite = binding.SpriteAt(sample.Time);
-                if (!sprite.empty() && sample.Weight > acc.SpriteWeight)
+                const std::string& sprite = curve.SpriteAt(sample.Time);
+                if (!sprite.empty() && sample.Weight > channel.SpriteWeight)
                 {
-                    acc.Sprite = &sprite;
-                    acc.SpriteWeight = sample.Weight;
+                    channel.SpriteCurve = &curve;
+                    channel.Sprite = &sprite;
+                    channel.SpriteWeight = sample.Weight;
                 }
             }
             else
             {
-                acc.Sum += binding.Curve.Evaluate(sample.Time) * sample.Weight;
-                acc.Weight += sample.Weight;
+                channel.Sum += curve.Curve.Evaluate(sample.Time) * sample.Weight;
+                channel.Weight += sample.Weight;
             }
         }
     }
 
-    Transform* rootTransform = root.GetTransform();
-    for (auto& [key, acc] : m_Scratch)
+    for (Channel& channel : m_Channels)
     {
-        if (acc.Binding == nullptr)
+        if (channel.Target == nullptr)
             continue;
-        const AnimationCurveBinding& binding = *acc.Binding;
-        Transform* target = binding.Path.empty() ? rootTransform : rootTransform->Find(binding.Path);
-        if (target == nullptr)
+        const bool keyed =
+            channel.Property == AnimatedProperty::Sprite ? channel.Sprite != nullptr : channel.Weight > 0.0f;
+        if (!keyed)
         {
-            if (m_WarnedPaths.insert(binding.Path).second)
-            {
-                Log::Write(LogLevel::Warning, "Animation on '" + root.name() + "' animates '" + binding.Path +
-                                                  "', which is not below it; that curve is skipped.");
-            }
+            if (channel.Driven)
+                WriteRest(channel);
             continue;
         }
-        const AnimatedProperty p = binding.Property;
-        if (p == AnimatedProperty::Sprite)
+        if (!channel.Driven && !CaptureRest(channel))
+            continue;
+        if (channel.Property == AnimatedProperty::Sprite)
         {
-            if (acc.Sprite != nullptr)
-                detail::ApplyAnimatedSprite(*target->GetSceneObject(), binding.Atlas, *acc.Sprite);
+            detail::ApplyAnimatedSprite(*channel.Target->GetSceneObject(), channel.SpriteCurve->Atlas,
+                                        *channel.Sprite);
             continue;
         }
-        if (acc.Weight <= 0.0f)
-            continue;
-        const float value = acc.Sum / acc.Weight;
-        if (IsOffset(p))
-        {
-            float& applied = m_AppliedOffsets[key];
-            Vector3 position = target->localPosition();
-            Axis(position, p) += value - applied;
-            applied = value;
-            target->SetLocalPosition(position);
-        }
-        else if (p == AnimatedProperty::RotationZ)
-        {
-            Vector3 angles = target->localEulerAngles();
-            angles.z = value;
-            target->SetLocalEulerAngles(angles);
-        }
-        else if (p == AnimatedProperty::ColorA)
-        {
-            detail::ApplyAnimatedAlpha(*target->GetSceneObject(), value);
-        }
-        else
-        {
-            Vector3 scale = target->localScale();
-            Axis(scale, p) = value;
-            target->SetLocalScale(scale);
-        }
+        const float value = channel.Weight >= 1.0f ? channel.Sum / channel.Weight
+                                                   : channel.Sum + channel.Rest * (1.0f - channel.Weight);
+        WriteNumeric(*channel.Target, channel.Property, value);
     }
+}
+
+void AnimationPose::Restore()
+{
+    if (m_Root == nullptr || m_DrivenCount == 0)
+        return;
+    FindTargets();
+    for (Channel& channel : m_Channels)
+    {
+        if (channel.Driven && channel.Target != nullptr)
+            WriteRest(channel);
+    }
+}
+
+void AnimationPose::Forget(const AnimationClip* clip)
+{
+    std::erase_if(m_Clips, [clip](const ClipBinding& binding) { return binding.Clip == clip; });
+}
+
+void AnimationPose::ForgetAll()
+{
+    m_Clips.clear();
 }
 
 void AnimationEventDispatcher::Dispatch(SceneObject& object, const std::vector<AnimationEvent>& events)

@@ -2,15 +2,16 @@
 
 #include "engine/animation/AnimationClip.h"
 
+#include <cstdint>
 #include <set>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace engine
 {
 
 class SceneObject;
+class Transform;
 
 // One clip's contribution to a blended pose.
 struct PoseSample
@@ -21,31 +22,64 @@ struct PoseSample
     float Weight = 1.0f;
 };
 
-// Writes blended clip values onto an object tree. Numeric properties are the weighted mean of the
-// clips that animate them; a sprite comes from the heaviest clip that has one. Position offsets are
-// applied as the change from the offset applied last, so code that moves the same object keeps
-// its say.
+// Writes blended clip values onto an object tree. A curve sets the property it names. Where the
+// clips' weights on a property add up to less than 1 (a clip fading in or out alone), the rest is
+// made up by the property's rest value, so a cross-fade between clips that key different properties
+// moves each smoothly to or from its rest. A property no clip of the pose keys any more goes back to
+// its rest value: the value it had when a clip first took it over. Numeric properties are the
+// weighted mean; a sprite comes from the heaviest clip that has one.
+//
+// Each clip's curves are bound to their targets the first time the clip is applied; the targets are
+// found again only when the world's hierarchy changed (World::HierarchyVersion).
 class AnimationPose
 {
 public:
     void Apply(SceneObject& root, const std::vector<PoseSample>& samples);
-    // Forgets the offsets applied so far (they stay on the objects).
-    void Reset() { m_AppliedOffsets.clear(); }
+    // Puts back the rest values of every property a clip set (Stop).
+    void Restore();
+    // Drops the binding of a clip about to be freed (a clip replaced under its name); what it set
+    // stays until the next Apply, which restores it if no other clip keys it.
+    void Forget(const AnimationClip* clip);
+    void ForgetAll();
 
 private:
-    struct Accumulated
+    // One animated property of one object, shared by every clip that keys it.
+    struct Channel
     {
-        const AnimationCurveBinding* Binding = nullptr;
+        std::string Path;
+        AnimatedProperty Property = AnimatedProperty::PositionX;
+        Transform* Target = nullptr;
+        // A clip set it and its rest value is held.
+        bool Driven = false;
+        float Rest = 0.0f;
+        std::string RestAtlas;
+        std::string RestSprite;
+        // This frame's blend.
         float Sum = 0.0f;
         float Weight = 0.0f;
-        // The sprite property: the heaviest clip's sprite.
+        const AnimationCurveBinding* SpriteCurve = nullptr;
         const std::string* Sprite = nullptr;
         float SpriteWeight = -1.0f;
     };
+    struct ClipBinding
+    {
+        const AnimationClip* Clip = nullptr;
+        // Per curve of the clip, its channel.
+        std::vector<size_t> Channels;
+    };
 
-    std::unordered_map<std::string, float> m_AppliedOffsets;
-    std::unordered_map<std::string, Accumulated> m_Scratch;
-    std::string m_Key;
+    const ClipBinding& Bind(const AnimationClip& clip);
+    size_t ChannelFor(const AnimationCurveBinding& curve);
+    void FindTargets();
+    void FindTarget(Channel& channel);
+    bool CaptureRest(Channel& channel);
+    void WriteRest(Channel& channel);
+
+    SceneObject* m_Root = nullptr;
+    uint64_t m_HierarchyVersion = 0;
+    std::vector<Channel> m_Channels;
+    std::vector<ClipBinding> m_Clips;
+    size_t m_DrivenCount = 0;
     std::set<std::string> m_WarnedPaths;
 };
 
@@ -65,6 +99,8 @@ namespace detail
 // The one place that knows which components draw a sprite; false when the object has none.
 bool ApplyAnimatedSprite(SceneObject& object, const std::string& atlas, const std::string& sprite);
 bool ApplyAnimatedAlpha(SceneObject& object, float alpha);
+bool ReadAnimatedSprite(const SceneObject& object, std::string& atlas, std::string& sprite);
+bool ReadAnimatedAlpha(const SceneObject& object, float& alpha);
 } // namespace detail
 
 } // namespace engine

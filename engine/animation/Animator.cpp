@@ -15,6 +15,7 @@ Animator::~Animator() = default;
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller)
 {
+    m_Pose.ForgetAll();
     m_Controller = std::move(controller);
     ResetToDefault();
 }

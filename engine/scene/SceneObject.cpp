@@ -17,6 +17,12 @@ SceneObject::~SceneObject()
         m_Components.pop_back();
 }
 
+void SceneObject::SetName(std::string name)
+{
+    m_Name = std::move(name);
+    ++m_World->m_HierarchyVersion;
+}
+
 bool SceneObject::ActiveInHierarchy() const
 {
     for (const SceneObject* o = this; o != nullptr;)
@@ -76,6 +82,7 @@ Transform* SceneObject::ReplaceTransform(std::unique_ptr<Transform> transform)
     m_World->m_Walk[raw->m_WalkSlot] = raw;
     m_Transform = raw;
     m_Components.front() = std::move(transform);
+    ++m_World->m_HierarchyVersion;
     m_World->SyncComponent(raw);
     return raw;
 }

@@ -25,7 +25,7 @@ public:
     SceneObject& operator=(const SceneObject&) = delete;
 
     const std::string& name() const { return m_Name; }
-    void SetName(std::string name) { m_Name = std::move(name); }
+    void SetName(std::string name);
     int32_t layer() const { return m_Layer; }
     void SetLayer(int32_t layer) { m_Layer = layer; }
 

@@ -83,6 +83,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
         oldSiblings.erase(it);
     m_Parent = parent;
     world->SiblingsOf(this).push_back(this);
+    ++world->m_HierarchyVersion;
 
     if (worldPositionStays)
     {

@@ -78,6 +78,8 @@ SceneObject* World::CreateObject(std::string name, Transform* parent)
     RegisterComponent(t);
     t->m_Parent = parent;
     SiblingsOf(t).push_back(t);
+    if (parent != nullptr)
+        ++m_HierarchyVersion;
     SyncComponent(t);
     return object;
 }
@@ -251,6 +253,7 @@ void World::Detach(SceneObject* object)
     if (const auto it = std::find(siblings.begin(), siblings.end(), t); it != siblings.end())
         siblings.erase(it);
     t->m_Parent = nullptr;
+    ++m_HierarchyVersion;
 }
 
 void World::MoveToGraveyard(SceneObject* object)

@@ -147,7 +147,8 @@ TEST_F(AnimationTest, WrapModesDecideThePoseAfterTheEnd)
         {WrapMode::Once, 3, 1.8f, true},
         // The frame that passes the end shows the exact end value, then the clip stops.
         {WrapMode::Once, 4, 2.0f, false},
-        {WrapMode::Once, 6, 2.0f, false},
+        // Stopped, the clip keys nothing any more and y is back at its rest value.
+        {WrapMode::Once, 6, 1.0f, false},
         {WrapMode::ClampForever, 6, 2.0f, true},
         {WrapMode::Loop, 4, 0.4f, true},
         {WrapMode::PingPong, 4, 1.6f, true},
@@ -182,12 +183,13 @@ TEST_F(AnimationTest, PlayRestartsAndStopsTheOthers)
     EXPECT_TRUE(animation->IsPlaying("Wide"));
     Frames(1, 0.25f);
     EXPECT_FLOAT_EQ(ScaleX(), 3.0f);
-    // Nothing animates y any more: it keeps the last value a clip gave it.
-    EXPECT_FLOAT_EQ(ScaleY(), 0.5f);
+    // Nothing animates y any more: it is back at the value it had before a clip took it over.
+    EXPECT_FLOAT_EQ(ScaleY(), 1.0f);
 
     animation->Stop();
     EXPECT_FALSE(animation->isPlaying());
     EXPECT_FLOAT_EQ(animation->GetState("Wide")->time(), 0.0f);
+    EXPECT_FLOAT_EQ(ScaleX(), 1.0f);
 
     // An unknown clip is refused and named once in the log.
     EXPECT_FALSE(animation->Play("Nope"));
@@ -313,29 +315,90 @@ TEST_F(AnimationTest, AnInactiveObjectDoesNotAdvance)
     EXPECT_FLOAT_EQ(ScaleY(), 1.0f);
 }
 
-TEST_F(AnimationTest, PositionCurvesAddToWhereCodePutsTheObject)
+TEST_F(AnimationTest, CurvesSetWhatTheyNameAndWhatNoClipKeysGoesBackToRest)
 {
+    // A figure's body rests at (0.3, 0.5); the bob keys its height, the wave only the arm's angle.
     SceneObject* body = app->GetWorld().CreateObject("Body", object->GetTransform());
-    auto bob = std::make_shared<AnimationClip>("Bob");
-    bob->SetLength(1.0f);
-    bob->SetWrapMode(WrapMode::Loop);
-    AnimationCurveBinding curve;
-    curve.Path = "Body";
-    curve.Property = AnimatedProperty::PositionY;
-    curve.Curve = AnimationCurve({{0.0f, 0.0f}, {0.5f, 0.4f}, {1.0f, 0.0f}});
-    bob->AddCurve(curve);
-    animation->AddClip(bob);
-    animation->Play("Bob");
+    body->GetTransform()->SetLocalPosition({0.3f, 0.5f, 0.0f});
+    SceneObject* arm = app->GetWorld().CreateObject("Arm", body->GetTransform());
+    const auto clip =
+        [](const char* name, const char* path, AnimatedProperty property, std::vector<Keyframe> keys)
+    {
+        auto made = std::make_shared<AnimationClip>(name);
+        made->SetLength(1.0f);
+        made->SetWrapMode(WrapMode::Loop);
+        AnimationCurveBinding curve;
+        curve.Path = path;
+        curve.Property = property;
+        curve.Curve = AnimationCurve(std::move(keys));
+        made->AddCurve(curve);
+        return made;
+    };
+    animation->AddClip(
+        clip("Bob", "Body", AnimatedProperty::PositionY, {{0.0f, 0.5f}, {0.5f, 0.7f}, {1.0f, 0.5f}}));
+    animation->AddClip(clip("Wave", "Body/Arm", AnimatedProperty::RotationZ, {{0.0f, 40.0f}, {1.0f, 40.0f}}));
+    const auto bodyAt = [body] { return body->GetTransform()->localPosition(); };
+    const auto armAngle = [arm] { return arm->GetTransform()->localEulerAngles().z; };
 
+    animation->Play("Bob");
     Frames(1, 0.25f);
-    EXPECT_FLOAT_EQ(body->GetTransform()->localPosition().y, 0.2f);
-    // The figure's code moves the body meanwhile; the clip's offset rides on top of that.
+    EXPECT_FLOAT_EQ(bodyAt().y, 0.6f);
+    // The axis the clip does not key keeps the object's own value; the keyed one is the clip's.
     body->GetTransform()->SetLocalPosition({1.0f, 3.0f, 0.0f});
     Frames(1, 0.25f);
-    EXPECT_FLOAT_EQ(body->GetTransform()->localPosition().x, 1.0f);
-    EXPECT_FLOAT_EQ(body->GetTransform()->localPosition().y, 3.2f);
+    EXPECT_FLOAT_EQ(bodyAt().x, 1.0f);
+    EXPECT_FLOAT_EQ(bodyAt().y, 0.7f);
+
+    // Half-way through a cross-fade each clip has half its say, its rest value the other half.
+    animation->CrossFade("Wave", 0.5f);
+    Frames(1, 0.25f);
+    EXPECT_NEAR(bodyAt().y, 0.5f * 0.6f + 0.5f * 0.5f, 1e-5f);
+    EXPECT_FLOAT_EQ(armAngle(), 20.0f);
+    Frames(1, 0.25f);
+    EXPECT_FLOAT_EQ(bodyAt().y, 0.5f);
+    EXPECT_FLOAT_EQ(armAngle(), 40.0f);
+
+    // Stopped, the arm is put back at once; the body, free now, keeps what code gives it.
+    animation->Stop();
+    EXPECT_FLOAT_EQ(armAngle(), 0.0f);
+    body->GetTransform()->SetLocalPosition({0.3f, 0.8f, 0.0f});
+    animation->Play("Wave");
     Frames(2, 0.25f);
-    EXPECT_NEAR(body->GetTransform()->localPosition().y, 2.8f, 1e-5f);
+    EXPECT_FLOAT_EQ(bodyAt().y, 0.8f);
+    EXPECT_FLOAT_EQ(armAngle(), 40.0f);
+}
+
+TEST_F(AnimationTest, CurvesFindTheirTargetsAgainWhenTheTreeChanges)
+{
+    auto wide = Constant("Wide", 2.0f);
+    auto curve = wide->Curves().front();
+    curve.Path = "Arm";
+    wide->AddCurve(curve);
+    animation->AddClip(wide);
+    animation->Play("Wide");
+    // No arm yet: the curve is skipped and named once.
+    Frames(2, 0.1f);
+    EXPECT_EQ(LoggedAt(LogLevel::Warning, "animates 'Arm'"), 1u);
+    EXPECT_FLOAT_EQ(ScaleX(), 2.0f);
+
+    SceneObject* arm = app->GetWorld().CreateObject("Arm", object->GetTransform());
+    Frames(1, 0.1f);
+    EXPECT_FLOAT_EQ(arm->GetTransform()->localScale().x, 2.0f);
+
+    // An arm destroyed and another of the name put in its place: the new one is animated, and
+    // the gone one is never touched.
+    World::DestroyImmediate(arm);
+    Frames(1, 0.1f);
+    SceneObject* other = app->GetWorld().CreateObject("Other", object->GetTransform());
+    other->SetName("Arm");
+    Frames(1, 0.1f);
+    EXPECT_FLOAT_EQ(other->GetTransform()->localScale().x, 2.0f);
+    // Moved away from the figure it is let go.
+    other->GetTransform()->SetParent(nullptr);
+    other->GetTransform()->SetLocalScale({1.0f, 1.0f, 1.0f});
+    Frames(1, 0.1f);
+    EXPECT_FLOAT_EQ(other->GetTransform()->localScale().x, 1.0f);
+    EXPECT_EQ(LoggedAt(LogLevel::Warning, "animates 'Arm'"), 1u);
 }
 
 TEST_F(AnimationTest, SpritesAndAlphaGoToTheRendererOrImageThatIsThere)
@@ -373,6 +436,15 @@ TEST_F(AnimationTest, SpritesAndAlphaGoToTheRendererOrImageThatIsThere)
     EXPECT_EQ(image->atlasName(), "UI");
     EXPECT_FLOAT_EQ(image->color().a, 0.25f);
     EXPECT_EQ(LoggedAt(LogLevel::Warning, ""), 0u);
+
+    // Played through, they show what they showed before.
+    Frames(2, 0.75f);
+    EXPECT_FALSE(animation->isPlaying());
+    EXPECT_EQ(renderer->spriteName(), "Walk0");
+    EXPECT_FLOAT_EQ(renderer->color().a, 1.0f);
+    EXPECT_EQ(image->spriteName(), "Icon0");
+    EXPECT_EQ(image->atlasName(), "UI");
+    EXPECT_FLOAT_EQ(image->color().a, 1.0f);
 }
 
 TEST_F(AnimationTest, ClipFilesParseAndRejectMistakes)

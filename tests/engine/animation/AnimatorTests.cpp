@@ -140,8 +140,11 @@ TEST_F(AnimatorTest, ExitTimeWaitsForTheClipAndSpeedScalesIt)
     animator->SetBool("Hit", false);
     Frames(3);
     EXPECT_EQ(Current(), "Hit");
+    EXPECT_FLOAT_EQ(object->GetTransform()->localScale().x, 2.0f);
     Frames(1);
     EXPECT_EQ(Current(), "Idle");
+    // Idle does not key the width the hit set: it is back at rest.
+    EXPECT_FLOAT_EQ(object->GetTransform()->localScale().x, 1.0f);
 
     animator->SetSpeed(2.0f);
     animator->SetBool("Hit", true);
