@@ -469,11 +469,15 @@ DataFaults DataCheck::CheckAll(const framework::DataTableComponent& tables,
                                const framework::ResourceComponent& assets,
                                std::span<const char* const> tableNames)
 {
-    DataFaults all;
+    // The rows that would name rows of an empty table would only repeat that it is empty.
+    DataFaults all = CheckRowsPresent(tables, tableNames);
+    if (!all.empty())
+    {
+        return all;
+    }
     const auto append = [&all](DataFaults faults) {
         all.insert(all.end(), std::make_move_iterator(faults.begin()), std::make_move_iterator(faults.end()));
     };
-    append(CheckRowsPresent(tables, tableNames));
     append(CheckValueRanges(tables));
     append(CheckAssetNames(tables, assets));
     append(CheckClubReferences(tables));

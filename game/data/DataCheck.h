@@ -50,7 +50,8 @@ public:
     static constexpr std::array<std::string_view, 6> OptionalTables = {
         "Dialog", "Decorate", "Story", "MainStory", "Sculpture", "SculptureUpgrade"};
 
-    // Every check below, in this order. tableNames are the tables the game loads.
+    // Every check below, in this order; when a table is missing or empty, only that. tableNames are the
+    // tables the game loads.
     static DataFaults CheckAll(const framework::DataTableComponent& tables,
                                const framework::ResourceComponent& assets,
                                std::span<const char* const> tableNames);

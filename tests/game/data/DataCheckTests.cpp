@@ -287,9 +287,9 @@ TEST(BrokenTablesTest, ATableTheGameNeedsStopsTheStartWhenItHasNoRows)
         EXPECT_EQ(present[0].Line, 0);
         EXPECT_EQ(present[0].Column, "");
         EXPECT_EQ(present[0].Message(), "Data table '" + asset + "' has no rows, and the game needs them.");
-        // Whatever else an empty table breaks, the start-up names the empty table first.
+        // Whatever else an empty table breaks, the start-up names the empty table alone.
         const DataFaults all = tables.CheckAll();
-        ASSERT_FALSE(all.empty());
+        ASSERT_EQ(all.size(), 1u) << Report(all);
         EXPECT_EQ(all[0].Message(), present[0].Message());
     }
 }
