@@ -41,6 +41,7 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 namespace Pavondel2
@@ -52,7 +53,11 @@ namespace
 class Tables
 {
 public:
-    explicit Tables(const framework::DataTableComponent& service) : m_Service(service) {}
+    explicit Tables(const framework::DataTableComponent& service) : m_Service(service)
+    {
+        // Tables are found by name through their row types.
+        DataTableExtension::RegisterDataRowTypes();
+    }
 
     template <class T> const framework::DataTable<T>& Get() const
     {
@@ -82,28 +87,23 @@ public:
 
     void Add(std::string_view table, int rowId, std::string_view column, std::string what)
     {
+        DataFault& fault = AddTable(table, std::move(what));
         const framework::DataTableBase* rows = m_Tables.Find(table);
-        DataFault fault;
-        fault.Table = std::string(table);
-        fault.Source = rows != nullptr && !rows->Source().empty() ? rows->Source()
-                                                                  : AssetUtility::GetDataTableAsset(table);
         fault.Line = rows != nullptr ? rows->LineOf(rowId) : 0;
         fault.RowId = rowId;
         fault.Column = std::string(column);
-        fault.What = std::move(what);
-        m_Faults.push_back(std::move(fault));
     }
 
     // A fault of the table as a whole.
-    void AddTable(std::string_view table, std::string what)
+    DataFault& AddTable(std::string_view table, std::string what)
     {
         const framework::DataTableBase* rows = m_Tables.Find(table);
-        DataFault fault;
+        DataFault& fault = m_Faults.emplace_back();
         fault.Table = std::string(table);
         fault.Source = rows != nullptr && !rows->Source().empty() ? rows->Source()
                                                                   : AssetUtility::GetDataTableAsset(table);
         fault.What = std::move(what);
-        m_Faults.push_back(std::move(fault));
+        return fault;
     }
 
     DataFaults Take() { return std::move(m_Faults); }
@@ -189,6 +189,7 @@ void Within(FaultList& findings, std::string_view table, const framework::DataTa
     }
 }
 
+// An id that must name a row of the target table; 0 names none where the column allows it.
 template <class Target>
 void Refers(FaultList& findings, std::string_view table, int rowId, std::string_view column, int id,
             const framework::DataTable<Target>& target, std::string_view targetName, bool zeroIsNone = true)
@@ -493,8 +494,6 @@ DataFaults DataCheck::CheckAll(const framework::DataTableComponent& tables,
 DataFaults DataCheck::CheckRowsPresent(const framework::DataTableComponent& tables,
                                        std::span<const char* const> tableNames)
 {
-    // Tables are found by their row types' names.
-    DataTableExtension::RegisterDataRowTypes();
     const Tables t(tables);
     FaultList findings(t);
     for (const char* name : tableNames)
