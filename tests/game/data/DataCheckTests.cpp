@@ -94,7 +94,6 @@ public:
     LoadedTables& operator=(const LoadedTables&) = delete;
 
     const framework::DataTableComponent& Service() const { return *m_Service; }
-    const framework::ResourceComponent& Assets() const { return *m_Assets; }
 
     // Every check the start-up runs.
     DataFaults CheckAll() const
