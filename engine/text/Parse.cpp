@@ -177,12 +177,24 @@ bool TryParseFloating(std::string_view text, double& result)
     return true;
 }
 
-std::string Quote(std::string_view text)
-{
-    return "'" + std::string(text) + "'";
-}
-
 } // namespace
+
+std::string QuoteText(std::string_view text)
+{
+    constexpr std::size_t Longest = 64;
+    constexpr std::size_t Kept = 48;
+    if (text.size() <= Longest)
+    {
+        return "'" + std::string(text) + "'";
+    }
+    // Cut before a character, never inside one of UTF-8's continuation bytes.
+    std::size_t cut = Kept;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+    {
+        --cut;
+    }
+    return "'" + std::string(text.substr(0, cut)) + "...' (" + std::to_string(text.size()) + " bytes)";
+}
 
 bool TryParseInt32(std::string_view text, int32_t& result)
 {
@@ -252,7 +264,7 @@ int32_t ParseInt32(std::string_view text)
     int32_t result = 0;
     if (!TryParseInt32(text, result))
     {
-        throw ParseException(Quote(text) + " is not a valid integer.");
+        throw ParseException(QuoteText(text) + " is not a valid integer.");
     }
     return result;
 }
@@ -262,7 +274,7 @@ int64_t ParseInt64(std::string_view text)
     int64_t result = 0;
     if (!TryParseInt64(text, result))
     {
-        throw ParseException(Quote(text) + " is not a valid 64-bit integer.");
+        throw ParseException(QuoteText(text) + " is not a valid 64-bit integer.");
     }
     return result;
 }
@@ -272,7 +284,7 @@ float ParseSingle(std::string_view text)
     float result = 0.0f;
     if (!TryParseSingle(text, result))
     {
-        throw ParseException(Quote(text) + " is not a valid float.");
+        throw ParseException(QuoteText(text) + " is not a valid float.");
     }
     return result;
 }
@@ -282,7 +294,7 @@ double ParseDouble(std::string_view text)
     double result = 0.0;
     if (!TryParseDouble(text, result))
     {
-        throw ParseException(Quote(text) + " is not a valid double.");
+        throw ParseException(QuoteText(text) + " is not a valid double.");
     }
     return result;
 }
@@ -292,7 +304,7 @@ bool ParseBool(std::string_view text)
     bool result = false;
     if (!TryParseBool(text, result))
     {
-        throw ParseException(Quote(text) + " is not a valid boolean.");
+        throw ParseException(QuoteText(text) + " is not a valid boolean.");
     }
     return result;
 }

@@ -33,4 +33,8 @@ float ParseSingle(std::string_view text);
 double ParseDouble(std::string_view text);
 bool ParseBool(std::string_view text);
 
+// A text as a message quotes it: between single quotes; a long one is cut to its start, followed by its
+// length, so a runaway cell does not fill the log.
+std::string QuoteText(std::string_view text);
+
 } // namespace engine

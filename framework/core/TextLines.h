@@ -5,11 +5,12 @@
 namespace framework
 {
 
-// Walks the lines of a text split on LF, CR or CRLF, numbered from 1. Stops early when fn returns
-// false; returns whether the walk reached the end.
+// Walks the lines of a text split on LF, CR or CRLF, numbered from 1; a UTF-8 byte-order mark at the
+// start belongs to no line. Stops early when fn returns false; returns whether the walk reached the end.
 template <class Fn> bool ForEachLine(std::string_view text, Fn&& fn)
 {
-    size_t position = 0;
+    constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+    size_t position = text.starts_with(ByteOrderMark) ? ByteOrderMark.size() : 0;
     int lineNumber = 0;
     while (position < text.size())
     {

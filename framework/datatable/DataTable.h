@@ -73,7 +73,8 @@ public:
     const T* MaxIdDataRow() const { return m_MaxIdRow; }
     const T* MinIdDataRow() const { return m_MinIdRow; }
 
-    bool AddDataRow(std::string_view dataRowString, const std::any& userData, std::string* error) override
+    bool AddDataRow(std::string_view dataRowString, int lineNumber, const std::any& userData,
+                    std::string* error) override
     {
         auto row = std::make_unique<T>();
         try
@@ -95,6 +96,7 @@ public:
         const T* raw = row.get();
         m_ById.emplace(id, raw);
         m_Rows.push_back(std::move(row));
+        NoteLine(id, lineNumber);
         if (m_MaxIdRow == nullptr || id > m_MaxIdRow->Id())
         {
             m_MaxIdRow = raw;

@@ -1,15 +1,14 @@
 #include "framework/datatable/DataTableComponent.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
-
 #include "engine/core/Log.h"
 #include "framework/core/FrameworkEntry.h"
 #include "framework/core/GameFrameworkException.h"
 #include "framework/core/TextLines.h"
 #include "framework/event/EventComponent.h"
 #include "framework/resource/ResourceComponent.h"
+
+#include <cstdlib>
+#include <cxxabi.h>
 
 namespace framework
 {
@@ -146,6 +145,7 @@ bool DataTableComponent::ParseData(DataTableBase* dataTable, std::string_view te
 bool DataTableComponent::Parse(DataTableBase* dataTable, std::string_view text, const std::any& userData,
                                std::string_view source, std::string* error)
 {
+    dataTable->m_Source = std::string(source);
     return ForEachLine(text,
                        [&](std::string_view line, int lineNumber)
                        {
@@ -154,7 +154,7 @@ bool DataTableComponent::Parse(DataTableBase* dataTable, std::string_view text, 
                                return true;
                            }
                            std::string reason;
-                           if (dataTable->AddDataRow(line, userData, &reason))
+                           if (dataTable->AddDataRow(line, lineNumber, userData, &reason))
                            {
                                return true;
                            }

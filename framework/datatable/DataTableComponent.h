@@ -18,10 +18,11 @@ namespace framework
 
 // Data tables, one per row type and name (the empty name is the unnamed table of a row type).
 //
-// Table text: lines separated by LF, CR or CRLF. Empty lines and lines whose first character is
-// "#" carry no row; every other line is handed to the row type's ParseDataRow. A line that fails
-// to parse (false or an exception) or repeats an Id stops the table there: a warning names the
-// table, the line number and the reason, and the load fails. Rows before that line stay.
+// Table text: lines separated by LF, CR or CRLF, after a byte-order mark if there is one. Empty
+// lines and lines whose first character is "#" carry no row; every other line is handed to the row
+// type's ParseDataRow. A line that fails to parse (false or an exception) or repeats an Id stops the
+// table there: a warning names the table, the line number and the reason, and the load fails. Rows
+// before that line stay. Every row remembers its line, so later checks of the rows can point at it.
 class DataTableComponent : public FrameworkComponent
 {
 public:
@@ -43,6 +44,12 @@ public:
     template <class T> DataTable<T>* GetDataTable(const std::string& name) const
     {
         return static_cast<DataTable<T>*>(Find(typeid(T), name));
+    }
+
+    // The table of a registered row type, for code that knows its tables by name only; null when none.
+    const DataTableBase* GetDataTable(const DataRowTypeEntry& rowType, const std::string& name = {}) const
+    {
+        return Find(rowType.RowType, name);
     }
 
     template <class T> bool HasDataTable(const std::string& name = {}) const

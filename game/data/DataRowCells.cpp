@@ -196,8 +196,8 @@ engine::Vector3 DataRowCells::ParsePlaneScale(std::string_view text)
     const auto parts = Split(text, ',');
     if (parts.size() < 2)
     {
-        throw DataRowException("'" + std::string(text) +
-                               "' is not a valid plane scale: it needs two elements.");
+        throw DataRowException(engine::QuoteText(text) +
+                               " is not a valid plane scale: it needs two elements.");
     }
     return {engine::ParseSingle(parts[0]), engine::ParseSingle(parts[1]), 1.0f};
 }

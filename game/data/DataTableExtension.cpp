@@ -20,7 +20,6 @@
 namespace Pavondel2
 {
 
-
 void DataTableExtension::RegisterDataRowTypes()
 {
     RegisterAssetRowTypes();
@@ -93,8 +92,8 @@ engine::Vector3 DataTableExtension::ParseVector3(std::string_view value)
     const auto splitedValue = DataRowCells::Split(value, ',');
     if (splitedValue.size() < 2)
     {
-        throw DataRowException("'" + std::string(value) +
-                               "' is not a valid vector: it needs at least two elements.");
+        throw DataRowException(engine::QuoteText(value) +
+                               " is not a valid vector: it needs at least two elements.");
     }
     const float x = engine::ParseSingle(splitedValue[0]);
     const float y = engine::ParseSingle(splitedValue[1]);

@@ -19,8 +19,8 @@ MapItemInfo ParseCell(std::string_view text)
     if (parts.size() != 3 || !engine::TryParseInt32(parts[0], chapter) ||
         !engine::TryParseInt32(parts[1], type))
     {
-        throw DataRowException("Layout cell '" + std::string(text) +
-                               "' is not \"chapter,type,direction\" with a whole chapter and type.");
+        throw DataRowException("Layout cell " + engine::QuoteText(text) +
+                               " is not \"chapter,type,direction\" with a whole chapter and type.");
     }
     MapItemInfo cell;
     cell.Chapter = chapter;
@@ -80,8 +80,8 @@ void DRAdventureMap::ParseLayout(std::string_view layout, std::vector<MapItemInf
             const auto close = piece.rfind(']');
             if (close == std::string_view::npos || close < open)
             {
-                throw DataRowException("Layout cell '" + std::string(piece) +
-                                       "' opens a branch with \"[\" but never closes it.");
+                throw DataRowException("Layout cell " + engine::QuoteText(piece) +
+                                       " opens a branch with \"[\" but never closes it.");
             }
             std::string branch;
             for (char c : piece.substr(open + 1, close - open - 1))

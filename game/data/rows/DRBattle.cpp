@@ -62,7 +62,8 @@ std::vector<int> DRBattle::ParseNum(std::string_view text)
     }
     catch (const std::exception& e)
     {
-        throw DataRowException("Num '" + std::string(text) + "' is not a list of piece counts: " + e.what());
+        throw DataRowException("Num " + engine::QuoteText(text) +
+                               " is not a list of piece counts: " + e.what());
     }
 }
 
@@ -77,8 +78,8 @@ std::vector<DRBattle::EnemyPiece> DRBattle::ParseEnemy(std::string_view text)
         if (parts.size() != 2 || !engine::TryParseInt32(parts[0], type) ||
             !engine::TryParseInt32(parts[1], value))
         {
-            throw DataRowException("Enemy entry '" + std::string(entry) +
-                                   "' is not two whole numbers \"attribute,value\".");
+            throw DataRowException("Enemy entry " + engine::QuoteText(entry) +
+                                   " is not two whole numbers \"attribute,value\".");
         }
         pieces.emplace_back(static_cast<AttributeType>(type), value);
     }

@@ -34,8 +34,8 @@ template <class Parse> auto DRParam::ReadValue(const char* grammar, Parse parse)
     }
     catch (const std::exception& e)
     {
-        throw DataRowException("Parameter '" + m_Name + "' value '" + m_Value + "' is not " + grammar + ": " +
-                               e.what());
+        throw DataRowException("Parameter '" + m_Name + "' value " + engine::QuoteText(m_Value) + " is not " +
+                               grammar + ": " + e.what());
     }
 }
 

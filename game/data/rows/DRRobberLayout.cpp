@@ -57,8 +57,8 @@ std::vector<DRRobberLayout::Parameter> DRRobberLayout::ParseParameters(std::stri
             !engine::TryParseInt32(parts[1], parameter.Min) ||
             !engine::TryParseInt32(parts[2], parameter.Max))
         {
-            throw DataRowException("Parameter entry '" + std::string(entry) +
-                                   "' is not three whole numbers \"id,min,max\".");
+            throw DataRowException("Parameter entry " + engine::QuoteText(entry) +
+                                   " is not three whole numbers \"id,min,max\".");
         }
         parameters.push_back(parameter);
     }

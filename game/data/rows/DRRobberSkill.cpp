@@ -24,8 +24,8 @@ bool DRRobberSkill::ParseDataRow(std::string_view dataRowString, const std::any&
         }
         else if (m_Type == SkillType::Summon && GetIntArrayValue().size() != 2)
         {
-            throw DataRowException("a Summon skill needs two numbers \"least,greatest\", not '" +
-                                   m_SkillPara + "'.");
+            throw DataRowException("a Summon skill needs two numbers \"least,greatest\", not " +
+                                   engine::QuoteText(m_SkillPara) + ".");
         }
     }
     catch (const std::exception& e)
@@ -40,8 +40,8 @@ float DRRobberSkill::GetFloatValue() const
     float value = 0.0f;
     if (!engine::TryParseSingle(m_SkillPara, value))
     {
-        throw DataRowException("SkillPara '" + m_SkillPara + "' of robber skill " + std::to_string(m_Id) +
-                               " is not a number.");
+        throw DataRowException("SkillPara " + engine::QuoteText(m_SkillPara) + " of robber skill " +
+                               std::to_string(m_Id) + " is not a number.");
     }
     return value;
 }
@@ -54,8 +54,8 @@ std::vector<int> DRRobberSkill::GetIntArrayValue() const
     }
     catch (const std::exception& e)
     {
-        throw DataRowException("SkillPara '" + m_SkillPara + "' of robber skill " + std::to_string(m_Id) +
-                               " is not a list of whole numbers: " + e.what());
+        throw DataRowException("SkillPara " + engine::QuoteText(m_SkillPara) + " of robber skill " +
+                               std::to_string(m_Id) + " is not a list of whole numbers: " + e.what());
     }
 }
 

@@ -6,6 +6,8 @@
 #include "framework/core/Log.h"
 #include "framework/datatable/LoadDataTableEventArgs.h"
 #include "framework/event/EventComponent.h"
+#include "framework/resource/ResourceComponent.h"
+#include "game/data/DataCheck.h"
 #include "game/data/DataTableExtension.h"
 #include "game/frame/AssetUtility.h"
 #include "game/frame/Constant.h"
@@ -36,6 +38,8 @@ void ProcedurePreload::OnEnter(ProcedureOwner& procedureOwner)
     subscribe(framework::LoadDataTableFailureEventArgs::EventId(), &ProcedurePreload::OnLoadDataTableFailure);
 
     m_LoadedFlag.clear();
+    m_DataChecked = false;
+    m_DataBroken = false;
     m_Current = 0;
     m_Total = 5;
     PreloadResources();
@@ -51,6 +55,22 @@ void ProcedurePreload::OnUpdate(ProcedureOwner& procedureOwner, float elapseSeco
         {
             return;
         }
+    }
+    // Broken data stops the start here, with what is wrong and where, rather than later in play.
+    if (!m_DataChecked)
+    {
+        m_DataChecked = true;
+        const DataFaults faults =
+            DataCheck::CheckAll(*GameEntry::DataTable, *GameEntry::Resource, DataTableNames);
+        m_DataBroken = !faults.empty();
+        if (m_DataBroken)
+        {
+            FailStartup(DataCheck::Report(faults));
+        }
+    }
+    if (m_DataBroken)
+    {
+        return;
     }
     SetIntValue(procedureOwner, Constant::ProcedureData::LoadedResourceCount,
                 static_cast<int>(m_LoadedFlag.size()));

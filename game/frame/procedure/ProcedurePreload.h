@@ -14,7 +14,8 @@ class GameEventArgs;
 namespace Pavondel2
 {
 
-// Loads the configuration, every data table and the first sprite atlases, counting the loading progress.
+// Loads the configuration, every data table and the first sprite atlases, counting the loading progress;
+// then checks the tables as a whole, and goes on only when they hold no fault.
 class ProcedurePreload : public ProcedureBase
 {
 public:
@@ -73,6 +74,8 @@ private:
     void OnLoadDataTableFailure(const framework::GameEventArgs& e);
 
     std::map<std::string, bool> m_LoadedFlag;
+    bool m_DataChecked = false;
+    bool m_DataBroken = false;
     int m_Current = 0;
     int m_Total = 0;
 };

@@ -150,6 +150,19 @@ TEST(ParseText, MessagesNameTheTextAndKind)
     EXPECT_EQ(messageOf([] { ParseDouble("1,5"); }), "'1,5' is not a valid double.");
     EXPECT_EQ(messageOf([] { ParseBool("1"); }), "'1' is not a valid boolean.");
     EXPECT_EQ(messageOf([] { ParseSingle(""); }), "'' is not a valid float.");
+    // A runaway text is quoted by its start and its length.
+    EXPECT_EQ(messageOf([] { ParseInt32(std::string(5000, '9')); }),
+              "'" + std::string(48, '9') + "...' (5000 bytes) is not a valid integer.");
+}
+
+TEST(ParseText, QuoteTextCutsLongTextsBetweenCharacters)
+{
+    EXPECT_EQ(QuoteText(""), "''");
+    EXPECT_EQ(QuoteText(std::string(64, 'a')), "'" + std::string(64, 'a') + "'");
+    EXPECT_EQ(QuoteText(std::string(65, 'a')), "'" + std::string(48, 'a') + "...' (65 bytes)");
+    // A three-byte character across the cut stays whole or goes whole.
+    const std::string text = std::string(46, 'a') + "\xE4\xB8\xAD" + std::string(30, 'b');
+    EXPECT_EQ(QuoteText(text), "'" + std::string(46, 'a') + "...' (79 bytes)");
 }
 
 } // namespace

@@ -179,6 +179,28 @@ TEST_F(DataTableTest, ABadLineStopsTheTableWithItsLineNumberAndReason)
     }
 }
 
+TEST_F(DataTableTest, RowsRememberTheirLinesAndTheTextTheyCameFrom)
+{
+    // A byte-order mark before the header belongs to no line: the comment after it is still one.
+    m_Folder.Write("Assets/Game/DataTables/Fruit.txt",
+                   "\xEF\xBB\xBF#\tId\tName\tPrice\r\n\t5\tPear\t30\r\n\r\n# late comment\n\t2\tApple\t10");
+    DataTable<DRFruit>* table = Fruit();
+    EXPECT_EQ(table->Source(), "");
+    m_Tables->ReadData(table, "Assets/Game/DataTables/Fruit.txt", 100);
+    Step();
+    ASSERT_EQ(table->Count(), 2);
+    EXPECT_EQ(table->Source(), "Assets/Game/DataTables/Fruit.txt");
+    EXPECT_EQ(table->LineOf(5), 2);
+    EXPECT_EQ(table->LineOf(2), 5);
+    EXPECT_EQ(table->LineOf(3), 0);
+
+    // Text parsed directly is named after its row type.
+    DataTable<DRFruit>* other = m_Tables->CreateDataTable<DRFruit>("Other");
+    ASSERT_TRUE(m_Tables->ParseData(other, "\n\t7\tFig\t50\n"));
+    EXPECT_NE(other->Source().find("DRFruit.Other"), std::string::npos) << other->Source();
+    EXPECT_EQ(other->LineOf(7), 2);
+}
+
 TEST_F(DataTableTest, ReadDataParsesInALaterFrameAndFiresSuccess)
 {
     m_Folder.Write("Assets/Game/DataTables/Fruit.txt", "#\tId\tName\tPrice\n\t1\tApple\t10\n\t2\tPear\t20\n");
@@ -261,6 +283,9 @@ TEST_F(DataTableTest, TablesAreKeptPerRowTypeAndName)
     EXPECT_EQ(extra->Name(), "Extra");
     EXPECT_EQ(m_Tables->GetDataTable<DRFruit>(), unnamed);
     EXPECT_EQ(m_Tables->GetDataTable<DRFruit>("Extra"), extra);
+    EXPECT_EQ(m_Tables->GetDataTable(*entry), unnamed);
+    EXPECT_EQ(m_Tables->GetDataTable(*entry, "Extra"), extra);
+    EXPECT_EQ(m_Tables->GetDataTable(*entry, "Other"), nullptr);
     EXPECT_EQ(m_Tables->GetDataTable<DRVegetable>(), nullptr);
     EXPECT_THROW(m_Tables->CreateDataTable(*entry, "Extra"), framework::GameFrameworkException);
 

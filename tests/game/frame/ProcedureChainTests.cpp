@@ -22,6 +22,7 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <typeindex>
 
 namespace Pavondel2
@@ -154,6 +155,34 @@ TEST_F(ProcedureChainTest, ABrokenTableStopsThePreloadAndReportsItsAssetAndReaso
     EXPECT_NE(failure.find("Assets/Game/DataTables/Param.txt"), std::string::npos) << failure;
     EXPECT_NE(failure.find("not-a-number"), std::string::npos) << failure;
     // Every load still counts one step, the failed one too.
+    EXPECT_EQ(m_Progress.size(), 39u);
+}
+
+TEST_F(ProcedureChainTest, TablesThatLoadButNameNothingStopThePreloadAtTheDataCheck)
+{
+    testsupport::TempFolder assets;
+    std::filesystem::copy(testsupport::SourceDir() / "Assets", assets.Path() / "Assets",
+                          std::filesystem::copy_options::recursive);
+    // Every row of Income gone: the table loads, but no arena could earn.
+    std::istringstream shipped(testsupport::ReadFile(assets.Path() / "Assets/Game/DataTables/Income.txt"));
+    std::string income;
+    for (std::string line; std::getline(shipped, line);)
+    {
+        income += line.starts_with("#") ? line + "\n" : "";
+    }
+    assets.Write("Assets/Game/DataTables/Income.txt", income);
+
+    testsupport::LogCapture log;
+    Launch(assets.Path());
+    RunUntilMain(200);
+
+    EXPECT_EQ(m_Entered.back(), std::type_index(typeid(ProcedurePreload)));
+    ASSERT_TRUE(Launcher::StartupFailure().has_value());
+    const std::string& failure = *Launcher::StartupFailure();
+    EXPECT_EQ(failure,
+              "Data table 'Assets/Game/DataTables/Income.txt' has no rows, and the game needs them.");
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, failure), 1);
+    // Every load counted its step; the check comes after them all.
     EXPECT_EQ(m_Progress.size(), 39u);
 }
 
