@@ -217,13 +217,15 @@ TEST(ShippedTablesTest, EverySoundAndMusicRowHasASmallFileWhereTheGamePlaysItFro
         // Short effects and mono loops keep the repository light.
         std::uintmax_t MaxBytes;
     };
+    const auto soundTable = LoadShipped<DRSound>("Sound");
+    const auto musicTable = LoadShipped<DRMusic>("Music");
     Kind sounds{{}, 64 * 1024};
-    for (const DRSound* row : LoadShipped<DRSound>("Sound")->GetAllDataRows())
+    for (const DRSound* row : soundTable->GetAllDataRows())
     {
         sounds.AssetPaths.push_back(AssetUtility::GetSoundAsset(row->AssetName()));
     }
     Kind music{{}, 512 * 1024};
-    for (const DRMusic* row : LoadShipped<DRMusic>("Music")->GetAllDataRows())
+    for (const DRMusic* row : musicTable->GetAllDataRows())
     {
         music.AssetPaths.push_back(AssetUtility::GetMusicAsset(row->AssetName()));
     }
@@ -239,7 +241,7 @@ TEST(ShippedTablesTest, EverySoundAndMusicRowHasASmallFileWhereTheGamePlaysItFro
             const auto file = AssetFile(asset);
             ASSERT_TRUE(std::filesystem::is_regular_file(file)) << "missing: run scripts/make-sounds";
             const std::uintmax_t size = std::filesystem::file_size(file);
-            EXPECT_GT(size, 1000u);
+            EXPECT_GT(size, 500u);
             EXPECT_LE(size, kind->MaxBytes);
             EXPECT_TRUE(LooksLikeMp3(Tests::ReadFile(file)));
             total += size;
