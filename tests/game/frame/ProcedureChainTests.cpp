@@ -205,5 +205,35 @@ TEST_F(ProcedureChainTest, DictionariesReadForThePreloadCountAsItsLoads)
     EXPECT_EQ(m_Progress.size(), 39u + 2u + 1u);
 }
 
+TEST_F(ProcedureChainTest, TheSceneChangeLogsItsProgressAndTheAtlasesTheMainSceneWaitsFor)
+{
+    testsupport::TempFolder assets;
+    std::filesystem::copy(testsupport::SourceDir() / "Assets", assets.Path() / "Assets",
+                          std::filesystem::copy_options::recursive);
+    const std::string main = AssetUtility::GetSceneAsset("Main");
+    assets.Write(main, R"({"name": "Main", "children": [
+        {"name": "Sign", "components": [{"type": "Image", "fields": {"atlas": "UI", "sprite": "U_Logo"}}]}]})");
+
+    testsupport::LogCapture log;
+    Launch(assets.Path());
+    RunUntilMain();
+    ASSERT_EQ(m_Entered.back(), std::type_index(typeid(ProcedureMain)));
+
+    std::vector<std::string> lines;
+    for (const std::string& line : log.At(engine::LogLevel::Info))
+    {
+        if (line.rfind("Load scene '" + main + "'", 0) == 0)
+        {
+            lines.push_back(line);
+        }
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "Load scene '" + main + "' update, progress '50.00 %'.",
+                         "Load scene '" + main + "' dependency asset 'UI', count '1/1'.",
+                         "Load scene '" + main + "' update, progress '100.00 %'.",
+                         "Load scene '" + main + "' OK.",
+                     }));
+}
+
 } // namespace
 } // namespace Pavondel2
