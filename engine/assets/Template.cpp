@@ -3,6 +3,7 @@
 #include "engine/assets/AssetFields.h"
 #include "engine/core/Files.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace engine
@@ -159,6 +160,31 @@ Template Template::Load(const std::filesystem::path& path)
         throw AssetFormatException("Can not read template file '" + path.string() + "'.");
     }
     return Parse(*text, path.string());
+}
+
+namespace
+{
+void CollectAtlasNames(const TemplateNode& node, std::vector<std::string>& names)
+{
+    for (const TemplateComponent& component : node.Components)
+    {
+        const auto atlas = component.Fields.find("atlas");
+        if (atlas == component.Fields.end() || !atlas->is_string())
+            continue;
+        const std::string name = atlas->get<std::string>();
+        if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end())
+            names.push_back(name);
+    }
+    for (const TemplateNode& child : node.Children)
+        CollectAtlasNames(child, names);
+}
+} // namespace
+
+std::vector<std::string> Template::AtlasNames() const
+{
+    std::vector<std::string> names;
+    CollectAtlasNames(m_Root, names);
+    return names;
 }
 
 } // namespace engine

@@ -72,6 +72,10 @@ public:
     const std::string& SourceName() const { return m_SourceName; }
     const TemplateNode& Root() const { return m_Root; }
 
+    // The sprite atlases its parts draw from (the "atlas" field of images and sprite renderers),
+    // each once, in the order the tree names them.
+    std::vector<std::string> AtlasNames() const;
+
 private:
     std::string m_SourceName;
     TemplateNode m_Root;

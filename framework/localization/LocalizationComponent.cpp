@@ -1,6 +1,8 @@
 #include "framework/localization/LocalizationComponent.h"
 
 #include "framework/core/FrameworkEntry.h"
+#include "framework/event/EventComponent.h"
+#include "framework/localization/LoadDictionaryEventArgs.h"
 #include "framework/resource/Asset.h"
 #include "framework/resource/ResourceComponent.h"
 
@@ -19,15 +21,23 @@ void LocalizationComponent::SetDictionaryParser(DictionaryParser parser)
 void LocalizationComponent::ReadData(const std::string& dictionaryAssetName, int priority,
                                      DictionaryReadCallback callback, std::any userData)
 {
-    auto finish = [this, callback](const std::string& name, bool success, const std::string& error)
+    // The userData the reader gave comes back with the outcome's event.
+    auto finish = [this, callback](const std::string& name, bool success, const std::string& error,
+                                   float duration, const std::any& data)
     {
         --m_LoadingCount;
-        if (success)
-            Log::Info("Load dictionary '{0}' OK.", name);
-        else
+        if (!success)
             Log::Warning("Load dictionary failure, asset name '{0}', error message '{1}'.", name, error);
         if (callback)
             callback(name, success, error);
+        GameEventArgs* e =
+            success
+                ? static_cast<GameEventArgs*>(LoadDictionarySuccessEventArgs::Create(name, duration, data))
+                : LoadDictionaryFailureEventArgs::Create(name, error, data);
+        if (auto* events = FrameworkEntry::GetComponent<EventComponent>())
+            events->Fire(this, e);
+        else
+            ReferencePool::Release(e);
     };
 
     ++m_LoadingCount;
@@ -35,27 +45,29 @@ void LocalizationComponent::ReadData(const std::string& dictionaryAssetName, int
     if (resource == nullptr || dictionaryAssetName.empty())
     {
         finish(dictionaryAssetName, false,
-               dictionaryAssetName.empty() ? "the asset name is empty" : "there is no resource service");
+               dictionaryAssetName.empty() ? "the asset name is empty" : "there is no resource service", 0.0f,
+               userData);
         return;
     }
-    resource->LoadAsset(
-        dictionaryAssetName, priority,
-        LoadAssetCallbacks(
-            [this, finish](const std::string& name, std::shared_ptr<const Asset> asset, float,
-                           const std::any& data)
-            {
-                const auto* text = dynamic_cast<const TextAsset*>(asset.get());
-                if (text == nullptr)
-                {
-                    finish(name, false, "the asset is not a text");
-                    return;
-                }
-                const bool parsed = ParseData(text->Text(), data);
-                finish(name, parsed, parsed ? std::string() : "the dictionary data is damaged");
-            },
-            [finish](const std::string& name, LoadResourceStatus, const std::string& error, const std::any&)
-            { finish(name, false, error); }),
-        std::move(userData));
+    resource->LoadAsset(dictionaryAssetName, priority,
+                        LoadAssetCallbacks(
+                            [this, finish](const std::string& name, std::shared_ptr<const Asset> asset,
+                                           float duration, const std::any& data)
+                            {
+                                const auto* text = dynamic_cast<const TextAsset*>(asset.get());
+                                if (text == nullptr)
+                                {
+                                    finish(name, false, "the asset is not a text", duration, data);
+                                    return;
+                                }
+                                const bool parsed = ParseData(text->Text(), data);
+                                finish(name, parsed,
+                                       parsed ? std::string() : "the dictionary data is damaged", duration,
+                                       data);
+                            },
+                            [finish](const std::string& name, LoadResourceStatus, const std::string& error,
+                                     const std::any& data) { finish(name, false, error, 0.0f, data); }),
+                        std::move(userData));
 }
 
 bool LocalizationComponent::ParseData(const std::string& dictionaryString, const std::any& userData)

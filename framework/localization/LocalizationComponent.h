@@ -48,8 +48,10 @@ public:
     void SetDictionaryParser(DictionaryParser parser);
 
     // Loads the dictionary asset through the resource service ("Assets/Game/Localization/{language}/
-    // Dictionaries/{name}.xml") and parses it in a later update. Logs the outcome; the callback, when
-    // given, hears it too. Without a resource service the read fails at once.
+    // Dictionaries/{name}.xml") and parses it in a later update. The outcome is fired as
+    // LoadDictionarySuccessEventArgs or LoadDictionaryFailureEventArgs with userData (a failure is
+    // logged as well); the callback, when given, hears it first. Without a resource service the read
+    // fails at once.
     void ReadData(const std::string& dictionaryAssetName, int priority = 0,
                   DictionaryReadCallback callback = {}, std::any userData = {});
     // Dictionaries asked for and not read yet.

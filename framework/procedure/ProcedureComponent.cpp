@@ -67,6 +67,11 @@ void ProcedureComponent::Update(float elapseSeconds, float realElapseSeconds)
     m_Fsm->Update(elapseSeconds, realElapseSeconds);
 }
 
+void ProcedureComponent::OnApplicationQuit()
+{
+    Shutdown();
+}
+
 void ProcedureComponent::Shutdown()
 {
     if (m_Fsm != nullptr)

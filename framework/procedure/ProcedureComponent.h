@@ -26,6 +26,10 @@ public:
 
     int Priority() const override { return UpdatePriority::Procedure; }
     void Update(float elapseSeconds, float realElapseSeconds) override;
+    // Quitting leaves the current procedure (isShutdown set) while the scene and the other services
+    // still stand, so its leaving steps find what they save, hide and close; Shutdown then has
+    // nothing left to leave.
+    void OnApplicationQuit() override;
     void Shutdown() override;
 
     // Throws GameFrameworkException when already initialised, for a bad procedure list, or when

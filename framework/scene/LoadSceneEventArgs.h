@@ -38,6 +38,79 @@ private:
     std::any m_UserData;
 };
 
+// Fired (queued) each time more of a scene load is done: once its file is read, then after each of
+// its dependency assets; Progress runs up to 1, reached just before the success.
+class LoadSceneUpdateEventArgs : public GameEventArgsOf<LoadSceneUpdateEventArgs>
+{
+public:
+    static LoadSceneUpdateEventArgs* Create(std::string sceneAssetName, float progress, std::any userData)
+    {
+        auto* e = ReferencePool::Acquire<LoadSceneUpdateEventArgs>();
+        e->m_SceneAssetName = std::move(sceneAssetName);
+        e->m_Progress = progress;
+        e->m_UserData = std::move(userData);
+        return e;
+    }
+
+    const std::string& SceneAssetName() const { return m_SceneAssetName; }
+    // 0..1: the share of the scene file and its dependency assets that is loaded.
+    float Progress() const { return m_Progress; }
+    const std::any& UserData() const { return m_UserData; }
+
+    void Clear() override
+    {
+        m_SceneAssetName.clear();
+        m_Progress = 0.0f;
+        m_UserData.reset();
+    }
+
+private:
+    std::string m_SceneAssetName;
+    float m_Progress = 0.0f;
+    std::any m_UserData;
+};
+
+// Fired (queued) when one of the assets a scene needs before it is made (a sprite atlas its images
+// draw from) has come, whether it could be had or not: the LoadedCount-th of TotalCount.
+class LoadSceneDependencyAssetEventArgs : public GameEventArgsOf<LoadSceneDependencyAssetEventArgs>
+{
+public:
+    static LoadSceneDependencyAssetEventArgs* Create(std::string sceneAssetName,
+                                                     std::string dependencyAssetName, int loadedCount,
+                                                     int totalCount, std::any userData)
+    {
+        auto* e = ReferencePool::Acquire<LoadSceneDependencyAssetEventArgs>();
+        e->m_SceneAssetName = std::move(sceneAssetName);
+        e->m_DependencyAssetName = std::move(dependencyAssetName);
+        e->m_LoadedCount = loadedCount;
+        e->m_TotalCount = totalCount;
+        e->m_UserData = std::move(userData);
+        return e;
+    }
+
+    const std::string& SceneAssetName() const { return m_SceneAssetName; }
+    const std::string& DependencyAssetName() const { return m_DependencyAssetName; }
+    int LoadedCount() const { return m_LoadedCount; }
+    int TotalCount() const { return m_TotalCount; }
+    const std::any& UserData() const { return m_UserData; }
+
+    void Clear() override
+    {
+        m_SceneAssetName.clear();
+        m_DependencyAssetName.clear();
+        m_LoadedCount = 0;
+        m_TotalCount = 0;
+        m_UserData.reset();
+    }
+
+private:
+    std::string m_SceneAssetName;
+    std::string m_DependencyAssetName;
+    int m_LoadedCount = 0;
+    int m_TotalCount = 0;
+    std::any m_UserData;
+};
+
 // Fired (queued) when a scene could not be loaded; nothing of it was made.
 class LoadSceneFailureEventArgs : public GameEventArgsOf<LoadSceneFailureEventArgs>
 {

@@ -1,6 +1,7 @@
 #include "framework/scene/SceneComponent.h"
 
 #include "engine/assets/Instantiate.h"
+#include "engine/assets/SpriteAtlasProvider.h"
 #include "engine/assets/Template.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
@@ -29,12 +30,23 @@ struct SceneComponent::State
 
     struct Loading
     {
+        // Tells this load from a later one of the same scene.
+        int Serial = 0;
         int RequestedFrame = 0;
         std::any UserData;
         // A load the resource service answered inside the request waits here for a later frame.
         bool Answered = false;
         std::shared_ptr<const framework::Asset> Loaded;
         std::string Error;
+        // Once the file is read: the scene waits for its dependency assets before it is made.
+        float Duration = 0.0f;
+        int DependencyCount = 0;
+        int DependenciesLoaded = 0;
+
+        float Progress() const
+        {
+            return static_cast<float>(1 + DependenciesLoaded) / static_cast<float>(1 + DependencyCount);
+        }
     };
 
     struct Unloading
@@ -64,6 +76,7 @@ struct SceneComponent::State
     std::vector<Unloading> UnloadingScenes;
     // The scene whose LoadAsset call is running, so an answer inside that call can be told apart.
     std::string Requesting;
+    int LastSerial = 0;
 };
 
 namespace
@@ -139,6 +152,7 @@ void SceneComponent::LoadScene(const std::string& sceneAssetName, int priority, 
     }
 
     State::Loading loading;
+    loading.Serial = ++m_State->LastSerial;
     loading.RequestedFrame = FrameworkEntry::FrameCount();
     loading.UserData = userData;
     m_State->LoadingScenes.emplace(sceneAssetName, std::move(loading));
@@ -210,23 +224,90 @@ void SceneComponent::Finish(const std::string& sceneAssetName, const std::shared
     {
         return;
     }
-    std::any userData = std::move(it->second.UserData);
-    m_State->LoadingScenes.erase(it);
-
-    engine::World* world = engine::World::Current();
+    it->second.Answered = false;
     std::shared_ptr<const engine::Template> scene = AssetAs<engine::Template>(asset);
     if (error.empty() && scene == nullptr)
     {
         error = "Scene asset '" + sceneAssetName + "' is not a scene.";
     }
-    if (error.empty() && world == nullptr)
-    {
-        error = "There is no world to load scene '" + sceneAssetName + "' into.";
-    }
     if (!error.empty())
     {
+        std::any userData = std::move(it->second.UserData);
+        m_State->LoadingScenes.erase(it);
         FireEvent(this,
                   LoadSceneFailureEventArgs::Create(sceneAssetName, std::move(error), std::move(userData)));
+        return;
+    }
+
+    // The atlases the scene's images draw from come first, so it shows whole in its first frame.
+    State::Loading& loading = it->second;
+    loading.Loaded = asset;
+    loading.Duration = duration;
+    const std::vector<std::string> atlases = scene->AtlasNames();
+    loading.DependencyCount = static_cast<int>(atlases.size());
+    const int serial = loading.Serial;
+    FireEvent(this, LoadSceneUpdateEventArgs::Create(sceneAssetName, loading.Progress(), loading.UserData));
+    if (atlases.empty())
+    {
+        Make(sceneAssetName);
+        return;
+    }
+    std::weak_ptr<State> weak = m_State;
+    for (const std::string& atlas : atlases)
+    {
+        // An atlas that cannot be had still counts: the images show without it, as they would anyway.
+        auto arrived = [this, weak, sceneAssetName, serial, atlas](std::shared_ptr<const engine::SpriteAtlas>)
+        {
+            if (weak.lock() != nullptr)
+            {
+                OnDependencyArrived(sceneAssetName, serial, atlas);
+            }
+        };
+        if (!engine::SpriteAtlasProvider::RequestAtlas(atlas, std::move(arrived)))
+        {
+            OnDependencyArrived(sceneAssetName, serial, atlas);
+        }
+    }
+}
+
+void SceneComponent::OnDependencyArrived(const std::string& sceneAssetName, int serial,
+                                         const std::string& dependencyAssetName)
+{
+    const auto it = m_State->LoadingScenes.find(sceneAssetName);
+    if (it == m_State->LoadingScenes.end() || it->second.Serial != serial)
+    {
+        return;
+    }
+    State::Loading& loading = it->second;
+    ++loading.DependenciesLoaded;
+    FireEvent(this, LoadSceneDependencyAssetEventArgs::Create(sceneAssetName, dependencyAssetName,
+                                                              loading.DependenciesLoaded,
+                                                              loading.DependencyCount, loading.UserData));
+    FireEvent(this, LoadSceneUpdateEventArgs::Create(sceneAssetName, loading.Progress(), loading.UserData));
+    if (loading.DependenciesLoaded == loading.DependencyCount)
+    {
+        Make(sceneAssetName);
+    }
+}
+
+void SceneComponent::Make(const std::string& sceneAssetName)
+{
+    const auto it = m_State->LoadingScenes.find(sceneAssetName);
+    if (it == m_State->LoadingScenes.end())
+    {
+        return;
+    }
+    std::any userData = std::move(it->second.UserData);
+    const std::shared_ptr<const engine::Template> scene = AssetAs<engine::Template>(it->second.Loaded);
+    const float duration = it->second.Duration;
+    m_State->LoadingScenes.erase(it);
+
+    engine::World* world = engine::World::Current();
+    if (world == nullptr)
+    {
+        FireEvent(this, LoadSceneFailureEventArgs::Create(
+                            sceneAssetName, "There is no world to load scene '" + sceneAssetName + "' into.",
+                            std::move(userData)));
         return;
     }
 

@@ -14,8 +14,11 @@ namespace framework
 
 // Additive loading and unloading of scenes by asset name ("Assets/Game/Scenes/Splash.scene.json").
 // A scene file is a template whose root stands for the scene (engine/assets/Instantiate.h); loading
-// reads it through the resource service and makes its root objects in the current world, in a
-// later frame than the call; then LoadSceneSuccessEventArgs or LoadSceneFailureEventArgs is fired.
+// reads it through the resource service, then asks the engine's atlas provider for the sprite
+// atlases its images draw from (its dependency assets), and makes its root objects in the current
+// world once they have all come, in a later frame than the call. LoadSceneUpdateEventArgs reports the
+// progress after the file and after each dependency (LoadSceneDependencyAssetEventArgs); then
+// LoadSceneSuccessEventArgs or LoadSceneFailureEventArgs is fired.
 // Unloading destroys the scene's root objects in a later frame and fires UnloadSceneSuccessEventArgs.
 // Several scenes may be loaded at once. Loading a scene that is loaded, loading or unloading, and
 // unloading one that is not loaded (or is still loading), are refused with a warning and no event.
@@ -43,8 +46,13 @@ public:
     struct State;
 
 private:
+    // The scene file has been read (or could not be).
     void Finish(const std::string& sceneAssetName, const std::shared_ptr<const Asset>& asset,
                 std::string error, float duration);
+    void OnDependencyArrived(const std::string& sceneAssetName, int serial,
+                             const std::string& dependencyAssetName);
+    // Makes the scene's objects once everything it needs is there.
+    void Make(const std::string& sceneAssetName);
 
     std::shared_ptr<State> m_State;
 };

@@ -3,6 +3,8 @@
 #include "engine/app/Application.h"
 #include "framework/core/FrameworkEntry.h"
 #include "framework/core/Log.h"
+#include "framework/entity/EntityComponent.h"
+#include "framework/entity/EntityLogic.h"
 #include "framework/resource/ResourceComponent.h"
 
 #include <algorithm>
@@ -87,6 +89,15 @@ float SoundComponent::EffectiveVolume(const PlayingSound& sound) const
     return std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
 }
 
+bool SoundComponent::BindingShown(const PlayingSound& sound)
+{
+    if (sound.BindingEntity == nullptr)
+        return true;
+    const EntityComponent* entities = FrameworkEntry::GetComponent<EntityComponent>();
+    return entities != nullptr && entities->GetEntity(sound.BindingEntityId) == sound.BindingEntity &&
+           sound.BindingEntity->Available();
+}
+
 void SoundComponent::ApplyVolume(PlayingSound& sound)
 {
     const float volume = EffectiveVolume(sound);
@@ -112,7 +123,7 @@ void SoundComponent::ApplyGroup(const std::string& soundGroupName)
 
 std::optional<int> SoundComponent::PlaySound(const std::string& soundAssetName,
                                              const std::string& soundGroupName, int priority,
-                                             const PlaySoundParams& params)
+                                             const PlaySoundParams& params, const EntityLogic* bindingEntity)
 {
     if (!HasSoundGroup(soundGroupName))
     {
@@ -120,6 +131,16 @@ std::optional<int> SoundComponent::PlaySound(const std::string& soundAssetName,
         return std::nullopt;
     }
     PlayingSound sound;
+    if (bindingEntity != nullptr)
+    {
+        sound.BindingEntityId = bindingEntity->Id();
+        sound.BindingEntity = bindingEntity;
+        if (!BindingShown(sound))
+        {
+            Log::Debug("Sound '{0}' is not played: the entity it belongs to is not shown.", soundAssetName);
+            return std::nullopt;
+        }
+    }
     sound.SerialId = ++m_Serial;
     sound.AssetName = soundAssetName;
     sound.GroupName = soundGroupName;
@@ -220,6 +241,13 @@ void SoundComponent::Update(float /*elapseSeconds*/, float realElapseSeconds)
             it = m_Playing.erase(it);
             continue;
         }
+        if (!BindingShown(sound))
+        {
+            if (!silent)
+                device.Stop(sound.Handle);
+            it = m_Playing.erase(it);
+            continue;
+        }
         if (sound.FadeSeconds > 0.0f && sound.Fade < 1.0f)
         {
             sound.FadeElapsed += delta;
@@ -235,6 +263,12 @@ void SoundComponent::Update(float /*elapseSeconds*/, float realElapseSeconds)
     {
         PlayingSound& sound = *it;
         sound.FadeElapsed += delta;
+        if (!BindingShown(sound))
+        {
+            device.Stop(sound.Handle);
+            it = m_Stopping.erase(it);
+            continue;
+        }
         if (sound.FadeElapsed >= sound.FadeSeconds || !device.IsPlaying(sound.Handle))
         {
             sound.Fade = 0.0f;

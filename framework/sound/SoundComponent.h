@@ -13,6 +13,7 @@
 namespace framework
 {
 
+class EntityLogic;
 class SoundComponent;
 
 // How one sound is played.
@@ -55,7 +56,8 @@ private:
 // null device. A sound is heard at group volume × volume in group (0 while the group is muted) ×
 // its fade. Fades in and out run on real time, so game speed does not stretch them. A sound file
 // that cannot be loaded is logged once per path and plays as silence: a loop stays "playing" until
-// stopped, a one-shot ends at the next update.
+// stopped, a one-shot ends at the next update. A sound bound to an entity belongs to it: it ends,
+// fading or not, at the first update after the entity is hidden or destroyed.
 class SoundComponent : public FrameworkComponent
 {
 public:
@@ -74,6 +76,10 @@ public:
         float FadeFrom = 1.0f;
         // The device volume last sent.
         float SentVolume = -1.0f;
+        // The entity the sound belongs to (0 and null for none). The pointer is only compared with
+        // what the entity service shows under the id, never followed on its own.
+        int BindingEntityId = 0;
+        const EntityLogic* BindingEntity = nullptr;
     };
 
     SoundComponent();
@@ -88,10 +94,12 @@ public:
     SoundGroup* GetSoundGroup(const std::string& soundGroupName);
     std::vector<std::string> GetSoundGroupNames() const;
 
-    // The serial id of the new sound, or nothing when the group does not exist (logged). The asset
-    // name is turned into a file through the resource service's asset root when there is one.
+    // The serial id of the new sound, or nothing when the group does not exist (logged) or the
+    // binding entity, when one is given, is not shown. The asset name is turned into a file through
+    // the resource service's asset root when there is one.
     std::optional<int> PlaySound(const std::string& soundAssetName, const std::string& soundGroupName,
-                                 int priority, const PlaySoundParams& params);
+                                 int priority, const PlaySoundParams& params,
+                                 const EntityLogic* bindingEntity = nullptr);
     // Fades out over that many seconds of real time, then stops. False for an id not playing.
     bool StopSound(int serialId, float fadeOutSeconds = 0.0f);
     // Sounds start inside PlaySound, so none is ever loading; kept for the callers that stop both.
@@ -110,6 +118,8 @@ private:
     friend class SoundGroup;
 
     float EffectiveVolume(const PlayingSound& sound) const;
+    // False once the entity the sound is bound to is no longer shown.
+    static bool BindingShown(const PlayingSound& sound);
     void ApplyVolume(PlayingSound& sound);
     void ApplyGroup(const std::string& soundGroupName);
     std::string FilePath(const std::string& soundAssetName) const;

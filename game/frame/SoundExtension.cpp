@@ -10,6 +10,7 @@
 #include "game/frame/AssetUtility.h"
 #include "game/frame/Constant.h"
 #include "game/frame/GameEntry.h"
+#include "game/frame/entity/Entity.h"
 
 namespace Pavondel2
 {
@@ -63,8 +64,7 @@ void SoundExtension::StopMusic()
     s_MusicSerialId.reset();
 }
 
-std::optional<int> SoundExtension::PlaySound(int soundId, Entity* /*bindingEntity*/,
-                                             const std::any& /*userData*/)
+std::optional<int> SoundExtension::PlaySound(int soundId, Entity* bindingEntity, const std::any& /*userData*/)
 {
     const auto* table = GameEntry::DataTable->GetDataTable<DRSound>();
     const DRSound* row = table != nullptr ? table->GetDataRow(soundId) : nullptr;
@@ -80,7 +80,7 @@ std::optional<int> SoundExtension::PlaySound(int soundId, Entity* /*bindingEntit
     params.SpatialBlend = row->SpatialBlend();
     params.MaxDistance = row->MaxDistance();
     return GameEntry::Sound->PlaySound(AssetUtility::GetSoundAsset(row->AssetName()), "Sound",
-                                       Constant::AssetPriority::SoundAsset, params);
+                                       Constant::AssetPriority::SoundAsset, params, bindingEntity);
 }
 
 void SoundExtension::Mute(const std::string& soundGroupName, bool mute)

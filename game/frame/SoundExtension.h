@@ -18,6 +18,8 @@ public:
 
     static std::optional<int> PlayMusic(int musicId, const std::any& userData = {});
     static void StopMusic();
+    // A sound bound to an entity is heard only while the entity is shown: none when it is not, and
+    // it stops once the entity is hidden.
     static std::optional<int> PlaySound(int soundId, Entity* bindingEntity = nullptr,
                                         const std::any& userData = {});
 

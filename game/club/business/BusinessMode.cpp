@@ -429,10 +429,9 @@ void BusinessMode::OnLeave(bool isShutDown)
     BaseGameMode::OnLeave(isShutDown);
     UnsubscribeEvents();
     m_ShouldScanObstacles = false;
-    if (!m_TraineeInfoSavedOnQuit)
-        SaveTraineeInfo();
+    SaveTraineeInfo();
     m_Trainees.clear();
-    if (GameEntry::Entity != nullptr && !isShutDown)
+    if (GameEntry::Entity != nullptr)
     {
         GameEntry::Entity->HideAllLoadingEntities();
         GameEntry::Entity->HideAllLoadedEntities();

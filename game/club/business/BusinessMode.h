@@ -112,9 +112,6 @@ public:
     void SaveTraineeInfo();
     // Restored visitors still being shown (entity id -> shown).
     const std::map<int, bool>& LoadTraineeFlag() const { return m_LoadTraineeFlag; }
-    // The game is quitting: the visitors are saved now, since by the time the mode is left the
-    // world holding them is gone.
-    void OnApplicationQuit();
     // ---- reception rests (public) ----
     // Each running frame: no rest during the fast-reception boost (a running one ends), otherwise the
     // countdown to the next rest of a club with two desks or more, or the running rest's progress.
@@ -149,8 +146,6 @@ private:
     void SendToReception(Trainee& trainee);
     // The Role rows of the visitors' looks, in table order.
     std::vector<const class DRRole*> TraineeRoles() const;
-    // Saved on quitting; leaving afterwards must not overwrite that with an empty club.
-    bool m_TraineeInfoSavedOnQuit = false;
     // ---- reception rests (private) ----
     void SubscribeReceptionEvents();
     void UnsubscribeReceptionEvents();

@@ -267,12 +267,6 @@ void BusinessMode::SaveTraineeInfo()
                          m_ClubInfo->Id);
 }
 
-void BusinessMode::OnApplicationQuit()
-{
-    SaveTraineeInfo();
-    m_TraineeInfoSavedOnQuit = true;
-}
-
 int BusinessMode::ShowTrainee(const TraineeInfo& info)
 {
     const std::vector<const DRRole*> roles = TraineeRoles();

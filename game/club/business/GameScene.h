@@ -83,9 +83,6 @@ public:
     void ResumeReception(int desk);
     void UpdateReceptionProgress(int desk, float value);
     // ---- recruiter, chief and pointer hand (public) ----
-    // Quitting with the club on screen: the business mode saves the walking visitors while they still
-    // stand in the club (the world is cleared before the mode is left).
-    void OnApplicationQuit() override;
 
 private:
     // ---- reception areas and clerks (private) ----

@@ -1,11 +1,9 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "framework/core/Log.h"
-#include "game/club/business/BusinessMode.h"
 #include "game/club/business/GameScene.h"
 #include "game/club/business/GameSceneConfigs.h"
 #include "game/frame/Constant.h"
-#include "game/frame/GameController.h"
 #include "game/frame/GameEntry.h"
 #include "game/frame/entity/EntityExtension.h"
 
@@ -25,16 +23,6 @@ void GameScene::ShowChief()
         *GameEntry::Entity,
         std::make_shared<ChildEntityData>(EntityExtension::GenerateSerialId(), Constant::Entity::Chief, Id(),
                                           m_Configs->ChiefPostion->GetSceneObject()->name()));
-}
-
-void GameScene::OnApplicationQuit()
-{
-    Entity::OnApplicationQuit();
-    auto* mode = dynamic_cast<BusinessMode*>(GameController::Instance().GameMode());
-    if (mode != nullptr && mode->GetGameScene() == this)
-    {
-        mode->OnApplicationQuit();
-    }
 }
 
 } // namespace Pavondel2

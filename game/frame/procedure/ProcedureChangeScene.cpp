@@ -31,6 +31,12 @@ void ProcedureChangeScene::OnEnter(ProcedureOwner& procedureOwner)
     GameEntry::Event->Subscribe(framework::LoadSceneFailureEventArgs::EventId(), this,
                                 [this](const void*, const framework::GameEventArgs& e)
                                 { OnLoadSceneFailure(e); });
+    GameEntry::Event->Subscribe(framework::LoadSceneUpdateEventArgs::EventId(), this,
+                                [this](const void*, const framework::GameEventArgs& e)
+                                { OnLoadSceneUpdate(e); });
+    GameEntry::Event->Subscribe(framework::LoadSceneDependencyAssetEventArgs::EventId(), this,
+                                [this](const void*, const framework::GameEventArgs& e)
+                                { OnLoadSceneDependencyAsset(e); });
 
     for (const std::string& loaded : GameEntry::Scene->GetLoadedSceneAssetNames())
     {
@@ -96,6 +102,8 @@ void ProcedureChangeScene::OnLeave(ProcedureOwner& procedureOwner, bool isShutdo
 {
     GameEntry::Event->Unsubscribe(framework::LoadSceneSuccessEventArgs::EventId(), this);
     GameEntry::Event->Unsubscribe(framework::LoadSceneFailureEventArgs::EventId(), this);
+    GameEntry::Event->Unsubscribe(framework::LoadSceneUpdateEventArgs::EventId(), this);
+    GameEntry::Event->Unsubscribe(framework::LoadSceneDependencyAssetEventArgs::EventId(), this);
     ProcedureBase::OnLeave(procedureOwner, isShutdown);
 }
 
@@ -108,6 +116,27 @@ void ProcedureChangeScene::OnLoadSceneSuccess(const framework::GameEventArgs& e)
     }
     framework::Log::Info("Load scene '{0}' OK.", ne.SceneAssetName());
     m_IsChangeSceneComplete = true;
+}
+
+void ProcedureChangeScene::OnLoadSceneUpdate(const framework::GameEventArgs& e)
+{
+    const auto& ne = static_cast<const framework::LoadSceneUpdateEventArgs&>(e);
+    if (!IsUserData(ne.UserData(), this))
+    {
+        return;
+    }
+    framework::Log::Info("Load scene '{0}' update, progress '{1:P2}'.", ne.SceneAssetName(), ne.Progress());
+}
+
+void ProcedureChangeScene::OnLoadSceneDependencyAsset(const framework::GameEventArgs& e)
+{
+    const auto& ne = static_cast<const framework::LoadSceneDependencyAssetEventArgs&>(e);
+    if (!IsUserData(ne.UserData(), this))
+    {
+        return;
+    }
+    framework::Log::Info("Load scene '{0}' dependency asset '{1}', count '{2}/{3}'.", ne.SceneAssetName(),
+                         ne.DependencyAssetName(), ne.LoadedCount(), ne.TotalCount());
 }
 
 } // namespace Pavondel2

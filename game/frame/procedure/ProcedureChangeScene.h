@@ -20,6 +20,8 @@ protected:
 
 private:
     void OnLoadSceneSuccess(const framework::GameEventArgs& e);
+    void OnLoadSceneUpdate(const framework::GameEventArgs& e);
+    void OnLoadSceneDependencyAsset(const framework::GameEventArgs& e);
 
     bool m_IsChangeSceneComplete = false;
     int m_BackgroundMusicId = 0;

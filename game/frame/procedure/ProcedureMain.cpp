@@ -31,7 +31,7 @@ void ProcedureMain::OnEnter(ProcedureOwner& procedureOwner)
 void ProcedureMain::OnUpdate(ProcedureOwner& procedureOwner, float elapseSeconds, float realElapseSeconds)
 {
     ProcedureBase::OnUpdate(procedureOwner, elapseSeconds, realElapseSeconds);
-    GameController::Instance().OnUpdate(elapseSeconds, realElapseSeconds);
+    // A step the game fires in this frame's update is counted here in the next frame.
     if (m_LoadedCount > 0 && m_Current == m_LoadedCount)
     {
         m_Current = 0;
@@ -40,6 +40,7 @@ void ProcedureMain::OnUpdate(ProcedureOwner& procedureOwner, float elapseSeconds
         procedureOwner.RemoveData(Constant::ProcedureData::LoadedResourceCount);
         procedureOwner.RemoveData(Constant::ProcedureData::PreloadResourceCount);
     }
+    GameController::Instance().OnUpdate(elapseSeconds, realElapseSeconds);
 }
 
 void ProcedureMain::OnLeave(ProcedureOwner& procedureOwner, bool isShutdown)

@@ -6,6 +6,7 @@
 #include "framework/core/Log.h"
 #include "framework/datatable/LoadDataTableEventArgs.h"
 #include "framework/event/EventComponent.h"
+#include "framework/localization/LoadDictionaryEventArgs.h"
 #include "framework/resource/ResourceComponent.h"
 #include "game/data/DataCheck.h"
 #include "game/data/DataTableExtension.h"
@@ -36,6 +37,10 @@ void ProcedurePreload::OnEnter(ProcedureOwner& procedureOwner)
     subscribe(framework::LoadConfigFailureEventArgs::EventId(), &ProcedurePreload::OnLoadConfigFailure);
     subscribe(framework::LoadDataTableSuccessEventArgs::EventId(), &ProcedurePreload::OnLoadDataTableSuccess);
     subscribe(framework::LoadDataTableFailureEventArgs::EventId(), &ProcedurePreload::OnLoadDataTableFailure);
+    subscribe(framework::LoadDictionarySuccessEventArgs::EventId(),
+              &ProcedurePreload::OnLoadDictionarySuccess);
+    subscribe(framework::LoadDictionaryFailureEventArgs::EventId(),
+              &ProcedurePreload::OnLoadDictionaryFailure);
 
     m_LoadedFlag.clear();
     m_DataChecked = false;
@@ -83,7 +88,9 @@ void ProcedurePreload::OnLeave(ProcedureOwner& procedureOwner, bool isShutdown)
     for (int id :
          {framework::LoadConfigSuccessEventArgs::EventId(), framework::LoadConfigFailureEventArgs::EventId(),
           framework::LoadDataTableSuccessEventArgs::EventId(),
-          framework::LoadDataTableFailureEventArgs::EventId()})
+          framework::LoadDataTableFailureEventArgs::EventId(),
+          framework::LoadDictionarySuccessEventArgs::EventId(),
+          framework::LoadDictionaryFailureEventArgs::EventId()})
     {
         GameEntry::Event->Unsubscribe(id, this);
     }
@@ -191,6 +198,33 @@ void ProcedurePreload::OnLoadDataTableFailure(const framework::GameEventArgs& e)
     FireProgressEvent();
     FailStartup(engine::Format("Can not load data table '{0}' from '{1}' with error message '{2}'.",
                                ne.DataTableAssetName(), ne.DataTableAssetName(), ne.ErrorMessage()));
+}
+
+// The preload reads no dictionary itself (the texts come with the start-up), but one read on its
+// behalf counts a step like its other loads, and a success is waited for like them.
+void ProcedurePreload::OnLoadDictionarySuccess(const framework::GameEventArgs& e)
+{
+    const auto& ne = static_cast<const framework::LoadDictionarySuccessEventArgs&>(e);
+    if (!IsUserData(ne.UserData(), this))
+    {
+        return;
+    }
+    FireProgressEvent();
+    m_LoadedFlag[ne.DictionaryAssetName()] = true;
+    framework::Log::Info("Load dictionary '{0}' OK.", ne.DictionaryAssetName());
+}
+
+void ProcedurePreload::OnLoadDictionaryFailure(const framework::GameEventArgs& e)
+{
+    const auto& ne = static_cast<const framework::LoadDictionaryFailureEventArgs&>(e);
+    if (!IsUserData(ne.UserData(), this))
+    {
+        return;
+    }
+    FireProgressEvent();
+    // No flag waits for a dictionary, so unlike a broken table this one does not hold the start-up.
+    framework::Log::Error("Can not load dictionary '{0}' from '{1}' with error message '{2}'.",
+                          ne.DictionaryAssetName(), ne.DictionaryAssetName(), ne.ErrorMessage());
 }
 
 } // namespace Pavondel2

@@ -72,6 +72,8 @@ private:
     void OnLoadConfigFailure(const framework::GameEventArgs& e);
     void OnLoadDataTableSuccess(const framework::GameEventArgs& e);
     void OnLoadDataTableFailure(const framework::GameEventArgs& e);
+    void OnLoadDictionarySuccess(const framework::GameEventArgs& e);
+    void OnLoadDictionaryFailure(const framework::GameEventArgs& e);
 
     std::map<std::string, bool> m_LoadedFlag;
     bool m_DataChecked = false;

@@ -1,9 +1,13 @@
 #include "framework/FrameworkTestSupport.h"
+#include "framework/event/EventComponent.h"
+#include "framework/localization/LoadDictionaryEventArgs.h"
 #include "framework/localization/LocalizationComponent.h"
 #include "framework/resource/ResourceComponent.h"
 
+#include <any>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -117,14 +121,30 @@ TEST_F(LocalizationTest, ReadDataLoadsThroughTheResourceServiceInALaterUpdate)
     const std::string asset = "Assets/Game/Localization/Chinese-Simplified/Dictionaries/Default.xml";
     folder.Write(asset, kDictionary);
 
+    auto* events = FrameworkEntry::Register(std::make_unique<framework::EventComponent>());
     std::vector<std::string> heard;
     auto record = [&heard](const std::string& name, bool success, const std::string& error)
     { heard.push_back(name + (success ? " ok" : " failed: " + error)); };
+    // The events carry each reader's own user data back.
+    std::vector<std::string> fired;
+    events->Subscribe(framework::LoadDictionarySuccessEventArgs::EventId(), this,
+                      [&fired](const void*, const framework::GameEventArgs& e)
+                      {
+                          const auto& ok = static_cast<const framework::LoadDictionarySuccessEventArgs&>(e);
+                          fired.push_back("ok " + std::any_cast<std::string>(ok.UserData()));
+                      });
+    events->Subscribe(framework::LoadDictionaryFailureEventArgs::EventId(), this,
+                      [&fired](const void*, const framework::GameEventArgs& e)
+                      {
+                          const auto& no = static_cast<const framework::LoadDictionaryFailureEventArgs&>(e);
+                          fired.push_back("failed " + std::any_cast<std::string>(no.UserData()) + " " +
+                                          no.DictionaryAssetName());
+                      });
 
     framework_test::LogCapture log;
-    m_Localization->ReadData(asset, 100, record);
+    m_Localization->ReadData(asset, 100, record, std::string("first"));
     m_Localization->ReadData("Assets/Game/Localization/Chinese-Simplified/Dictionaries/Missing.xml", 100,
-                             record);
+                             record, std::string("second"));
     EXPECT_EQ(m_Localization->LoadingDictionaryCount(), 2);
     EXPECT_FALSE(m_Localization->HasRawString("Tips_NoMoney"));
 
@@ -135,6 +155,14 @@ TEST_F(LocalizationTest, ReadDataLoadsThroughTheResourceServiceInALaterUpdate)
     EXPECT_EQ(heard[0], asset + " ok");
     EXPECT_NE(heard[1].find("Missing.xml failed: "), std::string::npos);
     EXPECT_EQ(log.At(engine::LogLevel::Warning).size(), 1u);
+    EXPECT_TRUE(fired.empty()) << "the events are queued for the next dispatch";
+    Step();
+    EXPECT_EQ(fired,
+              (std::vector<std::string>{
+                  "ok first",
+                  "failed second Assets/Game/Localization/Chinese-Simplified/Dictionaries/Missing.xml"}));
+    events->Unsubscribe(framework::LoadDictionarySuccessEventArgs::EventId(), this);
+    events->Unsubscribe(framework::LoadDictionaryFailureEventArgs::EventId(), this);
 }
 
 TEST_F(LocalizationTest, AGameParserReplacesTheXmlReader)

@@ -2,6 +2,7 @@
 #include "framework/core/GameFrameworkException.h"
 #include "framework/procedure/ProcedureComponent.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -23,6 +24,10 @@ public:
     {
         const int* next = fsm.GetData<int>("NextSceneId");
         s_Trace.push_back("main enter " + std::to_string(next != nullptr ? *next : 0));
+    }
+    void OnLeave(Fsm<ProcedureOwner>&, bool isShutdown) override
+    {
+        s_Trace.push_back(isShutdown ? "main leave at shutdown" : "main leave");
     }
 };
 
@@ -78,6 +83,22 @@ TEST_F(ProcedureComponentTest, TheEntranceIsEnteredByTheNextUpdateAndTheChainRun
 
     Step(0.5f);
     EXPECT_FLOAT_EQ(m_Procedures->CurrentProcedureTime(), 0.5f);
+}
+
+TEST_F(ProcedureComponentTest, QuittingLeavesTheCurrentProcedureOnceAsAShutdown)
+{
+    m_Procedures->Initialize<ProcedureLaunch>(Procedures());
+    m_Procedures->StartProcedure();
+    Step();
+    Step();
+    ASSERT_EQ(m_Procedures->CurrentProcedure(), m_Procedures->GetProcedure<ProcedureMain>());
+
+    FrameworkEntry::OnApplicationQuit();
+    EXPECT_EQ(s_Trace.back(), "main leave at shutdown");
+    EXPECT_EQ(m_Procedures->CurrentProcedure(), nullptr);
+    Step();
+    FrameworkEntry::Shutdown();
+    EXPECT_EQ(std::count(s_Trace.begin(), s_Trace.end(), "main leave at shutdown"), 1);
 }
 
 TEST_F(ProcedureComponentTest, MisuseIsRefused)

@@ -1,3 +1,4 @@
+#include "engine/assets/SpriteAtlasProvider.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Image.h"
@@ -10,7 +11,9 @@
 #include "framework/scene/SceneComponent.h"
 
 #include <any>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -254,6 +257,81 @@ TEST_F(SceneComponentTest, BadArgumentsAndAMissingWorldAreReported)
     Frame();
     ASSERT_EQ(m_Heard.Errors.size(), 1u);
     EXPECT_EQ(m_Heard.Errors[0], "There is no world to load scene '" + std::string(kMain) + "' into.");
+}
+
+TEST_F(SceneComponentTest, ASceneWaitsForTheAtlasesItsImagesDrawFromAndReportsEachStep)
+{
+    constexpr const char* kClub = "Assets/Game/Scenes/Club.scene.json";
+    m_Folder.Write(kClub, R"({"name": "Club", "children": [
+        {"name": "Sign", "components": [{"type": "Image", "fields": {"atlas": "UI", "sprite": "U_Sign"}}]},
+        {"name": "Door", "components": [{"type": "Image", "fields": {"atlas": "Role", "sprite": "R_Door"}}]},
+        {"name": "Flag", "components": [{"type": "Image", "fields": {"atlas": "UI", "sprite": "U_Flag"}}]}]})");
+    auto percent = [](float progress) { return std::to_string(std::lround(progress * 100.0f)); };
+    m_Events->Subscribe(framework::LoadSceneUpdateEventArgs::EventId(), this,
+                        [this, percent](const void*, const framework::GameEventArgs& e)
+                        {
+                            const auto& args = static_cast<const framework::LoadSceneUpdateEventArgs&>(e);
+                            m_Heard.Lines.push_back("Update " + percent(args.Progress()) + " " +
+                                                    DataText(args.UserData()));
+                        });
+    m_Events->Subscribe(framework::LoadSceneDependencyAssetEventArgs::EventId(), this,
+                        [this](const void*, const framework::GameEventArgs& e)
+                        {
+                            const auto& args =
+                                static_cast<const framework::LoadSceneDependencyAssetEventArgs&>(e);
+                            m_Heard.Lines.push_back("Dependency " + args.DependencyAssetName() + " " +
+                                                    std::to_string(args.LoadedCount()) + "/" +
+                                                    std::to_string(args.TotalCount()));
+                        });
+    // "UI" is at hand, "Role" comes when the test says.
+    std::map<std::string, engine::SpriteAtlasProvider::AtlasCallback> pending;
+    struct Unregister
+    {
+        const void* Owner;
+        ~Unregister() { engine::SpriteAtlasProvider::Unregister(Owner); }
+    } unregister{this};
+    engine::SpriteAtlasProvider::Register(
+        this,
+        [&pending](const std::string& name, engine::SpriteAtlasProvider::AtlasCallback callback)
+        {
+            if (name == "UI")
+                callback(nullptr);
+            else
+                pending[name] = std::move(callback);
+        });
+
+    m_Scene->LoadScene(kClub, 0, std::string("club"));
+    Frame();
+    Frame();
+    EXPECT_TRUE(m_Scene->SceneIsLoading(kClub));
+    EXPECT_EQ(m_World.RootCount(), 0);
+    ASSERT_EQ(pending.count("Role"), 1u);
+    EXPECT_EQ(m_Heard.Lines,
+              (std::vector<std::string>{"Update 33 club", "Dependency UI 1/2", "Update 67 club"}));
+
+    pending["Role"](nullptr);
+    EXPECT_TRUE(m_Scene->SceneIsLoaded(kClub));
+    EXPECT_NE(m_World.Find("Door"), nullptr);
+    Frame();
+    EXPECT_EQ(m_Heard.Lines,
+              (std::vector<std::string>{"Update 33 club", "Dependency UI 1/2", "Update 67 club",
+                                        "Dependency Role 2/2", "Update 100 club",
+                                        "Loaded " + std::string(kClub) + " club"}));
+
+    // Without a provider nothing is waited for.
+    engine::SpriteAtlasProvider::Unregister(this);
+    m_Scene->UnloadScene(kClub);
+    Frame();
+    Frame();
+    m_Heard.Lines.clear();
+    m_Scene->LoadScene(kClub, 0, std::string("again"));
+    Frame();
+    EXPECT_TRUE(m_Scene->SceneIsLoaded(kClub));
+    Frame();
+    EXPECT_EQ(m_Heard.Lines,
+              (std::vector<std::string>{"Update 33 again", "Dependency UI 1/2", "Update 67 again",
+                                        "Dependency Role 2/2", "Update 100 again",
+                                        "Loaded " + std::string(kClub) + " again"}));
 }
 
 } // namespace

@@ -1,4 +1,10 @@
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/World.h"
 #include "framework/FrameworkTestSupport.h"
+#include "framework/entity/EntityComponent.h"
+#include "framework/event/EventComponent.h"
+#include "framework/resource/EngineAssetLoaders.h"
+#include "framework/resource/ResourceComponent.h"
 #include "framework/sound/SoundComponent.h"
 
 #include <gtest/gtest.h>
@@ -187,6 +193,86 @@ TEST_F(SoundComponentTest, FinishedAndStoppedSoundsLeaveTheList)
     framework_test::LogCapture log;
     EXPECT_FALSE(m_Sound->PlaySound("x.wav", "Voices", 0, Params(1.0f)).has_value());
     EXPECT_TRUE(log.HasWarning("Sound group 'Voices' is not exist."));
+}
+
+// Sounds bound to entities shown by the real entity service.
+class BoundSoundTest : public SoundComponentTest
+{
+protected:
+    void SetUp() override
+    {
+        engine::World::SetCurrent(&m_World);
+        SoundComponentTest::SetUp();
+        FrameworkEntry::Register(std::make_unique<framework::EventComponent>());
+        auto* resource = FrameworkEntry::Register(std::make_unique<framework::ResourceComponent>());
+        resource->SetAssetRoot(m_Folder.Path());
+        framework::RegisterEngineAssetLoaders(*resource);
+        m_Entities = FrameworkEntry::Register(std::make_unique<framework::EntityComponent>());
+        ASSERT_TRUE(m_Entities->AddEntityGroup("Effects", 4));
+        m_Folder.Write("Assets/Game/Entities/Spark.json", R"({"name": "Spark"})");
+    }
+
+    void TearDown() override
+    {
+        SoundComponentTest::TearDown();
+        engine::World::SetCurrent(nullptr);
+    }
+
+    framework::EntityLogic* Show(int id)
+    {
+        m_Entities->ShowEntity(id, framework::EntityLogicType::Of<framework::EntityLogic>(),
+                               "Assets/Game/Entities/Spark.json", "Effects");
+        Step();
+        return m_Entities->GetEntity(id);
+    }
+
+    std::optional<int> PlayBound(const framework::EntityLogic* entity)
+    {
+        return m_Sound->PlaySound("Assets/Game/Sounds/Hum.wav", "Sound", 30, Params(1.0f, true), entity);
+    }
+
+    framework_test::TempFolder m_Folder;
+    engine::World m_World;
+    framework::EntityComponent* m_Entities = nullptr;
+};
+
+TEST_F(BoundSoundTest, ABoundSoundEndsWithItsEntityAndOthersPlayOn)
+{
+    framework::EntityLogic* hidden = Show(1);
+    framework::EntityLogic* destroyed = Show(2);
+    framework::EntityLogic* stays = Show(3);
+    framework::EntityLogic* fading = Show(4);
+    ASSERT_TRUE(hidden && destroyed && stays && fading);
+    const auto ofHidden = PlayBound(hidden);
+    const auto ofDestroyed = PlayBound(destroyed);
+    const auto ofStays = PlayBound(stays);
+    const auto ofFading = PlayBound(fading);
+    const auto free = PlayBound(nullptr);
+    ASSERT_TRUE(ofHidden && ofDestroyed && ofStays && ofFading && free);
+    EXPECT_TRUE(m_Sound->StopSound(*ofFading, 5.0f));
+    Step();
+    EXPECT_EQ(m_Sound->PlayingSounds().size(), 4u);
+    EXPECT_TRUE(m_Device.Stopped.empty());
+
+    m_Entities->HideEntity(1);
+    engine::World::Destroy(destroyed->GetSceneObject());
+    m_Entities->HideEntity(4);
+    Step();
+    EXPECT_FALSE(m_Sound->IsPlaying(*ofHidden));
+    EXPECT_FALSE(m_Sound->IsPlaying(*ofDestroyed));
+    EXPECT_TRUE(m_Sound->IsPlaying(*ofStays));
+    EXPECT_TRUE(m_Sound->IsPlaying(*free));
+    // The bound sounds stop at once, the one fading out too.
+    EXPECT_EQ(m_Device.Stopped, (std::vector<engine::AudioHandle>{1, 2, 4}));
+
+    // An entity that is no longer shown gets no sound at all; a pooled instance shown again under a
+    // new id is another showing.
+    const size_t started = m_Device.Paths.size();
+    EXPECT_FALSE(PlayBound(hidden).has_value());
+    EXPECT_EQ(m_Device.Paths.size(), started);
+    framework::EntityLogic* again = Show(5);
+    ASSERT_TRUE(again == hidden || again == fading) << "the instance comes from the pool";
+    EXPECT_TRUE(PlayBound(again).has_value());
 }
 
 } // namespace

@@ -33,12 +33,15 @@
 #include "game/data/records/ClubInfo.h"
 #include "game/data/rows/DRMap.h"
 #include "game/frame/BICamera.h"
+#include "game/frame/Constant.h"
 #include "game/frame/GameController.h"
 #include "game/frame/GameEntry.h"
 #include "game/frame/Launcher.h"
+#include "game/frame/UIFormId.h"
 #include "game/frame/effects/EffectComponents.h"
 #include "game/frame/procedure/ProcedureMain.h"
 #include "game/frame/procedure/ProgressEventArgs.h"
+#include "game/frame/ui/UIExtension.h"
 #include "support/TestSupport.h"
 #include "tests/game/support/StartUpFixture.h"
 
@@ -333,6 +336,30 @@ TEST_F(BusinessModeTest, ARecruitUpgradeShortensTheSpawnIntervalAndLeavingHidesT
     EXPECT_FALSE(GameEntry::Entity->HasEntity(sceneId));
     EXPECT_LT(GameEntry::Event->Count(UpgradeEventArgs::EventId()), upgradeHandlers);
     EXPECT_EQ(GameController::Instance().GetGameScene(), nullptr);
+}
+
+TEST_F(BusinessModeTest, QuittingLeavesTheClubWithEveryLeavingStepWhileItStillStands)
+{
+    Seed(1, 5, {ArenaInfo::Create(0, ArenaType::Wooden)});
+    EnterClub();
+    // Visitors come in on the recruiting timer.
+    ASSERT_TRUE(FramesUntil(
+        [] {
+            return GameEntry::Entity->GetEntityGroup(Constant::Configs::EntityGroupName_Trainees)
+                       ->EntityCount() > 0;
+        },
+        600));
+    ASSERT_FALSE(GameEntry::Entity->GetAllLoadedEntities().empty());
+    ASSERT_TRUE(UIExtension::HasUIForm(*GameEntry::UI, UIFormId::GameForm));
+
+    // The first half of the application's shutdown; the world is still whole after it.
+    m_App->GetWorld().BroadcastApplicationQuit();
+    EXPECT_EQ(GameController::Instance().GameMode(), nullptr);
+    EXPECT_TRUE(GameEntry::Entity->GetAllLoadedEntities().empty());
+    EXPECT_FALSE(UIExtension::HasUIForm(*GameEntry::UI, UIFormId::GameForm));
+    // The walking visitors were saved, and the quit's flush wrote them out.
+    const std::string saved = engine::PreferenceStore(m_Save.Path()).GetString("TraineeInfo_1");
+    EXPECT_NE(saved.find("\"Position\""), std::string::npos) << saved;
 }
 
 TEST_F(BusinessModeTest, UnlockedTutorsTakeTheirPlacesAndAnEndedCopyFreesItsTutor)

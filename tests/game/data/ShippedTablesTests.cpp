@@ -13,6 +13,7 @@
 #include "game/frame/Constant.h"
 #include "game/frame/UIFormId.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
@@ -195,6 +196,58 @@ TEST(ShippedTablesTest, EverySoundAndMusicIdHasItsRow)
         ASSERT_NE(music->GetDataRow(id), nullptr) << "music " << id;
         EXPECT_FALSE(music->GetDataRow(id)->AssetName().empty());
     }
+}
+
+// The start of an MP3 stream: an ID3 tag or a frame header's sync bits.
+bool LooksLikeMp3(const std::string& bytes)
+{
+    if (bytes.rfind("ID3", 0) == 0)
+    {
+        return true;
+    }
+    return bytes.size() > 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+           (static_cast<unsigned char>(bytes[1]) & 0xE0) == 0xE0;
+}
+
+TEST(ShippedTablesTest, EverySoundAndMusicRowHasASmallFileWhereTheGamePlaysItFrom)
+{
+    struct Kind
+    {
+        std::vector<std::string> AssetPaths;
+        // Short effects and mono loops keep the repository light.
+        std::uintmax_t MaxBytes;
+    };
+    const auto soundTable = LoadShipped<DRSound>("Sound");
+    const auto musicTable = LoadShipped<DRMusic>("Music");
+    Kind sounds{{}, 64 * 1024};
+    for (const DRSound* row : soundTable->GetAllDataRows())
+    {
+        sounds.AssetPaths.push_back(AssetUtility::GetSoundAsset(row->AssetName()));
+    }
+    Kind music{{}, 512 * 1024};
+    for (const DRMusic* row : musicTable->GetAllDataRows())
+    {
+        music.AssetPaths.push_back(AssetUtility::GetMusicAsset(row->AssetName()));
+    }
+    ASSERT_FALSE(sounds.AssetPaths.empty());
+    ASSERT_FALSE(music.AssetPaths.empty());
+
+    std::uintmax_t total = 0;
+    for (const Kind* kind : {&sounds, &music})
+    {
+        for (const std::string& asset : kind->AssetPaths)
+        {
+            SCOPED_TRACE(asset);
+            const auto file = AssetFile(asset);
+            ASSERT_TRUE(std::filesystem::is_regular_file(file)) << "missing: run scripts/make-sounds";
+            const std::uintmax_t size = std::filesystem::file_size(file);
+            EXPECT_GT(size, 500u);
+            EXPECT_LE(size, kind->MaxBytes);
+            EXPECT_TRUE(LooksLikeMp3(Tests::ReadFile(file)));
+            total += size;
+        }
+    }
+    EXPECT_LE(total, 2u * 1024 * 1024);
 }
 
 TEST(ShippedTablesTest, TheFirstSceneIsConfiguredAndHasItsMusic)

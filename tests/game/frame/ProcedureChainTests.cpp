@@ -17,6 +17,7 @@
 #include "game/frame/procedure/ProcedureMain.h"
 #include "game/frame/procedure/ProcedurePreload.h"
 #include "game/frame/procedure/ProcedureSplash.h"
+#include "game/frame/procedure/ProcedureUserData.h"
 #include "game/frame/procedure/ProgressEventArgs.h"
 #include "support/TestSupport.h"
 
@@ -184,6 +185,83 @@ TEST_F(ProcedureChainTest, TablesThatLoadButNameNothingStopThePreloadAtTheDataCh
     EXPECT_EQ(log.Count(engine::LogLevel::Error, failure), 1);
     // Every load counted its step; the check comes after them all.
     EXPECT_EQ(m_Progress.size(), 39u);
+}
+
+TEST_F(ProcedureChainTest, DictionariesReadForThePreloadCountAsItsLoads)
+{
+    testsupport::TempFolder assets;
+    std::filesystem::copy(testsupport::SourceDir() / "Assets", assets.Path() / "Assets",
+                          std::filesystem::copy_options::recursive);
+    const std::string extra = AssetUtility::GetDictionaryAsset("Extra", false, "Chinese-Simplified");
+    const std::string other = AssetUtility::GetDictionaryAsset("Other", false, "Chinese-Simplified");
+    const std::string missing = AssetUtility::GetDictionaryAsset("Missing", false, "Chinese-Simplified");
+    assets.Write(extra, R"(<Dictionaries><Dictionary Language="Chinese-Simplified">
+        <String Key="Extra_Term" Value="1" /></Dictionary></Dictionaries>)");
+    assets.Write(other, R"(<Dictionaries><Dictionary Language="Chinese-Simplified">
+        <String Key="Other_Term" Value="2" /></Dictionary></Dictionaries>)");
+
+    testsupport::LogCapture log;
+    Launch(assets.Path());
+    auto inPreload = []
+    {
+        return GameEntry::Procedure != nullptr && GameEntry::Procedure->CurrentProcedure() ==
+                                                      GameEntry::Procedure->GetProcedure<ProcedurePreload>();
+    };
+    for (int frame = 0; frame < 30 && !inPreload(); ++frame)
+    {
+        m_App->Step(1.0f / 30.0f);
+    }
+    ASSERT_TRUE(inPreload());
+    const auto* preload = GameEntry::Procedure->GetProcedure<ProcedurePreload>();
+    GameEntry::Localization->ReadData(extra, 0, {}, ProcedureUserData(preload));
+    GameEntry::Localization->ReadData(missing, 0, {}, ProcedureUserData(preload));
+    // Someone else's read is none of the preload's business.
+    GameEntry::Localization->ReadData(other, 0, {}, std::string("elsewhere"));
+    RunUntilMain(200);
+
+    EXPECT_EQ(log.Count(engine::LogLevel::Info, "Load dictionary '" + extra + "' OK."), 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Info, "Load dictionary '" + other + "' OK."), 0);
+    const std::vector<std::string> errors = log.At(engine::LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].rfind(
+                  "Can not load dictionary '" + missing + "' from '" + missing + "' with error message '", 0),
+              0u)
+        << errors[0];
+    // Nothing waited for the failed one: the start-up went on. Both reads were steps of the preload,
+    // the other reader's was not; the main procedure added its own.
+    EXPECT_FALSE(Launcher::StartupFailure().has_value());
+    EXPECT_TRUE(GameEntry::Scene->SceneIsLoaded(AssetUtility::GetSceneAsset("Main")));
+    EXPECT_EQ(m_Progress.size(), 39u + 2u + 1u);
+}
+
+TEST_F(ProcedureChainTest, TheSceneChangeLogsItsProgressAndTheAtlasesTheMainSceneWaitsFor)
+{
+    testsupport::TempFolder assets;
+    std::filesystem::copy(testsupport::SourceDir() / "Assets", assets.Path() / "Assets",
+                          std::filesystem::copy_options::recursive);
+    const std::string main = AssetUtility::GetSceneAsset("Main");
+    assets.Write(main, R"({"name": "Main", "children": [
+        {"name": "Sign", "components": [{"type": "Image", "fields": {"atlas": "UI", "sprite": "U_Logo"}}]}]})");
+
+    testsupport::LogCapture log;
+    Launch(assets.Path());
+    RunUntilMain();
+    ASSERT_EQ(m_Entered.back(), std::type_index(typeid(ProcedureMain)));
+
+    std::vector<std::string> lines;
+    for (const std::string& line : log.At(engine::LogLevel::Info))
+    {
+        if (line.rfind("Load scene '" + main + "'", 0) == 0)
+        {
+            lines.push_back(line);
+        }
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "Load scene '" + main + "' update, progress '50.00 %'.",
+                         "Load scene '" + main + "' dependency asset 'UI', count '1/1'.",
+                         "Load scene '" + main + "' update, progress '100.00 %'.",
+                         "Load scene '" + main + "' OK.",
+                     }));
 }
 
 } // namespace

@@ -3,10 +3,17 @@
 #include "engine/backends/sdl/SdlFonts.h"
 #include "support/TestSupport.h"
 
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <thread>
+#include <vector>
 
 namespace
 {
@@ -106,6 +113,137 @@ TEST(SdlAudio, PlaysStopsAndRefusesThroughTheMixer)
     device->Stop(handles[2], 5.0f);
     EXPECT_TRUE(device->IsPlaying(handles[2]));
     EXPECT_TRUE(device->IsPlaying(handles[3]));
+}
+
+// The game's sound files, as the scripts/make-sounds script left them.
+std::vector<std::filesystem::path> ShippedSoundFiles()
+{
+    std::vector<std::filesystem::path> files;
+    for (const char* folder : {"Assets/Game/Sound", "Assets/Game/Music"})
+    {
+        for (const auto& entry : std::filesystem::directory_iterator(testsupport::SourceDir() / folder))
+            files.push_back(entry.path());
+    }
+    return files;
+}
+
+TEST(SdlAudio, EveryShippedSoundFileDecodes)
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::unique_ptr<engine::IAudioDevice> device = engine::sdl::SdlAudio::Create();
+    ASSERT_NE(dynamic_cast<engine::sdl::SdlAudio*>(device.get()), nullptr) << "the dummy mixer did not open";
+    const std::vector<std::filesystem::path> files = ShippedSoundFiles();
+    EXPECT_GT(files.size(), 30u);
+    for (const std::filesystem::path& file : files)
+    {
+        std::string error;
+        EXPECT_TRUE(device->Load(file.string(), error)) << error;
+    }
+}
+
+// The mix as the device wrote it: 16-bit samples of all channels, interleaved.
+struct DeviceOutput
+{
+    std::vector<int16_t> Samples;
+    int SamplesPerSecond = 0;
+};
+
+// What one file sounded like at the device: played alone through SDL's disk driver, which writes the
+// mix to a file (here much faster than real time).
+DeviceOutput HeardAtTheDevice(const std::filesystem::path& file, bool loop,
+                              const testsupport::TempFolder& folder)
+{
+    const std::string mixFile = (folder.Path() / (file.stem().string() + ".raw")).string();
+    DeviceOutput output;
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", mixFile.c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "1", 1);
+    // The driver is chosen when the audio subsystem starts: an earlier test may have started another.
+    const char* driver = SDL_GetCurrentAudioDriver();
+    if (driver != nullptr && std::strcmp(driver, "disk") != 0)
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    {
+        std::unique_ptr<engine::IAudioDevice> device = engine::sdl::SdlAudio::Create();
+        if (dynamic_cast<engine::sdl::SdlAudio*>(device.get()) == nullptr)
+        {
+            ADD_FAILURE() << "the disk driver did not open";
+            return {};
+        }
+        Uint16 format = 0;
+        int frequency = 0;
+        int channels = 0;
+        Mix_QuerySpec(&frequency, &format, &channels);
+        if (format != AUDIO_S16SYS)
+        {
+            ADD_FAILURE() << "the mixer chose another sample format: " << format;
+            return {};
+        }
+        output.SamplesPerSecond = frequency * channels;
+        const engine::AudioHandle handle = device->Play(file.string(), AudioPlayParams{loop, 1.0f, 0.0f});
+        EXPECT_NE(handle, InvalidAudioHandle) << file;
+        // A one-shot plays to its end; a loop until three seconds of the mix are written, and then it
+        // must still be playing. The bound only keeps a stuck device from hanging the test.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const std::uintmax_t threeSeconds = 3u * static_cast<std::uintmax_t>(output.SamplesPerSecond) * 2u;
+        auto going = [&]()
+        {
+            if (!loop)
+                return device->IsPlaying(handle);
+            std::error_code ec;
+            return std::filesystem::file_size(mixFile, ec) < threeSeconds;
+        };
+        while (std::chrono::steady_clock::now() < until && going())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_EQ(device->IsPlaying(handle), loop) << file;
+        // A few more buffers, so the sound's end is written out too.
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    const std::string bytes = testsupport::ReadFile(mixFile);
+    output.Samples.resize(bytes.size() / sizeof(int16_t));
+    std::memcpy(output.Samples.data(), bytes.data(), output.Samples.size() * sizeof(int16_t));
+    return output;
+}
+
+// Slices of 10 ms loud enough to be heard: RMS above about -36 dB.
+int HeardSlices(const DeviceOutput& output)
+{
+    const std::vector<int16_t>& samples = output.Samples;
+    const size_t slice = static_cast<size_t>(output.SamplesPerSecond / 100);
+    int heard = 0;
+    for (size_t start = 0; start + slice <= samples.size(); start += slice)
+    {
+        double sum = 0.0;
+        for (size_t i = start; i < start + slice; ++i)
+            sum += static_cast<double>(samples[i]) * samples[i];
+        heard += std::sqrt(sum / slice) > 500.0 ? 1 : 0;
+    }
+    return heard;
+}
+
+TEST(SdlAudio, ATapACoinAndTheClubMusicAreHeardAtTheDevice)
+{
+    testsupport::TempFolder folder;
+    const std::filesystem::path assets = testsupport::SourceDir() / "Assets/Game";
+    struct Case
+    {
+        std::filesystem::path File;
+        bool Loop;
+        // Slices of 10 ms heard at least.
+        int Heard;
+    };
+    const Case cases[] = {
+        {assets / "Sound/ButtonTap.mp3", false, 3},
+        {assets / "Sound/GetCoin.mp3", false, 20},
+        // The loop plays on past its first seconds.
+        {assets / "Music/Business.mp3", true, 200},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.File.string());
+        const DeviceOutput output = HeardAtTheDevice(c.File, c.Loop, folder);
+        ASSERT_FALSE(output.Samples.empty());
+        EXPECT_GE(HeardSlices(output), c.Heard);
+    }
 }
 
 TEST(SdlFonts, FindsAChineseFontAndMeasuresWithIt)
