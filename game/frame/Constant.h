@@ -36,7 +36,10 @@ struct Constant
         static constexpr const char* SoundVolume = "Setting.SoundVolume";
         static constexpr const char* UISoundMuted = "Setting.UISoundMuted";
         static constexpr const char* UISoundVolume = "Setting.UISoundVolume";
+        // True when the player switched vibration off; everything that reads it uses VibrateDefault,
+        // since the store keeps the first default it is asked with.
         static constexpr const char* Vibrate = "Setting.Vibrate";
+        static constexpr bool VibrateDefault = false;
     };
 
     // Load priorities handed to the resource service; higher loads first.

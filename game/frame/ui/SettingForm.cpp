@@ -119,7 +119,8 @@ void SettingForm::OnOpen(const std::any& userData)
     };
     show(BtnMusicOn, BtnMusicOff, GameEntry::Setting->GetBool(Constant::Setting::MusicMuted, false));
     show(BtnSoundOn, BtnSoundOff, GameEntry::Setting->GetBool(Constant::Setting::SoundMuted, false));
-    show(BtnVibrateOn, BtnVibrateOff, GameEntry::Setting->GetBool(Constant::Setting::Vibrate, false));
+    show(BtnVibrateOn, BtnVibrateOff,
+         GameEntry::Setting->GetBool(Constant::Setting::Vibrate, Constant::Setting::VibrateDefault));
 
     AnimateOpen();
     ShowLanguagePanel(false);

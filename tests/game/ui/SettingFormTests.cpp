@@ -67,7 +67,7 @@ TEST_F(SettingFormTest, TurningMusicOffMutesTheGroupAndStoresItAtOnce)
     Click(*form, "BtnSoundOff");
     Click(*form, "BtnVibrateOff");
     EXPECT_TRUE(SoundExtension::IsMuted("Sound"));
-    EXPECT_TRUE(GameEntry::Setting->GetBool(Constant::Setting::Vibrate, false));
+    EXPECT_TRUE(GameEntry::Setting->GetBool(Constant::Setting::Vibrate, Constant::Setting::VibrateDefault));
 
     // Reopened, the form shows what is stored.
     form->Close();
