@@ -772,10 +772,21 @@ void SdlPainter::DrawBoxShape(SpriteShape shape, ShapeBox box, const Color& fill
                               float outline, float radius)
 {
     const bool hasOutline = outline > 0.0f && line.a > 0.0f;
-    // One part of the shape: drawn in the outline colour, then its fill inset by the outline width.
+    // One part of the shape: drawn in the outline colour, then its fill inset by the outline width. A
+    // fill that lets things through gets its outline as a ring, so the outline does not show through.
     auto part = [&](auto makePoints, float px, float py, float pw, float ph)
     {
-        if (hasOutline)
+        if (hasOutline && fill.a < 1.0f)
+        {
+            const float half = outline * 0.5f;
+            StrokePolyline(makePoints(px + half, py + half, std::max(0.0f, pw - outline),
+                                      std::max(0.0f, ph - outline), half),
+                           outline, line, true);
+            FillPolygon(makePoints(px + outline, py + outline, std::max(0.0f, pw - 2 * outline),
+                                   std::max(0.0f, ph - 2 * outline), outline),
+                        fill);
+        }
+        else if (hasOutline)
         {
             FillPolygon(makePoints(px, py, pw, ph, 0.0f), line);
             FillPolygon(makePoints(px + outline, py + outline, std::max(0.0f, pw - 2 * outline),

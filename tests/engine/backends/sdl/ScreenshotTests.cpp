@@ -205,7 +205,14 @@ TEST_F(ScreenshotTest, LayersAreDrawnOverTheShapeAndScaleWithIt)
     star.BoxPosition = {100, 100};
     star.BoxSize = {100, 100};
     star.Fill = Color{1.0f, 1.0f, 0.0f};
-    icon->Layers = {notch, line, star};
+    engine::SpriteLayer ring; // an outline around nothing: the shape under it shows through
+    ring.Shape = engine::SpriteShape::Circle;
+    ring.BoxPosition = {10, 110};
+    ring.BoxSize = {80, 80};
+    ring.Fill = Color::Clear();
+    ring.Outline = Color::Black();
+    ring.OutlineWidth = 8.0f;
+    icon->Layers = {notch, line, star, ring};
     // Shown at twice its size, centred on (540, 960).
     Panel("Icon", {540.0f, 960.0f}, {400.0f, 400.0f})->AddComponent<engine::Image>()->SetSprite(icon);
 
@@ -222,6 +229,8 @@ TEST_F(ScreenshotTest, LayersAreDrawnOverTheShapeAndScaleWithIt)
     EXPECT_TRUE(Near(at(150, 103), 255, 255, 0));
     EXPECT_TRUE(Near(at(105, 105), 0, 0, 255));
     EXPECT_TRUE(Near(at(190, 190), 0, 0, 255));
+    EXPECT_TRUE(Near(at(14, 150), 0, 0, 0));
+    EXPECT_TRUE(Near(at(50, 150), 0, 0, 255));
 }
 
 TEST(TriangulateTest, TrianglesCoverASimplePolygonOfEitherWindingExactly)
