@@ -1,4 +1,5 @@
 #include "FormTestSupport.h"
+#include "engine/render/TextMesh.h"
 #include "engine/ui/Text.h"
 #include "game/frame/LocalizationExtension.h"
 
@@ -83,6 +84,29 @@ TEST_F(LocalizationTest, ALanguageChangeTranslatesAgainUnlessTheTextLeftLocalisa
     // A later term starts translating again.
     LocalizationExtension::SetTerm(*other, "Lv_Max");
     EXPECT_EQ(other->text(), "已滿級");
+}
+
+// Text meshes in the scene take terms and parameters the way UI texts do.
+TEST_F(LocalizationTest, SceneTextMeshesTakeTermsParametersAndLanguageChanges)
+{
+    auto* mesh = m_App->GetWorld().CreateObject("Sign")->AddComponent<engine::TextMesh>();
+    LocalizationExtension::SetTerm(*mesh, "Test_Params");
+    LocalizationExtension::SetParameterValueInt(*mesh, 3);
+    LocalizationExtension::SetParameterValueFloat(*mesh, 1234.5);
+    LocalizationExtension::SetParameterValue(*mesh, "String", "馆");
+    LocalizationExtension::SetParameterValue(*mesh, "Free", 9);
+    EXPECT_EQ(mesh->text(), "馆: 3 / 1,234.5 / {Decimal} 9");
+
+    auto* plain = m_App->GetWorld().CreateObject("Count")->AddComponent<engine::TextMesh>();
+    LocalizationExtension::SetTerm(*mesh, "Setting_Music");
+    LocalizationExtension::SetTerm(*plain, "Lv_Max");
+    EXPECT_EQ(plain->text(), "已满级");
+    LocalizationExtension::EnableLocalize(*plain, false);
+    plain->SetText("7");
+    GameEntry::Localization->SetLanguage("Chinese Traditional");
+    Frame();
+    EXPECT_EQ(mesh->text(), "音樂");
+    EXPECT_EQ(plain->text(), "7");
 }
 
 // Both shipped dictionaries read cleanly and name the same terms.
