@@ -378,4 +378,34 @@ std::shared_ptr<const Sprite> SpriteAtlas::ShareSprite(const std::shared_ptr<con
     return sprite != nullptr ? std::shared_ptr<const Sprite>(atlas, sprite) : nullptr;
 }
 
+namespace
+{
+std::string& CurrentSuffix()
+{
+    static std::string suffix;
+    return suffix;
+}
+} // namespace
+
+const std::string& SpriteVariants::Suffix()
+{
+    return CurrentSuffix();
+}
+
+void SpriteVariants::SetSuffix(std::string suffix)
+{
+    CurrentSuffix() = std::move(suffix);
+}
+
+const Sprite* SpriteVariants::Pick(const SpriteAtlas& atlas, const Sprite& sprite)
+{
+    const std::string& suffix = CurrentSuffix();
+    if (suffix.empty() || sprite.Name.ends_with(suffix))
+    {
+        return &sprite;
+    }
+    const Sprite* twin = atlas.GetSprite(sprite.Name + suffix);
+    return twin != nullptr ? twin : &sprite;
+}
+
 } // namespace engine

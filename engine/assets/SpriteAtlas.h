@@ -75,4 +75,19 @@ private:
     std::map<std::string, size_t, std::less<>> m_Index;
 };
 
+// Sprites that come in variants (a picture carrying words in one language, and its twin for another)
+// are named alike but for a suffix. While a suffix is set, drawing picks the twin of a sprite wherever
+// its atlas has one (its name followed by the suffix), and the sprite itself elsewhere.
+class SpriteVariants
+{
+public:
+    SpriteVariants() = delete;
+
+    // Empty (the default): every sprite is drawn as named.
+    static const std::string& Suffix();
+    static void SetSuffix(std::string suffix);
+    // The sprite to draw for sprite, from atlas (the sprite's own); a twin is never twinned again.
+    static const Sprite* Pick(const SpriteAtlas& atlas, const Sprite& sprite);
+};
+
 } // namespace engine

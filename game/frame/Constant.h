@@ -42,6 +42,15 @@ struct Constant
         static constexpr bool VibrateDefault = false;
     };
 
+    // The languages the game ships, by the localisation library's names.
+    struct Language
+    {
+        static constexpr const char* ChineseSimplified = "Chinese-Simplified";
+        static constexpr const char* ChineseTraditional = "Chinese Traditional";
+        // Sprites that carry text have a twin of this suffix, drawn in traditional Chinese.
+        static constexpr const char* TraditionalSpriteSuffix = "_T";
+    };
+
     // Load priorities handed to the resource service; higher loads first.
     struct AssetPriority
     {

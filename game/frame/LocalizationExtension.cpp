@@ -1,10 +1,12 @@
 #include "game/frame/LocalizationExtension.h"
 
+#include "engine/assets/SpriteAtlas.h"
 #include "engine/render/TextMesh.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/text/Format.h"
 #include "engine/ui/Text.h"
 #include "framework/localization/LocalizationComponent.h"
+#include "game/frame/Constant.h"
 #include "game/frame/GameEntry.h"
 
 namespace Pavondel2
@@ -131,6 +133,17 @@ const std::string* LocalizationParams::GetParameterValue(const std::string& para
 {
     const auto it = m_Parameters.find(parameter);
     return it != m_Parameters.end() ? &it->second : nullptr;
+}
+
+void LocalizationExtension::SetLanguage(const std::string& language)
+{
+    if (GameEntry::Localization != nullptr)
+    {
+        GameEntry::Localization->SetLanguage(language);
+    }
+    engine::SpriteVariants::SetSuffix(language == Constant::Language::ChineseTraditional
+                                          ? Constant::Language::TraditionalSpriteSuffix
+                                          : "");
 }
 
 std::string LocalizationExtension::Translate(const std::string& term,

@@ -63,6 +63,10 @@ class LocalizationExtension
 public:
     LocalizationExtension() = delete;
 
+    // Makes language the current one: its texts, and in traditional Chinese the "_T" twins of the
+    // sprites that carry text.
+    static void SetLanguage(const std::string& language);
+
     // The current language's term with the named parameters filled in; "<NoKey>term" when missing.
     static std::string Translate(const std::string& term,
                                  const std::map<std::string, std::string>& parameters = {});

@@ -267,21 +267,28 @@ void SdlPainter::Paint(World& world, const ReferenceViewport& viewport)
 
 const Sprite* SdlPainter::ResolveSprite(const Image& image)
 {
-    if (const Sprite* sprite = image.sprite())
-        return sprite;
-    return ResolveNamedSprite(image.atlasName(), image.spriteName());
+    const Sprite* sprite = image.sprite();
+    return Variant(sprite != nullptr ? sprite : ResolveNamedSprite(image.atlasName(), image.spriteName()));
 }
 
 const Sprite* SdlPainter::ResolveSprite(const SpriteRenderer& renderer)
 {
-    if (const Sprite* sprite = renderer.sprite())
-        return sprite;
-    return ResolveNamedSprite(renderer.atlasName(), renderer.spriteName());
+    const Sprite* sprite = renderer.sprite();
+    return Variant(sprite != nullptr ? sprite
+                                     : ResolveNamedSprite(renderer.atlasName(), renderer.spriteName()));
 }
 
-const Sprite* SdlPainter::ResolveNamedSprite(const std::string& atlasName, const std::string& spriteName)
+const Sprite* SdlPainter::Variant(const Sprite* sprite)
 {
-    if (spriteName.empty() || atlasName.empty())
+    if (sprite == nullptr || SpriteVariants::Suffix().empty())
+        return sprite;
+    const SpriteAtlas* atlas = GetAtlas(sprite->AtlasName);
+    return atlas != nullptr ? SpriteVariants::Pick(*atlas, *sprite) : sprite;
+}
+
+const SpriteAtlas* SdlPainter::GetAtlas(const std::string& atlasName)
+{
+    if (atlasName.empty())
         return nullptr;
     if (m_AtlasesAsked.insert(atlasName).second)
     {
@@ -311,9 +318,17 @@ const Sprite* SdlPainter::ResolveNamedSprite(const std::string& atlasName, const
         }
     }
     const auto it = m_Atlases->find(atlasName);
-    if (it == m_Atlases->end() || it->second == nullptr)
+    return it == m_Atlases->end() ? nullptr : it->second.get();
+}
+
+const Sprite* SdlPainter::ResolveNamedSprite(const std::string& atlasName, const std::string& spriteName)
+{
+    if (spriteName.empty())
         return nullptr;
-    const Sprite* sprite = it->second->GetSprite(spriteName);
+    const SpriteAtlas* atlas = GetAtlas(atlasName);
+    if (atlas == nullptr)
+        return nullptr;
+    const Sprite* sprite = atlas->GetSprite(spriteName);
     if (sprite == nullptr && m_Reported.insert(atlasName + "/" + spriteName).second)
         Log::Write(LogLevel::Warning,
                    "The atlas " + atlasName + " has no sprite " + spriteName + ": it is not drawn.");

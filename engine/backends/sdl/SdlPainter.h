@@ -84,6 +84,7 @@ public:
     void Paint(World& world, const ReferenceViewport& viewport);
 
     // The sprite an image shows, looking its atlas up by name the first time; null while unknown.
+    // While a sprite variant suffix is set, the sprite's twin of that suffix when its atlas has one.
     const Sprite* ResolveSprite(const Image& image);
     const Sprite* ResolveSprite(const SpriteRenderer& renderer);
 
@@ -97,6 +98,9 @@ private:
     };
 
     const Sprite* ResolveNamedSprite(const std::string& atlasName, const std::string& spriteName);
+    // The atlas of that name, asked for (or read) the first time; null while unknown.
+    const SpriteAtlas* GetAtlas(const std::string& atlasName);
+    const Sprite* Variant(const Sprite* sprite);
     void PaintWorld(World& world);
     // sprite: the one resolved for it; world: its corners as GetWorldCorners gives them.
     void PaintSpriteRenderer(const SpriteRenderer& renderer, const Sprite& sprite, const Vector3 (&world)[4],

@@ -213,7 +213,7 @@ void SettingForm::OnLanguageItem(const framework::GameEventArgs& e)
             item->SetCheck(item->Index == m_CurIndex);
         }
         const std::string language = LanguageList[static_cast<size_t>(m_CurIndex)];
-        GameEntry::Localization->SetLanguage(language);
+        LocalizationExtension::SetLanguage(language);
         GameEntry::Setting->SetString(Constant::Setting::Language, language);
         if (LanguageText != nullptr)
         {

@@ -114,6 +114,23 @@ TEST(SpriteAtlasTest, LayersAreReadInOrderWithTheirShapesAndDefaults)
     EXPECT_TRUE(atlas.GetSprite("Icon")->Label.empty());
 }
 
+TEST(SpriteVariantsTest, ASuffixPicksTheTwinWhereTheAtlasHasOne)
+{
+    const SpriteAtlas atlas = SpriteAtlas::Parse(kAtlas, "UI.atlas.json");
+    const Sprite& button = *atlas.GetSprite("U_ButtonYellow");
+    const Sprite& logo = *atlas.GetSprite("Logo");
+    const Sprite& twin = *atlas.GetSprite("U_ButtonYellow_T");
+    EXPECT_EQ(engine::SpriteVariants::Pick(atlas, button), &button);
+    engine::SpriteVariants::SetSuffix("_T");
+    EXPECT_EQ(engine::SpriteVariants::Suffix(), "_T");
+    EXPECT_EQ(engine::SpriteVariants::Pick(atlas, button), &twin);
+    // No twin: the sprite itself; a twin stays itself.
+    EXPECT_EQ(engine::SpriteVariants::Pick(atlas, logo), &logo);
+    EXPECT_EQ(engine::SpriteVariants::Pick(atlas, twin), &twin);
+    engine::SpriteVariants::SetSuffix("");
+    EXPECT_EQ(engine::SpriteVariants::Pick(atlas, button), &button);
+}
+
 struct BrokenEntry
 {
     const char* Sprite;

@@ -1,3 +1,4 @@
+#include "engine/assets/SpriteAtlas.h"
 #include "engine/backends/sdl/SdlFonts.h"
 #include "engine/backends/sdl/SdlPainter.h"
 #include "engine/backends/sdl/SdlRenderer.h"
@@ -336,6 +337,37 @@ TEST_F(ScreenshotTest, AtlasesByNameAndPngRegionsAreReadFromTheAssets)
     for (const std::string& line : log.At(engine::LogLevel::Warning))
         said += line.find("Nope") != std::string::npos;
     EXPECT_EQ(said, 1);
+}
+
+TEST_F(ScreenshotTest, WithASuffixSetTheTwinOfASpriteIsDrawn)
+{
+    std::filesystem::create_directories(m_Folder.Path() / "Game" / "SpriteAtlas");
+    std::ofstream(m_Folder.Path() / "Game" / "SpriteAtlas" / "T.atlas.json") << R"({ "name": "T", "sprites": [
+        { "name": "Sign", "shape": "rect", "size": [10, 10], "fill": "#FF0000" },
+        { "name": "Sign_T", "shape": "rect", "size": [10, 10], "fill": "#0000FF" },
+        { "name": "Plain", "shape": "rect", "size": [10, 10], "fill": "#00FF00" } ] })";
+    Panel("Named", {300.0f, 1000.0f}, {200.0f, 200.0f})
+        ->AddComponent<engine::Image>()
+        ->SetSprite("T", "Sign");
+    Panel("No twin", {700.0f, 1000.0f}, {200.0f, 200.0f})
+        ->AddComponent<engine::Image>()
+        ->SetSprite("T", "Plain");
+    // A sprite handed over as loaded finds its twin through its atlas too.
+    auto loaded = Shape(engine::SpriteShape::Rect, {10.0f, 10.0f}, Color{1.0f, 0.0f, 0.0f});
+    loaded->AtlasName = "T";
+    loaded->Name = "Sign";
+    Panel("Loaded", {300.0f, 500.0f}, {200.0f, 200.0f})->AddComponent<engine::Image>()->SetSprite(loaded);
+
+    engine::SpriteVariants::SetSuffix("_T");
+    const Picture twins = Shoot();
+    engine::SpriteVariants::SetSuffix("");
+    const Picture plain = Shoot();
+    ASSERT_TRUE(twins.Loaded() && plain.Loaded());
+    EXPECT_TRUE(Near(twins.At(300.0f, 1000.0f), 0, 0, 255));
+    EXPECT_TRUE(Near(twins.At(300.0f, 500.0f), 0, 0, 255));
+    EXPECT_TRUE(Near(twins.At(700.0f, 1000.0f), 0, 255, 0));
+    EXPECT_TRUE(Near(plain.At(300.0f, 1000.0f), 255, 0, 0));
+    EXPECT_TRUE(Near(plain.At(300.0f, 500.0f), 255, 0, 0));
 }
 
 TEST_F(ScreenshotTest, AFileThatCannotBeWrittenIsReported)
