@@ -4,12 +4,13 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace engine
 {
 
 // How a procedural sprite is drawn. Person is a simple standing figure (head over a rounded body)
-// filling the sprite's size.
+// filling the sprite's size. Polygon, Line and Star are for layers only.
 enum class SpriteShape
 {
     Rect,
@@ -18,6 +19,31 @@ enum class SpriteShape
     Ellipse,
     Capsule,
     Person,
+    // Its Points as corners, in order (any simple polygon).
+    Polygon,
+    // Its Points joined by a stroke of LineWidth, in the fill colour, with round ends.
+    Line,
+    // StarPoints points filling its box, the first pointing up.
+    Star,
+};
+
+// One shape drawn over a procedural sprite, after the sprite's own shape and before its label: icons
+// are a few of them. Places and sizes are in the sprite's pixels from its top-left corner (y down) and
+// scale with the sprite as it is drawn.
+struct SpriteLayer
+{
+    SpriteShape Shape = SpriteShape::Rect;
+    // Box shapes and the star: x, y, width, height.
+    Vector2 BoxPosition;
+    Vector2 BoxSize;
+    // Polygon corners and line points.
+    std::vector<Vector2> Points;
+    Color Fill = Color::White();
+    Color Outline = Color::Clear();
+    float OutlineWidth = 0.0f;
+    float CornerRadius = 0.0f;
+    float LineWidth = 0.0f;
+    int32_t StarPoints = 5;
 };
 
 // A pixel rectangle of an image file, from its top-left corner.
@@ -58,6 +84,8 @@ struct Sprite
     float OutlineWidth = 0.0f;
     // RoundRect only: the radius of its corners in pixels.
     float CornerRadius = 0.0f;
+    // Shapes drawn over it, in order.
+    std::vector<SpriteLayer> Layers;
     // A short text drawn centred on the shape (the "_T" twins of sprites carrying text).
     std::string Label;
     Color LabelColor = Color::White();

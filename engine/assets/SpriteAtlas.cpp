@@ -14,10 +14,121 @@ namespace engine
 {
 namespace
 {
-constexpr std::array kKnownKeys = {"name",         "shape",        "size",  "pivot",      "fill", "outline",
-                                   "outlineWidth", "cornerRadius", "label", "labelColor", "file", "rect"};
-constexpr std::array kShapeOnlyKeys = {"shape",        "size",         "fill",  "outline",
-                                       "outlineWidth", "cornerRadius", "label", "labelColor"};
+constexpr std::array kKnownKeys = {"name",       "shape",        "size",         "pivot",  "fill",
+                                   "outline",    "outlineWidth", "cornerRadius", "layers", "label",
+                                   "labelColor", "file",         "rect"};
+constexpr std::array kShapeOnlyKeys = {"shape",        "size",   "fill",  "outline",   "outlineWidth",
+                                       "cornerRadius", "layers", "label", "labelColor"};
+constexpr std::array<std::string_view, 9> kLayerKeys = {
+    "shape", "box", "points", "fill", "outline", "outlineWidth", "cornerRadius", "width", "starPoints"};
+
+bool IsBoxShape(SpriteShape shape)
+{
+    return shape != SpriteShape::Polygon && shape != SpriteShape::Line;
+}
+
+Vector2 ReadPoint(const JsonValue& value)
+{
+    if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number())
+    {
+        throw JsonException("a point should be [x, y]");
+    }
+    return {value[0].get<float>(), value[1].get<float>()};
+}
+
+SpriteLayer ReadLayer(const JsonValue& entry)
+{
+    CheckKnownFields(entry, std::span<const std::string_view>(kLayerKeys), "a layer");
+    if (!entry.contains("shape"))
+    {
+        throw JsonException("a layer needs a 'shape'");
+    }
+    SpriteLayer layer;
+    ReadNamedField(entry, "shape", layer.Shape,
+                   {{"rect", SpriteShape::Rect},
+                    {"roundrect", SpriteShape::RoundRect},
+                    {"circle", SpriteShape::Circle},
+                    {"ellipse", SpriteShape::Ellipse},
+                    {"capsule", SpriteShape::Capsule},
+                    {"person", SpriteShape::Person},
+                    {"polygon", SpriteShape::Polygon},
+                    {"line", SpriteShape::Line},
+                    {"star", SpriteShape::Star}});
+    if (IsBoxShape(layer.Shape))
+    {
+        if (entry.contains("points"))
+        {
+            throw JsonException("a layer with a 'box' takes no 'points'");
+        }
+        std::vector<float> box;
+        ReadMember(entry, "box", box);
+        if (box.size() != 4 || !(box[2] > 0.0f) || !(box[3] > 0.0f))
+        {
+            throw JsonException("this layer needs a 'box' [x, y, width, height] with a positive size");
+        }
+        layer.BoxPosition = {box[0], box[1]};
+        layer.BoxSize = {box[2], box[3]};
+    }
+    else
+    {
+        if (entry.contains("box"))
+        {
+            throw JsonException("a polygon or line layer takes 'points', not a 'box'");
+        }
+        const auto points = entry.find("points");
+        if (points != entry.end() && points->is_array())
+        {
+            for (const JsonValue& point : *points)
+            {
+                layer.Points.push_back(ReadPoint(point));
+            }
+        }
+        const size_t least = layer.Shape == SpriteShape::Line ? 2 : 3;
+        if (points == entry.end() || !points->is_array() || layer.Points.size() < least)
+        {
+            throw JsonException("this layer needs 'points' with at least " + std::to_string(least) +
+                                " [x, y]");
+        }
+    }
+    ReadColorField(entry, "fill", layer.Fill);
+    ReadColorField(entry, "outline", layer.Outline);
+    ReadMember(entry, "outlineWidth", layer.OutlineWidth);
+    if (layer.OutlineWidth < 0.0f)
+    {
+        throw JsonException("'outlineWidth' should not be negative");
+    }
+    layer.CornerRadius = std::min(layer.BoxSize.x, layer.BoxSize.y) / 5.0f;
+    ReadMember(entry, "cornerRadius", layer.CornerRadius);
+    if (layer.CornerRadius < 0.0f)
+    {
+        throw JsonException("'cornerRadius' should not be negative");
+    }
+    if (layer.Shape == SpriteShape::Line)
+    {
+        ReadMember(entry, "width", layer.LineWidth);
+        if (!(layer.LineWidth > 0.0f))
+        {
+            throw JsonException("a line layer needs a positive 'width'");
+        }
+    }
+    else if (entry.contains("width"))
+    {
+        throw JsonException("only a line layer takes a 'width'");
+    }
+    if (layer.Shape == SpriteShape::Star)
+    {
+        ReadMember(entry, "starPoints", layer.StarPoints);
+        if (layer.StarPoints < 3)
+        {
+            throw JsonException("'starPoints' should be at least 3");
+        }
+    }
+    else if (entry.contains("starPoints"))
+    {
+        throw JsonException("only a star layer takes 'starPoints'");
+    }
+    return layer;
+}
 
 bool EndsWithPng(const std::string& path)
 {
@@ -182,6 +293,25 @@ private:
         {
             throw JsonException("'cornerRadius' should not be negative");
         }
+        const auto layers = entry.find("layers");
+        if (layers != entry.end())
+        {
+            if (!layers->is_array())
+            {
+                throw JsonException("'layers' should be an array");
+            }
+            for (size_t i = 0; i < layers->size(); ++i)
+            {
+                try
+                {
+                    sprite.Layers.push_back(ReadLayer((*layers)[i]));
+                }
+                catch (const JsonException& e)
+                {
+                    throw JsonException("layer " + std::to_string(i) + ": " + e.what());
+                }
+            }
+        }
         ReadMember(entry, "label", sprite.Label);
         ReadColorField(entry, "labelColor", sprite.LabelColor);
     }
@@ -246,6 +376,36 @@ std::shared_ptr<const Sprite> SpriteAtlas::ShareSprite(const std::shared_ptr<con
     }
     const Sprite* sprite = atlas->GetSprite(spriteName);
     return sprite != nullptr ? std::shared_ptr<const Sprite>(atlas, sprite) : nullptr;
+}
+
+namespace
+{
+std::string& CurrentSuffix()
+{
+    static std::string suffix;
+    return suffix;
+}
+} // namespace
+
+const std::string& SpriteVariants::Suffix()
+{
+    return CurrentSuffix();
+}
+
+void SpriteVariants::SetSuffix(std::string suffix)
+{
+    CurrentSuffix() = std::move(suffix);
+}
+
+const Sprite* SpriteVariants::Pick(const SpriteAtlas& atlas, const Sprite& sprite)
+{
+    const std::string& suffix = CurrentSuffix();
+    if (suffix.empty() || sprite.Name.ends_with(suffix))
+    {
+        return &sprite;
+    }
+    const Sprite* twin = atlas.GetSprite(sprite.Name + suffix);
+    return twin != nullptr ? twin : &sprite;
 }
 
 } // namespace engine

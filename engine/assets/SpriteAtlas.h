@@ -32,6 +32,22 @@ namespace engine
 // "outlineWidth" to 0, "cornerRadius" (roundrect) to a fifth of the shorter side, "labelColor" to
 // white. An image sprite needs "file" (a PNG path inside the Assets folder) and "rect" [x, y, width,
 // height] in pixels; it takes no colours. Sprite names are unique within an atlas.
+//
+// A procedural sprite may carry "layers", shapes drawn over it in order (how icons are drawn), each in
+// the sprite's pixels from its top-left corner, y down:
+//
+//     "layers": [
+//         { "shape": "roundrect", "box": [30, 40, 80, 60], "fill": "#FFF3D6", "outline": "#4A2A0C",
+//           "outlineWidth": 4 },
+//         { "shape": "polygon", "points": [[30, 40], [70, 20], [110, 40]], "fill": "#C8553D" },
+//         { "shape": "line", "points": [[40, 90], [100, 90]], "width": 6, "fill": "#4A2A0C" },
+//         { "shape": "star", "box": [50, 50, 40, 40], "starPoints": 5, "fill": "#F2B33D" }
+//     ]
+//
+// Box shapes (rect, roundrect, circle, ellipse, capsule, person) and "star" need "box" [x, y, width,
+// height]; "polygon" needs at least three "points" (any simple polygon), "line" at least two and a
+// positive "width" (it is drawn in its fill colour with round ends and joints). "fill", "outline",
+// "outlineWidth" and "cornerRadius" default as for sprites; "starPoints" defaults to 5.
 class SpriteAtlas
 {
 public:
@@ -57,6 +73,21 @@ private:
     std::string m_Name;
     std::vector<Sprite> m_Sprites;
     std::map<std::string, size_t, std::less<>> m_Index;
+};
+
+// Sprites that come in variants (a picture carrying words in one language, and its twin for another)
+// are named alike but for a suffix. While a suffix is set, drawing picks the twin of a sprite wherever
+// its atlas has one (its name followed by the suffix), and the sprite itself elsewhere.
+class SpriteVariants
+{
+public:
+    SpriteVariants() = delete;
+
+    // Empty (the default): every sprite is drawn as named.
+    static const std::string& Suffix();
+    static void SetSuffix(std::string suffix);
+    // The sprite to draw for sprite, from atlas (the sprite's own); a twin is never twinned again.
+    static const Sprite* Pick(const SpriteAtlas& atlas, const Sprite& sprite);
 };
 
 } // namespace engine

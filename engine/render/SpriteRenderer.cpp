@@ -4,6 +4,7 @@
 #include "engine/assets/SpriteAtlasProvider.h"
 #include "engine/scene/Transform.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -54,13 +55,25 @@ void SpriteRenderer::RequestSprite()
         });
 }
 
+void SpriteRenderer::SetDrawSize(Vector2 size)
+{
+    m_DrawSize = {std::max(0.0f, size.x), std::max(0.0f, size.y)};
+}
+
+Vector2 SpriteRenderer::LocalSize(const Sprite& sprite) const
+{
+    if (m_DrawSize.x > 0.0f && m_DrawSize.y > 0.0f)
+        return m_DrawSize;
+    return {sprite.Size.x / PixelsPerUnit, sprite.Size.y / PixelsPerUnit};
+}
+
 Vector2 SpriteRenderer::size() const
 {
     if (m_Sprite == nullptr)
         return {};
     const Vector3 scale = GetTransform()->lossyScale();
-    return {m_Sprite->Size.x / PixelsPerUnit * std::fabs(scale.x),
-            m_Sprite->Size.y / PixelsPerUnit * std::fabs(scale.y)};
+    const Vector2 local = LocalSize(*m_Sprite);
+    return {local.x * std::fabs(scale.x), local.y * std::fabs(scale.y)};
 }
 
 bool SpriteRenderer::IsMirroredX() const
@@ -89,8 +102,9 @@ void SpriteRenderer::GetWorldCorners(const Sprite& sprite, Vector3 (&corners)[4]
 {
     const Transform* transform = GetTransform();
     // Local units around the pivot; flipping mirrors about the pivot, as a negative scale does.
-    const float w = sprite.Size.x / PixelsPerUnit;
-    const float h = sprite.Size.y / PixelsPerUnit;
+    const Vector2 local = LocalSize(sprite);
+    const float w = local.x;
+    const float h = local.y;
     float left = -sprite.Pivot.x * w;
     float right = left + w;
     float bottom = -sprite.Pivot.y * h;
@@ -129,6 +143,9 @@ void SpriteRenderer::Deserialize(const JsonValue& fields, TemplateReferences& re
     ReadColorField(fields, "color", m_Color);
     ReadMember(fields, "flipX", m_FlipX);
     ReadMember(fields, "flipY", m_FlipY);
+    Vector2 drawSize = m_DrawSize;
+    ReadVector2Field(fields, "drawSize", drawSize);
+    SetDrawSize(drawSize);
     DeserializeRenderer(fields);
 }
 

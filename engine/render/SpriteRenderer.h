@@ -21,8 +21,12 @@ namespace engine
 // atlas provider (the one ui::Image uses) when one is registered, and the answer is kept; until then
 // the renderer has no size and its bounds are a point at its position.
 //
+// A draw size other than zero stretches the sprite over that many local units instead of its own
+// size (a box that grows with what it holds); a procedural sprite keeps its outline and corners.
+//
 // Template type "SpriteRenderer"; fields: "atlas", "sprite" (names), "color" ("#RRGGBB[AA]"),
-// "flipX", "flipY" (bool), and the Renderer fields ("enabled", "sortingOrder", "sortingLayerName").
+// "flipX", "flipY" (bool), "drawSize" ([width, height] in local units), and the Renderer fields
+// ("enabled", "sortingOrder", "sortingLayerName").
 class SpriteRenderer : public Renderer
 {
 public:
@@ -49,8 +53,12 @@ public:
     bool flipY() const { return m_FlipY; }
     void SetFlipY(bool flip) { m_FlipY = flip; }
 
-    // The drawn size in world units: the sprite's pixels / PixelsPerUnit times the absolute world
-    // scale; zero without a sprite.
+    // Zero (the default): the sprite's own size. Negative parts count as zero.
+    Vector2 drawSize() const { return m_DrawSize; }
+    void SetDrawSize(Vector2 size);
+
+    // The drawn size in world units: the draw size, else the sprite's pixels / PixelsPerUnit, times
+    // the absolute world scale; zero without a sprite.
     Vector2 size() const;
     // Whether it is drawn mirrored: flipX against the sign of the world x scale (likewise y).
     bool IsMirroredX() const;
@@ -70,6 +78,8 @@ public:
 
 private:
     void RequestSprite();
+    // Local units the sprite spans.
+    Vector2 LocalSize(const Sprite& sprite) const;
 
     std::string m_AtlasName;
     std::string m_SpriteName;
@@ -77,6 +87,7 @@ private:
     Color m_Color = Color::White();
     bool m_FlipX = false;
     bool m_FlipY = false;
+    Vector2 m_DrawSize;
     // Lets an atlas answer that arrives after this renderer is gone be ignored.
     std::shared_ptr<bool> m_Alive;
 };

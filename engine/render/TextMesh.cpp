@@ -15,7 +15,8 @@ TextLayoutResult TextMesh::Layout(IFontMetrics& metrics) const
     settings.fontSize = m_FontSize;
     settings.lineSpacing = m_LineSpacing;
     settings.alignment = TextAnchor::UpperLeft;
-    settings.wrap = false;
+    settings.wrap = m_MaxWidth > 0.0f;
+    settings.size = {m_MaxWidth, 0.0f};
     settings.truncate = false;
     TextLayoutResult result = TextLayout::Layout(m_Text, settings, metrics);
     // Lines line up within the widest one.
@@ -101,6 +102,9 @@ void TextMesh::Deserialize(const JsonValue& fields, TemplateReferences& refs)
         fields, "alignment", m_Alignment,
         {{"Left", TextAlignment::Left}, {"Center", TextAlignment::Center}, {"Right", TextAlignment::Right}});
     ReadMember(fields, "lineSpacing", m_LineSpacing);
+    float maxWidth = m_MaxWidth;
+    ReadMember(fields, "maxWidth", maxWidth);
+    SetMaxWidth(maxWidth);
     DeserializeRenderer(fields);
 }
 

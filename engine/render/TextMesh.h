@@ -21,14 +21,15 @@ enum class TextAlignment
     Right,
 };
 
-// Text drawn in the world (labels over characters and objects). Lines break only at new lines. fontSize is in
+// Text drawn in the world (labels over characters and objects). Lines break at new lines and, with a
+// maxWidth, where a line would grow wider than that (as UI texts wrap). fontSize and maxWidth are in
 // reference pixels at world scale 1 (a unit is 100 reference pixels), so the text grows and shrinks
 // with its object; a negative world x scale does not mirror it (text always reads left to right).
 // anchor says which point of the text's box sits on the object's position.
 //
 // Template type "TextMesh"; fields: "text", "fontSize" (from 1), "color" ("#RRGGBB[AA]"), "anchor"
 // (a TextAnchor name such as "MiddleCenter"), "alignment" ("Left", "Center", "Right"), "lineSpacing",
-// and the Renderer fields ("enabled", "sortingOrder", "sortingLayerName").
+// "maxWidth" (0 for none), and the Renderer fields ("enabled", "sortingOrder", "sortingLayerName").
 class TextMesh : public Renderer
 {
 public:
@@ -48,6 +49,9 @@ public:
     void SetAlignment(TextAlignment alignment) { m_Alignment = alignment; }
     float lineSpacing() const { return m_LineSpacing; }
     void SetLineSpacing(float spacing) { m_LineSpacing = spacing; }
+    // 0: lines break at new lines only.
+    float maxWidth() const { return m_MaxWidth; }
+    void SetMaxWidth(float width) { m_MaxWidth = width > 0.0f ? width : 0.0f; }
 
     // The lines laid out in reference pixels at scale 1 (x of each line within the text's box).
     TextLayoutResult Layout(IFontMetrics& metrics = IFontMetrics::Current()) const;
@@ -67,6 +71,7 @@ private:
     TextAnchor m_Anchor = TextAnchor::MiddleCenter;
     TextAlignment m_Alignment = TextAlignment::Center;
     float m_LineSpacing = 1.0f;
+    float m_MaxWidth = 0.0f;
 };
 
 } // namespace engine

@@ -36,7 +36,19 @@ struct Constant
         static constexpr const char* SoundVolume = "Setting.SoundVolume";
         static constexpr const char* UISoundMuted = "Setting.UISoundMuted";
         static constexpr const char* UISoundVolume = "Setting.UISoundVolume";
+        // True when the player switched vibration off; everything that reads it uses VibrateDefault,
+        // since the store keeps the first default it is asked with.
         static constexpr const char* Vibrate = "Setting.Vibrate";
+        static constexpr bool VibrateDefault = false;
+    };
+
+    // The languages the game ships, by the localisation library's names.
+    struct Language
+    {
+        static constexpr const char* ChineseSimplified = "Chinese-Simplified";
+        static constexpr const char* ChineseTraditional = "Chinese Traditional";
+        // Sprites that carry text have a twin of this suffix, drawn in traditional Chinese.
+        static constexpr const char* TraditionalSpriteSuffix = "_T";
     };
 
     // Load priorities handed to the resource service; higher loads first.

@@ -32,6 +32,10 @@
 #include "framework/sound/SoundComponent.h"
 #include "framework/ui/UIComponent.h"
 #include "framework/webrequest/WebRequestComponent.h"
+#include "game/club/arenas/ArenaSetup.h"
+#include "game/club/business/BusinessComponents.h"
+#include "game/club/people/PeopleComponents.h"
+#include "game/club/tutors/TutorComponents.h"
 #include "game/data/SettingHelper.h"
 #include "game/frame/AssetUtility.h"
 #include "game/frame/BICamera.h"
@@ -42,6 +46,7 @@
 #include "game/frame/MobileSDKComponent.h"
 #include "game/frame/ResourceCacheComponent.h"
 #include "game/frame/SplashForm.h"
+#include "game/frame/effects/EffectComponents.h"
 #include "game/frame/procedure/ProcedureChangeScene.h"
 #include "game/frame/procedure/ProcedureLaunch.h"
 #include "game/frame/procedure/ProcedureMain.h"
@@ -49,11 +54,6 @@
 #include "game/frame/procedure/ProcedureSplash.h"
 #include "game/frame/task/TaskComponent.h"
 #include "game/frame/ui/FormSetup.h"
-#include "game/club/arenas/ArenaSetup.h"
-#include "game/club/business/BusinessComponents.h"
-#include "game/club/people/PeopleComponents.h"
-#include "game/club/tutors/TutorComponents.h"
-#include "game/frame/effects/EffectComponents.h"
 
 #include <cstdlib>
 
@@ -68,7 +68,8 @@ std::optional<std::string> s_StartupFailure;
 void LoadDictionaries(const std::filesystem::path& assetRoot)
 {
     auto* localization = framework::FrameworkEntry::GetComponent<framework::LocalizationComponent>();
-    for (const char* language : {"Chinese-Simplified", "Chinese Traditional"})
+    for (const char* language :
+         {Constant::Language::ChineseSimplified, Constant::Language::ChineseTraditional})
     {
         const std::string asset = AssetUtility::GetDictionaryAsset("Default", false, language);
         const std::optional<std::string> text = engine::ReadFileText(assetRoot / asset);

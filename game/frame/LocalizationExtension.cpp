@@ -1,9 +1,12 @@
 #include "game/frame/LocalizationExtension.h"
 
+#include "engine/assets/SpriteAtlas.h"
+#include "engine/render/TextMesh.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/text/Format.h"
 #include "engine/ui/Text.h"
 #include "framework/localization/LocalizationComponent.h"
+#include "game/frame/Constant.h"
 #include "game/frame/GameEntry.h"
 
 namespace Pavondel2
@@ -21,13 +24,42 @@ template <class T> T& GetOrAdd(engine::Component& part)
 }
 
 // Re-translates the text when it carries a term.
-void Relocalize(engine::Text& text)
+void Relocalize(engine::Component& text)
 {
     if (auto* localize = text.GetSceneObject()->GetComponent<Localize>();
         localize != nullptr && localize->enabled())
     {
         localize->OnLocalize();
     }
+}
+
+// Either kind of text: a UI text or a scene text mesh.
+void SetTermOn(engine::Component& text, const std::string& term)
+{
+    Localize& localize = GetOrAdd<Localize>(text);
+    localize.SetEnabled(true);
+    localize.SetTerm(term);
+}
+
+void SetParameterOn(engine::Component& text, const std::string& parameter, const std::string& value)
+{
+    GetOrAdd<LocalizationParams>(text).SetParameterValue(parameter, value);
+    Relocalize(text);
+}
+
+void StopLocalizing(engine::Component& text)
+{
+    // Either value ends the translation: plain text written next must stay.
+    if (auto* localize = text.GetSceneObject()->GetComponent<Localize>())
+    {
+        localize->SetTerm({});
+        localize->SetEnabled(false);
+    }
+}
+
+std::string FloatParameter(double value)
+{
+    return engine::ToText(value, "#,###.##");
 }
 } // namespace
 
@@ -52,13 +84,22 @@ void Localize::OnLocalize()
         return;
     }
     auto* text = GetSceneObject()->GetComponent<engine::Text>();
-    if (text == nullptr)
+    auto* mesh = text == nullptr ? GetSceneObject()->GetComponent<engine::TextMesh>() : nullptr;
+    if (text == nullptr && mesh == nullptr)
     {
         return;
     }
     const auto* params = GetSceneObject()->GetComponent<LocalizationParams>();
-    text->SetText(LocalizationExtension::Translate(
-        m_Term, params != nullptr ? params->Parameters() : std::map<std::string, std::string>{}));
+    std::string translated = LocalizationExtension::Translate(
+        m_Term, params != nullptr ? params->Parameters() : std::map<std::string, std::string>{});
+    if (text != nullptr)
+    {
+        text->SetText(std::move(translated));
+    }
+    else
+    {
+        mesh->SetText(std::move(translated));
+    }
 }
 
 void Localize::OnEnable()
@@ -92,6 +133,17 @@ const std::string* LocalizationParams::GetParameterValue(const std::string& para
 {
     const auto it = m_Parameters.find(parameter);
     return it != m_Parameters.end() ? &it->second : nullptr;
+}
+
+void LocalizationExtension::SetLanguage(const std::string& language)
+{
+    if (GameEntry::Localization != nullptr)
+    {
+        GameEntry::Localization->SetLanguage(language);
+    }
+    engine::SpriteVariants::SetSuffix(language == Constant::Language::ChineseTraditional
+                                          ? Constant::Language::TraditionalSpriteSuffix
+                                          : "");
 }
 
 std::string LocalizationExtension::Translate(const std::string& term,
@@ -135,52 +187,75 @@ std::string LocalizationExtension::Translate(const std::string& term,
 
 void LocalizationExtension::SetTerm(engine::Text& text, const std::string& term)
 {
-    Localize& localize = GetOrAdd<Localize>(text);
-    localize.SetEnabled(true);
-    localize.SetTerm(term);
+    SetTermOn(text, term);
 }
 
 void LocalizationExtension::SetParameterValue(engine::Text& text, const std::string& parameter,
                                               const std::string& value)
 {
-    GetOrAdd<LocalizationParams>(text).SetParameterValue(parameter, value);
-    Relocalize(text);
+    SetParameterOn(text, parameter, value);
 }
 
 void LocalizationExtension::SetParameterValue(engine::Text& text, const std::string& parameter, int value)
 {
-    SetParameterValue(text, parameter, std::to_string(value));
+    SetParameterOn(text, parameter, std::to_string(value));
 }
 
 void LocalizationExtension::SetParameterValueInt(engine::Text& text, int value)
 {
-    SetParameterValue(text, "Int", std::to_string(value));
+    SetParameterOn(text, "Int", std::to_string(value));
 }
 
 void LocalizationExtension::SetParameterValueFloat(engine::Text& text, double value)
 {
-    SetParameterValue(text, "Float", engine::ToText(value, "#,###.##"));
+    SetParameterOn(text, "Float", FloatParameter(value));
 }
 
 void LocalizationExtension::SetParameterValueString(engine::Text& text, const std::string& value)
 {
-    SetParameterValue(text, "String", value);
+    SetParameterOn(text, "String", value);
 }
 
 void LocalizationExtension::SetParameterValueDecimal(engine::Text& text, double value,
                                                      const std::string& format)
 {
-    SetParameterValue(text, "Decimal", engine::ToText(value, format));
+    SetParameterOn(text, "Decimal", engine::ToText(value, format));
 }
 
 void LocalizationExtension::EnableLocalize(engine::Text& text, bool /*enable*/)
 {
-    // Either value ends the translation: plain text written next must stay.
-    if (auto* localize = text.GetSceneObject()->GetComponent<Localize>())
-    {
-        localize->SetTerm({});
-        localize->SetEnabled(false);
-    }
+    StopLocalizing(text);
+}
+
+void LocalizationExtension::SetTerm(engine::TextMesh& text, const std::string& term)
+{
+    SetTermOn(text, term);
+}
+
+void LocalizationExtension::SetParameterValue(engine::TextMesh& text, const std::string& parameter,
+                                              const std::string& value)
+{
+    SetParameterOn(text, parameter, value);
+}
+
+void LocalizationExtension::SetParameterValue(engine::TextMesh& text, const std::string& parameter, int value)
+{
+    SetParameterOn(text, parameter, std::to_string(value));
+}
+
+void LocalizationExtension::SetParameterValueInt(engine::TextMesh& text, int value)
+{
+    SetParameterOn(text, "Int", std::to_string(value));
+}
+
+void LocalizationExtension::SetParameterValueFloat(engine::TextMesh& text, double value)
+{
+    SetParameterOn(text, "Float", FloatParameter(value));
+}
+
+void LocalizationExtension::EnableLocalize(engine::TextMesh& text, bool /*enable*/)
+{
+    StopLocalizing(text);
 }
 
 } // namespace Pavondel2

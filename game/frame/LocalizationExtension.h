@@ -10,13 +10,15 @@
 namespace engine
 {
 class Text;
-}
+class TextMesh;
+} // namespace engine
 
 namespace Pavondel2
 {
 
-// A text's term: the text shows the term's translation in the current language, now and again
-// whenever the language (or the set of dictionaries) changes. Named parameters of the text's
+// A text's term: the text (a UI text or a scene text mesh on the same object) shows the term's
+// translation in the current language, now and again whenever the language (or the set of
+// dictionaries) changes. Named parameters of the text's
 // LocalizationParams replace "{Name}" in the translation.
 //
 // Template type "Localize"; field "term", so templates can carry their fixed labels.
@@ -54,12 +56,16 @@ private:
     std::map<std::string, std::string> m_Parameters;
 };
 
-// How forms and entities put a term or a parameter on a text; the per-text components are added on
-// first use and kept.
+// How forms and entities put a term or a parameter on a text, a UI text or a scene text mesh; the
+// per-text components are added on first use and kept.
 class LocalizationExtension
 {
 public:
     LocalizationExtension() = delete;
+
+    // Makes language the current one: its texts, and in traditional Chinese the "_T" twins of the
+    // sprites that carry text.
+    static void SetLanguage(const std::string& language);
 
     // The current language's term with the named parameters filled in; "<NoKey>term" when missing.
     static std::string Translate(const std::string& term,
@@ -78,6 +84,15 @@ public:
     // Stops the text's translation for good (either value of enable), so plain text written
     // afterwards stays; a later SetTerm starts it again.
     static void EnableLocalize(engine::Text& text, bool enable);
+
+    // The same for text meshes in the scene.
+    static void SetTerm(engine::TextMesh& text, const std::string& term);
+    static void SetParameterValue(engine::TextMesh& text, const std::string& parameter,
+                                  const std::string& value);
+    static void SetParameterValue(engine::TextMesh& text, const std::string& parameter, int value);
+    static void SetParameterValueInt(engine::TextMesh& text, int value);
+    static void SetParameterValueFloat(engine::TextMesh& text, double value);
+    static void EnableLocalize(engine::TextMesh& text, bool enable);
 };
 
 } // namespace Pavondel2

@@ -87,9 +87,11 @@ std::optional<int> OfflineMinutes()
     return row->IntList().front();
 }
 
+// "Setting.Vibrate" stores that vibration is off.
 bool VibrationWanted()
 {
-    return GameEntry::Setting != nullptr && GameEntry::Setting->GetBool(Constant::Setting::Vibrate, true);
+    return GameEntry::Setting != nullptr &&
+           !GameEntry::Setting->GetBool(Constant::Setting::Vibrate, Constant::Setting::VibrateDefault);
 }
 
 engine::Sequence WaitForMainThenOffer(double seconds)

@@ -47,6 +47,77 @@ expect_exit_2 "screenshot" 'screenshot\n'
 touch "$work/plain-file"
 expect_exit_2 "could not be written" "frames 2\nscreenshot $work/plain-file/shot.png\n"
 
+# The main screen of a player well into the tutorial, in both languages: every button of the bottom
+# bar shows a drawn icon (a circle of one colour would give one or two), and the labels under them
+# are written in the chosen language.
+put() {
+  local value="'$4'"
+  [[ "$3" == string ]] || value="$4"
+  sqlite3 "$1/prefs.db" "INSERT OR REPLACE INTO prefs (key, kind, value) VALUES ('$2', '$3', $value)"
+}
+for language in "Chinese-Simplified" "Chinese Traditional"; do
+  save="$work/main-${language// /_}"
+  "$game" --headless --save-dir "$save" --frames 90 --log-level error || fail "the first start failed"
+  put "$save" StepId int 20
+  put "$save" Story_1 int 1
+  put "$save" Setting.Language string "$language"
+  "$game" --headless --save-dir "$save" --frames 60 --seed 7 --clock "2026-04-01 09:00:00" \
+    --screenshot "$work/main-${language// /_}.png" --log-level error || fail "the $language run failed"
+  expect_png "$work/main-${language// /_}.png"
+done
+python3 - "$work/main-Chinese-Simplified.png" "$work/main-Chinese_Traditional.png" <<'PY' || fail "the main screen's buttons"
+import struct, sys, zlib
+
+def pixels(path):
+    data = open(path, "rb").read()
+    pos, idat, width, height, kind = 8, b"", 0, 0, 0
+    while pos < len(data):
+        length, tag = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if tag == b"IHDR":
+            width, height, depth, kind = struct.unpack(">IIBB", body[:10])
+            assert depth == 8 and kind in (2, 6) and body[12] == 0, "an 8-bit RGB(A) PNG without interlace"
+        elif tag == b"IDAT":
+            idat += body
+        pos += 12 + length
+    size = 4 if kind == 6 else 3
+    raw, stride, rows, prior = zlib.decompress(idat), width * size, [], bytearray(width * size)
+    for y in range(height):
+        kind_of_filter, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - size] if i >= size else 0
+            b, c = prior[i], prior[i - size] if i >= size else 0
+            if kind_of_filter == 1: line[i] = (line[i] + a) & 255
+            elif kind_of_filter == 2: line[i] = (line[i] + b) & 255
+            elif kind_of_filter == 3: line[i] = (line[i] + (a + b) // 2) & 255
+            elif kind_of_filter == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append(bytes(line))
+        prior = line
+    return lambda x, y: tuple(rows[y][x * size:x * size + 3])
+
+shots = [pixels(path) for path in sys.argv[1:]]
+# The six buttons: 140 px circles 180 px apart, centred 153 px above the bottom edge.
+for i in range(6):
+    cx, cy = 90 + 180 * i, 1920 - 153
+    for at in shots:
+        seen = {}
+        for y in range(cy - 45, cy + 45, 3):
+            for x in range(cx - 45, cx + 45, 3):
+                seen[at(x, y)] = seen.get(at(x, y), 0) + 1
+        colours = [c for c, n in seen.items() if n >= 10]
+        if len(colours) < 4:
+            sys.exit(f"button {i} shows {len(colours)} colours: no icon")
+# The labels are written in the chosen language: some of them differ between the two scripts.
+differ = sum(
+    any(shots[0](x, y) != shots[1](x, y) for y in range(1920 - 80, 1920 - 20) for x in range(cx - 70, cx + 70))
+    for cx in (90 + 180 * i for i in range(6)))
+if differ == 0:
+    sys.exit("the labels of the bottom bar are the same in both languages")
+PY
+
 # --screenshot needs a file.
 rc=0
 out="$("$game" --headless --screenshot 2>&1)" || rc=$?

@@ -127,7 +127,96 @@ Points RoundRectPoints(float x, float y, float w, float h, float radius)
     AddArc(points, x + w - radius, y + h - radius, radius, radius, 270.0f, 360.0f, 8);
     return points;
 }
+
+// The corners of a star filling the box, its first point straight up.
+Points StarPoints(const ShapeBox& box, int32_t count)
+{
+    Points points;
+    const float cx = box.X + box.Width * 0.5f;
+    const float cy = box.Y + box.Height * 0.5f;
+    const float rx = box.Width * 0.5f;
+    const float ry = box.Height * 0.5f;
+    // Inner corners at this share of the outer radius: a classic five-pointed star.
+    constexpr float inner = 0.45f;
+    const int corners = std::max(3, static_cast<int>(count)) * 2;
+    for (int i = 0; i < corners; ++i)
+    {
+        const float t = (-90.0f + 180.0f * static_cast<float>(i) / static_cast<float>(corners / 2)) *
+                        std::numbers::pi_v<float> / 180.0f;
+        const float r = i % 2 == 0 ? 1.0f : inner;
+        points.emplace_back(cx + rx * r * std::cos(t), cy + ry * r * std::sin(t));
+    }
+    return points;
+}
+
+float Cross(const std::pair<float, float>& o, const std::pair<float, float>& a,
+            const std::pair<float, float>& b)
+{
+    return (a.first - o.first) * (b.second - o.second) - (a.second - o.second) * (b.first - o.first);
+}
+
 } // namespace
+
+// Ear clipping: any simple polygon, either winding. A polygon that crosses itself still gets
+// triangles for every corner (the rest as a fan), so nothing vanishes.
+std::vector<int> TriangulateSimplePolygon(const std::vector<std::pair<float, float>>& points)
+{
+    std::vector<int> out;
+    const int n = static_cast<int>(points.size());
+    if (n < 3)
+        return out;
+    float area = 0.0f;
+    for (int i = 0; i < n; ++i)
+    {
+        const auto& a = points[static_cast<size_t>(i)];
+        const auto& b = points[static_cast<size_t>((i + 1) % n)];
+        area += a.first * b.second - b.first * a.second;
+    }
+    const float winding = area >= 0.0f ? 1.0f : -1.0f;
+    std::vector<int> left(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        left[static_cast<size_t>(i)] = i;
+    auto at = [&](int i) -> const std::pair<float, float>& { return points[static_cast<size_t>(i)]; };
+    size_t guard = 0;
+    while (left.size() > 3 && guard < points.size() * points.size())
+    {
+        ++guard;
+        bool clipped = false;
+        const size_t m = left.size();
+        for (size_t k = 0; k < m; ++k)
+        {
+            const int a = left[(k + m - 1) % m];
+            const int b = left[k];
+            const int c = left[(k + 1) % m];
+            if (Cross(at(a), at(b), at(c)) * winding <= 0.0f)
+                continue;
+            bool empty = true;
+            for (const int p : left)
+            {
+                if (p == a || p == b || p == c)
+                    continue;
+                if (Cross(at(a), at(b), at(p)) * winding >= 0.0f &&
+                    Cross(at(b), at(c), at(p)) * winding >= 0.0f &&
+                    Cross(at(c), at(a), at(p)) * winding >= 0.0f)
+                {
+                    empty = false;
+                    break;
+                }
+            }
+            if (!empty)
+                continue;
+            out.insert(out.end(), {a, b, c});
+            left.erase(left.begin() + static_cast<std::ptrdiff_t>(k));
+            clipped = true;
+            break;
+        }
+        if (!clipped)
+            break;
+    }
+    for (size_t k = 1; k + 1 < left.size(); ++k)
+        out.insert(out.end(), {left[0], left[k], left[k + 1]});
+    return out;
+}
 
 SdlPainter::SdlPainter(SDL_Renderer* renderer, SdlFonts& fonts, std::filesystem::path assetsFolder)
     : m_Renderer(renderer), m_Fonts(fonts), m_AssetsFolder(std::move(assetsFolder))
@@ -178,21 +267,28 @@ void SdlPainter::Paint(World& world, const ReferenceViewport& viewport)
 
 const Sprite* SdlPainter::ResolveSprite(const Image& image)
 {
-    if (const Sprite* sprite = image.sprite())
-        return sprite;
-    return ResolveNamedSprite(image.atlasName(), image.spriteName());
+    const Sprite* sprite = image.sprite();
+    return Variant(sprite != nullptr ? sprite : ResolveNamedSprite(image.atlasName(), image.spriteName()));
 }
 
 const Sprite* SdlPainter::ResolveSprite(const SpriteRenderer& renderer)
 {
-    if (const Sprite* sprite = renderer.sprite())
-        return sprite;
-    return ResolveNamedSprite(renderer.atlasName(), renderer.spriteName());
+    const Sprite* sprite = renderer.sprite();
+    return Variant(sprite != nullptr ? sprite
+                                     : ResolveNamedSprite(renderer.atlasName(), renderer.spriteName()));
 }
 
-const Sprite* SdlPainter::ResolveNamedSprite(const std::string& atlasName, const std::string& spriteName)
+const Sprite* SdlPainter::Variant(const Sprite* sprite)
 {
-    if (spriteName.empty() || atlasName.empty())
+    if (sprite == nullptr || SpriteVariants::Suffix().empty())
+        return sprite;
+    const SpriteAtlas* atlas = GetAtlas(sprite->AtlasName);
+    return atlas != nullptr ? SpriteVariants::Pick(*atlas, *sprite) : sprite;
+}
+
+const SpriteAtlas* SdlPainter::GetAtlas(const std::string& atlasName)
+{
+    if (atlasName.empty())
         return nullptr;
     if (m_AtlasesAsked.insert(atlasName).second)
     {
@@ -222,9 +318,17 @@ const Sprite* SdlPainter::ResolveNamedSprite(const std::string& atlasName, const
         }
     }
     const auto it = m_Atlases->find(atlasName);
-    if (it == m_Atlases->end() || it->second == nullptr)
+    return it == m_Atlases->end() ? nullptr : it->second.get();
+}
+
+const Sprite* SdlPainter::ResolveNamedSprite(const std::string& atlasName, const std::string& spriteName)
+{
+    if (spriteName.empty())
         return nullptr;
-    const Sprite* sprite = it->second->GetSprite(spriteName);
+    const SpriteAtlas* atlas = GetAtlas(atlasName);
+    if (atlas == nullptr)
+        return nullptr;
+    const Sprite* sprite = atlas->GetSprite(spriteName);
     if (sprite == nullptr && m_Reported.insert(atlasName + "/" + spriteName).second)
         Log::Write(LogLevel::Warning,
                    "The atlas " + atlasName + " has no sprite " + spriteName + ": it is not drawn.");
@@ -623,15 +727,81 @@ void SdlPainter::DrawShape(const Sprite& sprite, ReferenceRect rect, const Color
     if (sprite.Size.x > 0.0f && sprite.Size.y > 0.0f)
         shrink = std::min({1.0f, rect.Width / sprite.Size.x, rect.Height / sprite.Size.y});
     const float scaleToTarget = m_Viewport.Scale * shrink;
-    const float outline = std::max(0.0f, sprite.OutlineWidth * scaleToTarget);
-    const Color fill = Multiply(sprite.Fill, tint);
-    const Color line = Multiply(sprite.Outline, tint);
-    const bool hasOutline = outline > 0.0f && line.a > 0.0f;
+    DrawBoxShape(sprite.Shape, {x, y, w, h}, Multiply(sprite.Fill, tint), Multiply(sprite.Outline, tint),
+                 std::max(0.0f, sprite.OutlineWidth * scaleToTarget), sprite.CornerRadius * scaleToTarget);
 
-    // One part of the shape: drawn in the outline colour, then its fill inset by the outline width.
+    if (!sprite.Layers.empty() && sprite.Size.x > 0.0f && sprite.Size.y > 0.0f)
+    {
+        // Layers are the icon: they scale with the sprite as drawn, widths too.
+        const float sx = w / sprite.Size.x;
+        const float sy = h / sprite.Size.y;
+        const float widths = std::min(sx, sy);
+        for (const SpriteLayer& layer : sprite.Layers)
+        {
+            const Color fill = Multiply(layer.Fill, tint);
+            const Color line = Multiply(layer.Outline, tint);
+            const float outline = layer.OutlineWidth * widths;
+            if (layer.Shape == SpriteShape::Polygon || layer.Shape == SpriteShape::Line)
+            {
+                Points points;
+                for (const Vector2& p : layer.Points)
+                    points.emplace_back(x + p.x * sx, y + p.y * sy);
+                if (layer.Shape == SpriteShape::Line)
+                {
+                    StrokePolyline(points, layer.LineWidth * widths, fill, false);
+                    continue;
+                }
+                FillSimplePolygon(points, fill);
+                if (outline > 0.0f)
+                    StrokePolyline(points, outline, line, true);
+                continue;
+            }
+            const ShapeBox box{x + layer.BoxPosition.x * sx, y + layer.BoxPosition.y * sy,
+                               layer.BoxSize.x * sx, layer.BoxSize.y * sy};
+            if (layer.Shape == SpriteShape::Star)
+            {
+                const Points star = StarPoints(box, layer.StarPoints);
+                FillPolygon(star, fill);
+                if (outline > 0.0f)
+                    StrokePolyline(star, outline, line, true);
+                continue;
+            }
+            DrawBoxShape(layer.Shape, box, fill, line, outline, layer.CornerRadius * widths);
+        }
+    }
+
+    if (!sprite.Label.empty())
+    {
+        // Big enough to read, small enough to stay inside the shape.
+        int32_t size = static_cast<int32_t>(std::lround(rect.Height * 0.42f));
+        const float room = rect.Width * 0.86f;
+        const float width = m_Fonts.Measure(sprite.Label, std::max(1, size));
+        if (width > room && width > 0.0f)
+            size = static_cast<int32_t>(std::floor(static_cast<float>(size) * room / width));
+        DrawLabel(sprite.Label, std::max(1, size), rect,
+                  Multiply(sprite.LabelColor, Color{1.0f, 1.0f, 1.0f, tint.a}));
+    }
+}
+
+void SdlPainter::DrawBoxShape(SpriteShape shape, ShapeBox box, const Color& fill, const Color& line,
+                              float outline, float radius)
+{
+    const bool hasOutline = outline > 0.0f && line.a > 0.0f;
+    // One part of the shape: drawn in the outline colour, then its fill inset by the outline width. A
+    // fill that lets things through gets its outline as a ring, so the outline does not show through.
     auto part = [&](auto makePoints, float px, float py, float pw, float ph)
     {
-        if (hasOutline)
+        if (hasOutline && fill.a < 1.0f)
+        {
+            const float half = outline * 0.5f;
+            StrokePolyline(makePoints(px + half, py + half, std::max(0.0f, pw - outline),
+                                      std::max(0.0f, ph - outline), half),
+                           outline, line, true);
+            FillPolygon(makePoints(px + outline, py + outline, std::max(0.0f, pw - 2 * outline),
+                                   std::max(0.0f, ph - 2 * outline), outline),
+                        fill);
+        }
+        else if (hasOutline)
         {
             FillPolygon(makePoints(px, py, pw, ph, 0.0f), line);
             FillPolygon(makePoints(px + outline, py + outline, std::max(0.0f, pw - 2 * outline),
@@ -645,19 +815,23 @@ void SdlPainter::DrawShape(const Sprite& sprite, ReferenceRect rect, const Color
     };
     auto ellipse = [](float px, float py, float pw, float ph, float)
     { return EllipsePoints(px, py, pw, ph); };
-    auto rounded = [](float radius)
+    auto rounded = [](float r)
     {
-        return [radius](float px, float py, float pw, float ph, float inset)
-        { return RoundRectPoints(px, py, pw, ph, radius - inset); };
+        return [r](float px, float py, float pw, float ph, float inset)
+        { return RoundRectPoints(px, py, pw, ph, r - inset); };
     };
 
-    switch (sprite.Shape)
+    const float x = box.X;
+    const float y = box.Y;
+    const float w = box.Width;
+    const float h = box.Height;
+    switch (shape)
     {
     case SpriteShape::Rect:
         part(rounded(0.0f), x, y, w, h);
         break;
     case SpriteShape::RoundRect:
-        part(rounded(sprite.CornerRadius * scaleToTarget), x, y, w, h);
+        part(rounded(radius), x, y, w, h);
         break;
     case SpriteShape::Circle:
     {
@@ -681,18 +855,11 @@ void SdlPainter::DrawShape(const Sprite& sprite, ReferenceRect rect, const Color
         part(ellipse, x + (w - head) * 0.5f, y, head, head);
         break;
     }
-    }
-
-    if (!sprite.Label.empty())
-    {
-        // Big enough to read, small enough to stay inside the shape.
-        int32_t size = static_cast<int32_t>(std::lround(rect.Height * 0.42f));
-        const float room = rect.Width * 0.86f;
-        const float width = m_Fonts.Measure(sprite.Label, std::max(1, size));
-        if (width > room && width > 0.0f)
-            size = static_cast<int32_t>(std::floor(static_cast<float>(size) * room / width));
-        DrawLabel(sprite.Label, std::max(1, size), rect,
-                  Multiply(sprite.LabelColor, Color{1.0f, 1.0f, 1.0f, tint.a}));
+    case SpriteShape::Star:
+    case SpriteShape::Polygon:
+    case SpriteShape::Line:
+        // Layer shapes; the atlas gives no sprite of its own one of them.
+        break;
     }
 }
 
@@ -700,6 +867,7 @@ void SdlPainter::FillPolygon(const std::vector<std::pair<float, float>>& points,
 {
     if (points.size() < 3 || color.a <= 0.0f)
         return;
+    // A fan from the centre: right for the convex shapes and the stars drawn with it.
     float cx = 0.0f;
     float cy = 0.0f;
     for (const auto& [px, py] : points)
@@ -709,16 +877,10 @@ void SdlPainter::FillPolygon(const std::vector<std::pair<float, float>>& points,
     }
     cx /= static_cast<float>(points.size());
     cy /= static_cast<float>(points.size());
-    const SDL_Color c{Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)};
-    // A mirrored world sprite's shapes are mirrored about its box's centre.
-    const auto mirrored = [this](float px, float py) -> SDL_FPoint {
-        return {m_MirrorX ? 2.0f * m_MirrorCenterX - px : px, m_MirrorY ? 2.0f * m_MirrorCenterY - py : py};
-    };
-    std::vector<SDL_Vertex> vertices;
-    vertices.reserve(points.size() + 1);
-    vertices.push_back({mirrored(cx, cy), c, {0.0f, 0.0f}});
-    for (const auto& [px, py] : points)
-        vertices.push_back({mirrored(px, py), c, {0.0f, 0.0f}});
+    Points fan;
+    fan.reserve(points.size() + 1);
+    fan.emplace_back(cx, cy);
+    fan.insert(fan.end(), points.begin(), points.end());
     std::vector<int> indices;
     indices.reserve(points.size() * 3);
     const int n = static_cast<int>(points.size());
@@ -727,6 +889,71 @@ void SdlPainter::FillPolygon(const std::vector<std::pair<float, float>>& points,
         indices.push_back(0);
         indices.push_back(1 + i);
         indices.push_back(1 + (i + 1) % n);
+    }
+    FillTriangles(fan, indices, color);
+}
+
+void SdlPainter::FillSimplePolygon(const std::vector<std::pair<float, float>>& points, const Color& color)
+{
+    if (points.size() < 3 || color.a <= 0.0f)
+        return;
+    FillTriangles(points, TriangulateSimplePolygon(points), color);
+}
+
+void SdlPainter::StrokePolyline(const std::vector<std::pair<float, float>>& points, float width,
+                                const Color& color, bool closed)
+{
+    if (points.size() < 2 || !(width > 0.0f) || color.a <= 0.0f)
+        return;
+    // Each segment is a band of the width; the joints and ends are round, so no corner gapes.
+    const float half = width * 0.5f;
+    const size_t segments = closed ? points.size() : points.size() - 1;
+    Points band;
+    std::vector<int> indices;
+    for (size_t i = 0; i < segments; ++i)
+    {
+        const auto [ax, ay] = points[i];
+        const auto [bx, by] = points[(i + 1) % points.size()];
+        const float dx = bx - ax;
+        const float dy = by - ay;
+        const float length = std::sqrt(dx * dx + dy * dy);
+        if (length <= 0.0f)
+            continue;
+        const float nx = -dy / length * half;
+        const float ny = dx / length * half;
+        const int first = static_cast<int>(band.size());
+        band.emplace_back(ax + nx, ay + ny);
+        band.emplace_back(bx + nx, by + ny);
+        band.emplace_back(bx - nx, by - ny);
+        band.emplace_back(ax - nx, ay - ny);
+        for (int k : {0, 1, 2, 0, 2, 3})
+            indices.push_back(first + k);
+    }
+    FillTriangles(band, indices, color);
+    Points disc;
+    for (const auto& [px, py] : points)
+    {
+        disc.clear();
+        AddArc(disc, px, py, half, half, 0.0f, 360.0f, half < 4.0f ? 8 : 16);
+        FillPolygon(disc, color);
+    }
+}
+
+void SdlPainter::FillTriangles(const std::vector<std::pair<float, float>>& points,
+                               const std::vector<int>& indices, const Color& color)
+{
+    if (indices.empty() || color.a <= 0.0f)
+        return;
+    const SDL_Color c{Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)};
+    std::vector<SDL_Vertex> vertices;
+    vertices.reserve(points.size());
+    for (const auto& [px, py] : points)
+    {
+        // A mirrored world sprite's shapes are mirrored about its box's centre.
+        vertices.push_back(
+            {{m_MirrorX ? 2.0f * m_MirrorCenterX - px : px, m_MirrorY ? 2.0f * m_MirrorCenterY - py : py},
+             c,
+             {0.0f, 0.0f}});
     }
     SDL_RenderGeometry(m_Renderer, nullptr, vertices.data(), static_cast<int>(vertices.size()),
                        indices.data(), static_cast<int>(indices.size()));

@@ -54,6 +54,18 @@ struct ReferenceRect
     float Height = 0.0f;
 };
 
+// A box in target pixels: origin top-left, y down.
+struct ShapeBox
+{
+    float X = 0.0f;
+    float Y = 0.0f;
+    float Width = 0.0f;
+    float Height = 0.0f;
+};
+
+// Triangles (three indices each) covering a simple polygon of either winding; every corner is used.
+std::vector<int> TriangulateSimplePolygon(const std::vector<std::pair<float, float>>& points);
+
 // Draws a frame onto one SDL renderer (a window's or a software one). First the world through the
 // main camera: sprite renderers and text meshes back to front (sorting order, then hierarchy order),
 // then the live particles as dots of their colour and size. Then the UI over it: images as their
@@ -72,6 +84,7 @@ public:
     void Paint(World& world, const ReferenceViewport& viewport);
 
     // The sprite an image shows, looking its atlas up by name the first time; null while unknown.
+    // While a sprite variant suffix is set, the sprite's twin of that suffix when its atlas has one.
     const Sprite* ResolveSprite(const Image& image);
     const Sprite* ResolveSprite(const SpriteRenderer& renderer);
 
@@ -85,6 +98,9 @@ private:
     };
 
     const Sprite* ResolveNamedSprite(const std::string& atlasName, const std::string& spriteName);
+    // The atlas of that name, asked for (or read) the first time; null while unknown.
+    const SpriteAtlas* GetAtlas(const std::string& atlasName);
+    const Sprite* Variant(const Sprite* sprite);
     void PaintWorld(World& world);
     // sprite: the one resolved for it; world: its corners as GetWorldCorners gives them.
     void PaintSpriteRenderer(const SpriteRenderer& renderer, const Sprite& sprite, const Vector3 (&world)[4],
@@ -106,8 +122,18 @@ private:
     void DrawWholeSprite(const Sprite& sprite, ReferenceRect rect, const Color& tint);
     void DrawRadialSprite(const Sprite& sprite, ReferenceRect rect, const Color& tint,
                           const SpriteFill& fill);
+    // The sprite's shape, its layers over it, then its label.
     void DrawShape(const Sprite& sprite, ReferenceRect rect, const Color& tint);
+    // A box shape in its outline colour with its fill inset by the outline width over it.
+    void DrawBoxShape(SpriteShape shape, ShapeBox box, const Color& fill, const Color& line, float outline,
+                      float radius);
+    // Points in target pixels.
     void FillPolygon(const std::vector<std::pair<float, float>>& points, const Color& color);
+    void FillSimplePolygon(const std::vector<std::pair<float, float>>& points, const Color& color);
+    void StrokePolyline(const std::vector<std::pair<float, float>>& points, float width, const Color& color,
+                        bool closed);
+    void FillTriangles(const std::vector<std::pair<float, float>>& points, const std::vector<int>& indices,
+                       const Color& color);
     // A sprite's label, centred in its box.
     void DrawLabel(const std::string& label, int32_t referenceSize, ReferenceRect box, const Color& color);
     const TextTexture* GetTextTexture(const std::string& line, int32_t pixelSize);

@@ -5,6 +5,7 @@
 #include "engine/render/TextMesh.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/FontMetrics.h"
 #include "framework/core/Log.h"
 #include "framework/datatable/DataTableComponent.h"
 #include "framework/entity/EntityComponent.h"
@@ -74,8 +75,12 @@ void BubbleEffect::LoadSprite(engine::SpriteRenderer* renderer, const std::strin
 void BubbleEffect::OnInit(const std::any& userData)
 {
     Entity::OnInit(userData);
+    m_Back = GetSceneObject()->GetComponent<engine::SpriteRenderer>();
     m_Mood = PartAt<engine::SpriteRenderer>(*GetTransform(), "Mood");
     m_Text = PartAt<engine::TextMesh>(*GetTransform(), "Text");
+    m_Tail = GetTransform()->Find("Tail");
+    if (m_Text != nullptr)
+        m_AuthoredMaxWidth = m_Text->maxWidth();
 
     const framework::DataTable<DRParam>* table =
         GameEntry::DataTable != nullptr ? GameEntry::DataTable->GetDataTable<DRParam>() : nullptr;
@@ -108,13 +113,24 @@ void BubbleEffect::OnShow(const std::any& userData)
     AttachChildEntity(*this, *m_Data);
 
     Pavondel2::Emotion emotion = m_Data->Emotion();
-    if (const DRDialog* dialog = m_Data->Dialog())
-    {
-        if (m_Text != nullptr)
-            m_Text->SetText(LocalizationExtension::Translate(dialog->Text()));
+    const DRDialog* dialog = m_Data->Dialog();
+    if (dialog != nullptr)
         emotion = dialog->Emotion();
+    if (m_Text != nullptr)
+    {
+        if (dialog != nullptr)
+        {
+            LocalizationExtension::SetTerm(*m_Text, dialog->Text());
+        }
+        else
+        {
+            // A reused bubble says nothing of its last line.
+            LocalizationExtension::EnableLocalize(*m_Text, false);
+            m_Text->SetText({});
+        }
     }
     LoadSprite(m_Mood, MoodSpriteName(emotion), "Scene");
+    FitToText();
 
     const auto [least, most] = m_DisplayTime;
     StartSequence(HideLater(engine::Random::Shared().RangeInclusive(least, most)));
@@ -125,6 +141,71 @@ void BubbleEffect::OnHide(bool isShutdown, const std::any& userData)
     Entity::OnHide(isShutdown, userData);
     StopAllSequences();
     RendererExtensions::SetRenderersEnabled(*GetSceneObject(), true);
+}
+
+void BubbleEffect::OnUpdate(float elapseSeconds, float realElapseSeconds)
+{
+    Entity::OnUpdate(elapseSeconds, realElapseSeconds);
+    // The line is a term: a change of language gives it another text and the bubble another size.
+    if (m_Text != nullptr && m_Text->text() != m_FittedText)
+        FitToText();
+}
+
+void BubbleEffect::FitToText()
+{
+    if (m_Text == nullptr || m_Back == nullptr)
+        return;
+    m_FittedText = m_Text->text();
+    engine::IFontMetrics& metrics = engine::IFontMetrics::Current();
+
+    // Lines of about even length: as many as the authored width needs, at the narrowest width (from
+    // an even share of the whole line, by half characters) that still needs no more of them; a
+    // punctuation mark that may not start a line can make the even share too narrow.
+    m_Text->SetMaxWidth(0.0f);
+    const float single = m_Text->Layout(metrics).width;
+    m_Text->SetMaxWidth(m_AuthoredMaxWidth);
+    if (m_AuthoredMaxWidth > 0.0f && single > m_AuthoredMaxWidth)
+    {
+        const size_t lines = m_Text->Layout(metrics).lines.size();
+        const float step = std::max(1.0f, static_cast<float>(m_Text->fontSize()) * 0.5f);
+        for (float width = single / static_cast<float>(lines); width < m_AuthoredMaxWidth; width += step)
+        {
+            m_Text->SetMaxWidth(width);
+            if (m_Text->Layout(metrics).lines.size() <= lines)
+                break;
+            m_Text->SetMaxWidth(m_AuthoredMaxWidth);
+        }
+    }
+    const engine::TextLayoutResult layout = m_Text->Layout(metrics);
+    const engine::Vector3 textScale = m_Text->GetTransform()->localScale();
+    const float textWidth =
+        m_FittedText.empty() ? 0.0f : layout.width / engine::TextMesh::PixelsPerUnit * std::fabs(textScale.x);
+    const float textHeight = layout.height / engine::TextMesh::PixelsPerUnit * std::fabs(textScale.y);
+
+    engine::Vector2 mood;
+    if (m_Mood != nullptr)
+    {
+        // The mood sprites share one size; before the first arrives, the template's stands in.
+        const engine::Sprite* sprite = m_Mood->sprite();
+        const engine::Vector3 scale = m_Mood->GetTransform()->localScale();
+        const engine::Vector2 pixels = sprite != nullptr ? sprite->Size : engine::Vector2(56.0f, 56.0f);
+        mood = {pixels.x / engine::SpriteRenderer::PixelsPerUnit * std::fabs(scale.x),
+                pixels.y / engine::SpriteRenderer::PixelsPerUnit * std::fabs(scale.y)};
+    }
+    const float gap = textWidth > 0.0f && mood.x > 0.0f ? MoodGap : 0.0f;
+    const float width = PaddingX * 2.0f + mood.x + gap + textWidth;
+    const float height = PaddingY * 2.0f + std::max(mood.y, textHeight);
+    m_Back->SetDrawSize({width, height});
+
+    // Left to right from the bubble's left edge, all on its middle line.
+    const float left = -width * 0.5f;
+    if (m_Mood != nullptr)
+        m_Mood->GetTransform()->SetLocalPosition({left + PaddingX + mood.x * 0.5f, 0.0f, 0.0f});
+    m_Text->SetAnchor(engine::TextAnchor::MiddleLeft);
+    m_Text->GetTransform()->SetLocalPosition({left + PaddingX + mood.x + gap, 0.0f, 0.0f});
+    // The tail hangs from the bottom edge, over its outline.
+    if (m_Tail != nullptr)
+        m_Tail->SetLocalPosition({0.0f, -height * 0.5f + TailOverlap, 0.0f});
 }
 
 engine::Sequence BubbleEffect::HideLater(int seconds)

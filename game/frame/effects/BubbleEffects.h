@@ -20,15 +20,31 @@ namespace Pavondel2
 {
 
 // A mood or dialogue bubble over a person (type 11 plain, 24 with a dialogue line). It shows the
-// mood sprite ("Angry", "Disappoint", else "Excite") and, for a dialogue, the line's text; after a
-// whole number of seconds drawn from the "BubbleRectangle_Time" range (both ends included) it hides
-// itself.
+// mood sprite ("Angry", "Disappoint", else "Excite") and, for a dialogue, the line's term, which
+// follows a change of language; after a whole number of seconds drawn from the
+// "BubbleRectangle_Time" range (both ends included) it hides itself.
+//
+// A dialogue bubble fits its line: the text wraps at its authored maxWidth into lines of about even
+// length, the mood sits left of it, the bubble's own sprite is drawn around both and its "Tail" (when
+// the template has one) hangs from the middle of its bottom edge.
 class BubbleEffect : public Entity
 {
 public:
+    // Room between the bubble's edge and what it holds, and between the mood and the text (local
+    // units).
+    static constexpr float PaddingX = 0.16f;
+    static constexpr float PaddingY = 0.12f;
+    static constexpr float MoodGap = 0.08f;
+    static constexpr float TailOverlap = 0.05f;
+
     void OnInit(const std::any& userData) override;
     void OnShow(const std::any& userData) override;
     void OnHide(bool isShutdown, const std::any& userData) override;
+    void OnUpdate(float elapseSeconds, float realElapseSeconds) override;
+
+    // Lays the mood and the text out and sizes the bubble to them; done again whenever the text has
+    // changed by the next update.
+    void FitToText();
 
     // Seconds [least, most]; read from the parameter table at initialisation.
     const std::pair<int, int>& DisplayTimeRange() const { return m_DisplayTime; }
@@ -41,8 +57,13 @@ protected:
     void LoadSprite(engine::SpriteRenderer* renderer, const std::string& spriteName,
                     const std::string& atlas);
 
+    engine::SpriteRenderer* m_Back = nullptr;
+    engine::Transform* m_Tail = nullptr;
     engine::SpriteRenderer* m_Mood = nullptr;
     engine::TextMesh* m_Text = nullptr;
+    // The text the bubble was last fitted to, and the template's wrapping width.
+    std::string m_FittedText;
+    float m_AuthoredMaxWidth = 0.0f;
     std::pair<int, int> m_DisplayTime{3, 5};
     std::shared_ptr<BubbleEffectData> m_Data;
     std::shared_ptr<bool> m_Alive = std::make_shared<bool>(true);

@@ -7,6 +7,7 @@
 #include "game/frame/BuildDataComponent.h"
 #include "game/frame/Constant.h"
 #include "game/frame/GameEntry.h"
+#include "game/frame/LocalizationExtension.h"
 #include "game/frame/SoundExtension.h"
 #include "game/frame/procedure/ProcedureSplash.h"
 
@@ -23,9 +24,9 @@ void ProcedureLaunch::OnEnter(ProcedureOwner& procedureOwner)
     std::string language = GameEntry::Setting->GetString(Constant::Setting::Language);
     if (language.empty())
     {
-        language = "Chinese-Simplified";
+        language = Constant::Language::ChineseSimplified;
     }
-    GameEntry::Localization->SetLanguage(language);
+    LocalizationExtension::SetLanguage(language);
 
     struct GroupDefault
     {

@@ -119,7 +119,8 @@ void SettingForm::OnOpen(const std::any& userData)
     };
     show(BtnMusicOn, BtnMusicOff, GameEntry::Setting->GetBool(Constant::Setting::MusicMuted, false));
     show(BtnSoundOn, BtnSoundOff, GameEntry::Setting->GetBool(Constant::Setting::SoundMuted, false));
-    show(BtnVibrateOn, BtnVibrateOff, GameEntry::Setting->GetBool(Constant::Setting::Vibrate, false));
+    show(BtnVibrateOn, BtnVibrateOff,
+         GameEntry::Setting->GetBool(Constant::Setting::Vibrate, Constant::Setting::VibrateDefault));
 
     AnimateOpen();
     ShowLanguagePanel(false);
@@ -212,7 +213,7 @@ void SettingForm::OnLanguageItem(const framework::GameEventArgs& e)
             item->SetCheck(item->Index == m_CurIndex);
         }
         const std::string language = LanguageList[static_cast<size_t>(m_CurIndex)];
-        GameEntry::Localization->SetLanguage(language);
+        LocalizationExtension::SetLanguage(language);
         GameEntry::Setting->SetString(Constant::Setting::Language, language);
         if (LanguageText != nullptr)
         {

@@ -3,6 +3,7 @@
 #include "engine/assets/Template.h"
 #include "engine/assets/TemplateReferences.h"
 #include "engine/text/Json.h"
+#include "game/frame/Constant.h"
 #include "game/frame/ui/BaseAnimateForm.h"
 
 #include <array>
@@ -39,7 +40,8 @@ class LanguageItem;
 class SettingForm : public BaseAnimateForm
 {
 public:
-    static constexpr std::array<const char*, 2> LanguageList = {"Chinese-Simplified", "Chinese Traditional"};
+    static constexpr std::array<const char*, 2> LanguageList = {Constant::Language::ChineseSimplified,
+                                                                Constant::Language::ChineseTraditional};
     static constexpr std::array<const char*, 2> LanguageTerms = {"Language_ChineseSimple",
                                                                  "Language_ChineseTraditional"};
 

@@ -78,6 +78,59 @@ TEST(SpriteAtlasTest, ASharedSpriteKeepsItsAtlasAlive)
     EXPECT_TRUE(watch.expired());
 }
 
+TEST(SpriteAtlasTest, LayersAreReadInOrderWithTheirShapesAndDefaults)
+{
+    const SpriteAtlas atlas = SpriteAtlas::Parse(R"({"name": "UI", "sprites": [
+        { "name": "Icon", "shape": "circle", "size": [100, 100], "layers": [
+            { "shape": "roundrect", "box": [10, 20, 50, 30], "fill": "#FF0000", "outline": "#000000",
+              "outlineWidth": 2 },
+            { "shape": "polygon", "points": [[0, 0], [40, 0], [40, 10], [10, 10], [10, 40], [0, 40]] },
+            { "shape": "line", "points": [[5, 5], [95, 95]], "width": 6, "fill": "#00FF00" },
+            { "shape": "star", "box": [30, 30, 40, 40], "starPoints": 6 }
+        ] }
+    ]})",
+                                                 "UI.atlas.json");
+    const Sprite* icon = atlas.GetSprite("Icon");
+    ASSERT_NE(icon, nullptr);
+    ASSERT_EQ(icon->Layers.size(), 4u);
+    const engine::SpriteLayer& box = icon->Layers[0];
+    EXPECT_EQ(box.Shape, SpriteShape::RoundRect);
+    EXPECT_EQ(box.BoxPosition, Vector2(10, 20));
+    EXPECT_EQ(box.BoxSize, Vector2(50, 30));
+    EXPECT_EQ(box.Fill, Color(1.0f, 0.0f, 0.0f, 1.0f));
+    EXPECT_FLOAT_EQ(box.OutlineWidth, 2.0f);
+    // A fifth of the shorter side, as for sprites.
+    EXPECT_FLOAT_EQ(box.CornerRadius, 6.0f);
+    const engine::SpriteLayer& polygon = icon->Layers[1];
+    EXPECT_EQ(polygon.Shape, SpriteShape::Polygon);
+    ASSERT_EQ(polygon.Points.size(), 6u);
+    EXPECT_EQ(polygon.Points[3], Vector2(10, 10));
+    EXPECT_EQ(polygon.Fill, Color::White());
+    EXPECT_EQ(polygon.Outline, Color::Clear());
+    EXPECT_EQ(icon->Layers[2].Shape, SpriteShape::Line);
+    EXPECT_FLOAT_EQ(icon->Layers[2].LineWidth, 6.0f);
+    EXPECT_EQ(icon->Layers[3].Shape, SpriteShape::Star);
+    EXPECT_EQ(icon->Layers[3].StarPoints, 6);
+    EXPECT_TRUE(atlas.GetSprite("Icon")->Label.empty());
+}
+
+TEST(SpriteVariantsTest, ASuffixPicksTheTwinWhereTheAtlasHasOne)
+{
+    const SpriteAtlas atlas = SpriteAtlas::Parse(kAtlas, "UI.atlas.json");
+    const Sprite& button = *atlas.GetSprite("U_ButtonYellow");
+    const Sprite& logo = *atlas.GetSprite("Logo");
+    const Sprite& twin = *atlas.GetSprite("U_ButtonYellow_T");
+    EXPECT_EQ(engine::SpriteVariants::Pick(atlas, button), &button);
+    engine::SpriteVariants::SetSuffix("_T");
+    EXPECT_EQ(engine::SpriteVariants::Suffix(), "_T");
+    EXPECT_EQ(engine::SpriteVariants::Pick(atlas, button), &twin);
+    // No twin: the sprite itself; a twin stays itself.
+    EXPECT_EQ(engine::SpriteVariants::Pick(atlas, logo), &logo);
+    EXPECT_EQ(engine::SpriteVariants::Pick(atlas, twin), &twin);
+    engine::SpriteVariants::SetSuffix("");
+    EXPECT_EQ(engine::SpriteVariants::Pick(atlas, button), &button);
+}
+
 struct BrokenEntry
 {
     const char* Sprite;
@@ -109,6 +162,32 @@ TEST(SpriteAtlasTest, ABadEntryFailsTheAtlasNamingTheFileAndTheEntry)
         {R"({"name": "A", "file": "Game\\x.png", "rect": [0, 0, 4, 4]})", "inside the Assets folder"},
         {R"({"name": "A", "file": "Game//x.png", "rect": [0, 0, 4, 4]})", "inside the Assets folder"},
         {R"({"name": "A", "file": "Game/x.jpg", "rect": [0, 0, 4, 4]})", "a .png path"},
+        // Layers.
+        {R"({"name": "A", "file": "Game/A.png", "rect": [0, 0, 4, 4], "layers": []})",
+         "an image sprite takes no 'layers'"},
+        {R"({"name": "A", "shape": "rect", "size": [4, 4], "layers": {}})", "'layers' should be an array"},
+        {R"({"name": "A", "shape": "rect", "size": [4, 4], "layers": [{"box": [0, 0, 1, 1]}]})",
+         "sprite 0 'A': layer 0: a layer needs a 'shape'"},
+        {R"({"name": "A", "shape": "rect", "size": [4, 4], "layers": [{"shape": "circle"}]})",
+         "layer 0: this layer needs a 'box'"},
+        {R"({"name": "A", "shape": "rect", "size": [4, 4], "layers": [{"shape": "star", "box": [0, 0, 0, 1]}]})",
+         "with a positive size"},
+        {R"({"name": "A", "shape": "rect", "size": [4, 4], "layers": [{"shape": "circle", "box": [0, 0, 1, 1]},
+            {"shape": "polygon", "points": [[0, 0], [1, 1]]}]})",
+         "layer 1: this layer needs 'points' with at least 3"},
+        {R"({"name": "A", "shape": "rect", "size": [4, 4], "layers": [{"shape": "line", "points": [[0, 0], [1]]}]})",
+         "a point should be [x, y]"},
+        {R"({"name": "A", "shape": "rect", "size": [4, 4], "layers": [{"shape": "line", "points": [[0, 0], [1, 1]]}]})",
+         "a line layer needs a positive 'width'"},
+        {R"({"name": "A", "shape": "rect", "size": [4, 4],
+            "layers": [{"shape": "polygon", "box": [0, 0, 1, 1], "points": [[0, 0], [1, 0], [1, 1]]}]})",
+         "takes 'points', not a 'box'"},
+        {R"({"name": "A", "shape": "rect", "size": [4, 4], "layers": [{"shape": "rect", "box": [0, 0, 1, 1], "width": 2}]})",
+         "only a line layer takes a 'width'"},
+        {R"({"name": "A", "shape": "rect", "size": [4, 4], "layers": [{"shape": "star", "box": [0, 0, 1, 1], "starPoints": 2}]})",
+         "'starPoints' should be at least 3"},
+        {R"({"name": "A", "shape": "rect", "size": [4, 4], "layers": [{"shape": "rect", "box": [0, 0, 1, 1], "colour": "#FFFFFF"}]})",
+         "a layer has no field 'colour'"},
     };
     for (const BrokenEntry& c : cases)
     {

@@ -104,6 +104,21 @@ TEST_F(RenderTest, SpriteSizeAndBoundsFollowPivotScaleAndMirroring)
     }
 }
 
+TEST_F(RenderTest, ADrawSizeStretchesTheSpriteAroundItsPivot)
+{
+    SpriteRenderer* renderer = MakeSpriteObject("Bubble", {2, 3, 0}, {2, 1, 1});
+    renderer->SetSprite(MakeSprite({128, 160}, {0.5f, 0.0f}));
+    renderer->SetDrawSize({3.0f, 0.5f});
+    EXPECT_NEAR(renderer->size().x, 6.0f, 1e-5f);
+    EXPECT_NEAR(renderer->size().y, 0.5f, 1e-5f);
+    ExpectBounds(renderer->bounds(), {-1.0f, 3.0f}, {5.0f, 3.5f});
+    // Zero, or a part that is not above zero, goes back to the sprite's own size.
+    renderer->SetDrawSize({-1.0f, 2.0f});
+    EXPECT_NEAR(renderer->size().x, 2.56f, 1e-5f);
+    renderer->SetDrawSize({});
+    ExpectBounds(renderer->bounds(), {0.72f, 3.0f}, {3.28f, 4.6f});
+}
+
 TEST_F(RenderTest, SpriteBoundsComposeParentsAndTurns)
 {
     SceneObject* parent = m_World.CreateObject("Club");
@@ -252,6 +267,18 @@ TEST_F(RenderTest, TextMeshBoxFollowsAnchorAlignmentAndScale)
     ASSERT_EQ(layout.lines.size(), 2u);
     EXPECT_NEAR(layout.lines[0].x, 110.0f, 1e-3f);
     EXPECT_NEAR(layout.lines[1].x, 0.0f, 1e-3f);
+
+    // A maximum width wraps as UI texts do: Chinese between any two characters, one em each.
+    text->SetText("一二三四五六七");
+    text->SetMaxWidth(300.0f);
+    const engine::TextLayoutResult wrapped = text->Layout();
+    ASSERT_EQ(wrapped.lines.size(), 3u);
+    EXPECT_EQ(wrapped.lines[0].text, "一二三");
+    EXPECT_EQ(wrapped.lines[2].text, "七");
+    EXPECT_NEAR(wrapped.width, 300.0f, 1e-3f);
+    EXPECT_NEAR(wrapped.height, 360.0f, 1e-3f);
+    text->SetMaxWidth(-5.0f);
+    EXPECT_EQ(text->Layout().lines.size(), 1u);
 }
 
 TEST_F(RenderTest, TemplatesBuildRenderersAndColliders)
@@ -261,12 +288,13 @@ TEST_F(RenderTest, TemplatesBuildRenderersAndColliders)
         "name": "Trainee", "scale": [-1, 1],
         "components": [
             { "type": "SpriteRenderer", "fields": { "atlas": "Role", "sprite": "Body_01", "color": "#FF000080",
-                                                   "flipY": true, "sortingOrder": -250, "sortingLayerName": "People" } },
+                                                   "flipY": true, "sortingOrder": -250, "sortingLayerName": "People",
+                                                   "drawSize": [2.5, 1] } },
             { "type": "BoxCollider2D", "fields": { "size": [1.2, -1.6], "offset": [0, 0.8], "isTrigger": true } }
         ],
         "children": [ { "name": "Name", "components": [
             { "type": "TextMesh", "fields": { "text": "Li", "fontSize": 28, "anchor": "LowerCenter",
-                                             "alignment": "Left", "enabled": false } } ] } ]
+                                             "alignment": "Left", "maxWidth": 240, "enabled": false } } ] } ]
     })",
                                                             "Trainee.json");
     SceneObject* root = engine::Instantiate(source, m_World);
@@ -280,6 +308,7 @@ TEST_F(RenderTest, TemplatesBuildRenderersAndColliders)
     EXPECT_TRUE(sprite->IsMirroredX());
     EXPECT_EQ(sprite->sortingOrder(), -250);
     EXPECT_EQ(sprite->sortingLayerName(), "People");
+    EXPECT_EQ(sprite->drawSize(), Vector2(2.5f, 1.0f));
     auto* collider = root->GetComponent<engine::BoxCollider2D>();
     ASSERT_NE(collider, nullptr);
     EXPECT_EQ(collider->size(), Vector2(1.2f, 1.6f));
@@ -291,6 +320,7 @@ TEST_F(RenderTest, TemplatesBuildRenderersAndColliders)
     EXPECT_EQ(text->fontSize(), 28);
     EXPECT_EQ(text->anchor(), engine::TextAnchor::LowerCenter);
     EXPECT_EQ(text->alignment(), engine::TextAlignment::Left);
+    EXPECT_FLOAT_EQ(text->maxWidth(), 240.0f);
     EXPECT_FALSE(text->enabled());
 }
 

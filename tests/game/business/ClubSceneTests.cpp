@@ -1,6 +1,7 @@
 #include "engine/animation/Animation.h"
 #include "engine/app/Application.h"
 #include "engine/assets/Instantiate.h"
+#include "engine/assets/SpriteAtlas.h"
 #include "engine/assets/Template.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Time.h"
@@ -8,10 +9,13 @@
 #include "engine/pathfinding/AstarPath.h"
 #include "engine/pathfinding/PathfindingComponents.h"
 #include "engine/render/RenderComponents.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/text/Json.h"
+#include "engine/ui/RectTransform.h"
 #include "framework/core/ReferencePool.h"
 #include "framework/entity/EntityComponent.h"
 #include "framework/event/EventComponent.h"
@@ -26,6 +30,7 @@
 #include "game/club/business/GameSceneConfigs.h"
 #include "game/club/people/PeopleComponents.h"
 #include "game/club/people/RecruitTrainer.h"
+#include "game/club/people/Trainer.h"
 #include "game/club/tutors/Tutor.h"
 #include "game/club/tutors/TutorComponents.h"
 #include "game/data/SettingExtension.h"
@@ -118,12 +123,32 @@ TEST(ClubSceneTemplateTest, EveryClubHasEveryAnchorAndAreaInsideAPannableBoundar
         EXPECT_GE(configs->RobberPositions.size(), 3u);
         EXPECT_FALSE(configs->StatuePositions.empty());
         ASSERT_EQ(configs->TrainingAreas.size(), layout.Plots);
-        for (TrainingArea* plot : configs->TrainingAreas)
+        const engine::SpriteAtlas scene =
+            engine::SpriteAtlas::Load(testsupport::SourceDir() / "Assets/Game/SpriteAtlas/Scene.atlas.json");
+        for (size_t i = 0; i < configs->TrainingAreas.size(); ++i)
         {
+            TrainingArea* plot = configs->TrainingAreas[i];
             ASSERT_NE(plot, nullptr);
             // Staff and arenas hang under a plot by its name, so a plot sits right under the root.
             EXPECT_EQ(plot->GetTransform()->Parent(), root->GetTransform());
             EXPECT_TRUE(Inside(boundary, plot->GetTransform()->position()));
+            // An empty plot's flag shows the plot's title as the template has it, on the flag.
+            ASSERT_NE(plot->TransFlag, nullptr);
+            ASSERT_NE(plot->TxtFlag, nullptr);
+            EXPECT_EQ(plot->TxtFlag->text(), Constant::Configs::AreaTitle.at(i));
+            auto* flag = plot->TransFlag->GetSceneObject()->GetComponent<engine::SpriteRenderer>();
+            ASSERT_NE(flag, nullptr);
+            flag->SetSprite(engine::SpriteAtlas::ShareSprite(
+                std::make_shared<const engine::SpriteAtlas>(scene), flag->spriteName()));
+            const engine::Bounds cloth = flag->bounds();
+            const engine::Bounds title = plot->TxtFlag->bounds();
+            EXPECT_GE(title.min().x, cloth.min().x) << i;
+            EXPECT_LE(title.max().x, cloth.max().x) << i;
+            EXPECT_GE(title.min().y, cloth.min().y) << i;
+            EXPECT_LE(title.max().y, cloth.max().y) << i;
+            EXPECT_GT(plot->TxtFlag->sortingOrder(), flag->sortingOrder());
+            // The flag stands on the aisle side, away from the buttons down the screen's edges.
+            EXPECT_LT(std::fabs(cloth.center.x), std::fabs(plot->GetTransform()->position().x)) << i;
         }
         ASSERT_EQ(configs->TotorPositions.size(), layout.TutorPlaces);
         for (engine::Transform* place : configs->TotorPositions)
@@ -281,6 +306,86 @@ TEST_F(BusinessModeTest, EnteringTheClubShowsItsSceneBuildsTheGridAndFinishesThe
     m_App->Step(1.0f / 30.0f);
     EXPECT_GT(m_LastProgress.second, 0.0f);
     EXPECT_FLOAT_EQ(m_LastProgress.first, m_LastProgress.second);
+}
+
+// The part of the camera's view in world units that no bar of the screen covers: less the resource bar
+// at the top and the main screen's buttons at the bottom, where they are shown.
+engine::Bounds UncoveredView(engine::World& world)
+{
+    const BICamera& camera = *GameEntry::MoveCamera;
+    const engine::Vector3 centre = camera.CachedTransform()->position();
+    const engine::Vector2 size = camera.CameraSize();
+    const float unitsPerPixel = size.y / 1920.0f;
+    const float bottom = centre.y - size.y * 0.5f;
+    float low = bottom;
+    float high = centre.y + size.y * 0.5f;
+    for (const engine::RectTransform* rect : world.FindObjectsOfType<engine::RectTransform>())
+    {
+        const engine::SceneObject& object = *rect->GetSceneObject();
+        if (!object.ActiveInHierarchy())
+            continue;
+        const engine::Rect screen = rect->GetScreenRect();
+        if (object.name() == "Bar")
+            high = std::min(high, bottom + screen.y * unitsPerPixel);
+        else if (object.name() == "BottomBar")
+            low = std::max(low, bottom + (screen.y + screen.height) * unitsPerPixel);
+    }
+    return engine::Bounds::FromMinMax({centre.x - size.x * 0.5f, low, 0.0f},
+                                      {centre.x + size.x * 0.5f, high, 0.0f});
+}
+
+// The member of staff a renderer belongs to (the arena's coach stands behind it), or null.
+const Trainer* StaffOf(const engine::Component& part)
+{
+    for (const engine::Transform* at = part.GetTransform(); at != nullptr; at = at->Parent())
+    {
+        if (const auto* staff = at->GetSceneObject()->GetComponent<Trainer>())
+            return staff;
+    }
+    return nullptr;
+}
+
+// The plot and what stands on it, its own art: a coach's head behind the arena may reach under the
+// resource bar, as people walking there do.
+TEST_F(BusinessModeTest, TheFirstViewShowsTheFirstPlotItsFlagAndItsBuildSignOrArenaClearOfTheBars)
+{
+    struct Case
+    {
+        const char* What;
+        int Step;
+        std::vector<ArenaInfo> Arenas;
+    };
+    const Case cases[] = {{"the empty plot and its build sign", 1, {}},
+                          {"the first arena, built", 2, {ArenaInfo::Create(0, ArenaType::Wooden)}}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.What);
+        Seed(1, c.Step, c.Arenas);
+        EnterClub();
+        Frames(30);
+        const engine::Bounds view = UncoveredView(m_App->GetWorld());
+        ASSERT_GT(view.size.y, 5.0f);
+        TrainingArea* plot = Plot(0);
+        int checked = 0;
+        for (const engine::Renderer* renderer :
+             plot->GetSceneObject()->GetComponentsInChildren<engine::Renderer>())
+        {
+            const auto* sprite = dynamic_cast<const engine::SpriteRenderer*>(renderer);
+            if (!renderer->enabled() || (sprite != nullptr && sprite->sprite() == nullptr) ||
+                StaffOf(*renderer) != nullptr)
+                continue;
+            ++checked;
+            const engine::Bounds b = renderer->bounds();
+            const std::string name = renderer->GetSceneObject()->name();
+            EXPECT_GE(b.min().x, view.min().x - 1e-3f) << name;
+            EXPECT_LE(b.max().x, view.max().x + 1e-3f) << name;
+            EXPECT_GE(b.min().y, view.min().y - 1e-3f) << name;
+            EXPECT_LE(b.max().y, view.max().y + 1e-3f) << name;
+        }
+        EXPECT_GE(checked, 4);
+        EXPECT_FALSE(plot->TxtFlag->text().empty());
+        clubtest::StopGame(m_App);
+    }
 }
 
 TEST_F(BusinessModeTest, TheModeAnswersTheIncomeAndPoolQuestions)

@@ -1,6 +1,9 @@
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/SpriteAtlas.h"
+#include "engine/core/Files.h"
 #include "engine/core/Mathf.h"
 #include "engine/host/StandInHostActivity.h"
+#include "engine/text/Json.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -473,6 +476,74 @@ TEST_F(GameFormTest, PointingAnchorsSitBelowRightOfTheButtons)
     const engine::Vector3 anchor = form->GetBtnBattlePosition();
     EXPECT_FLOAT_EQ(anchor.x, battle.x + 50.0f);
     EXPECT_FLOAT_EQ(anchor.y, battle.y - 50.0f);
+}
+
+// A drawn icon: shapes over the sprite, a figure, or a picture; a bare shape with a label is not one.
+bool IsDrawnIcon(const engine::Sprite& sprite)
+{
+    return sprite.Source == engine::Sprite::Kind::ImageRegion || !sprite.Layers.empty() ||
+           sprite.Shape == engine::SpriteShape::Person;
+}
+
+// The UI sprites the images of a template part and everything under it show.
+void CollectSprites(const engine::JsonValue& node, std::vector<std::string>& out)
+{
+    for (const engine::JsonValue& component : node.value("components", engine::JsonValue::array()))
+    {
+        const engine::JsonValue fields = component.value("fields", engine::JsonValue::object());
+        if (component.value("type", "") == "Image" && fields.value("atlas", "") == "UI")
+            out.push_back(fields.value("sprite", ""));
+    }
+    for (const engine::JsonValue& child : node.value("children", engine::JsonValue::array()))
+        CollectSprites(child, out);
+}
+
+TEST(GameFormTemplateTest, EveryButtonAndOfferShowsADrawnIconOfWhatItOpens)
+{
+    const auto source = testsupport::SourceDir() / "Assets/Game";
+    const engine::SpriteAtlas atlas = engine::SpriteAtlas::Load(source / "SpriteAtlas/UI.atlas.json");
+    const engine::JsonValue form =
+        engine::ParseJson(engine::ReadFileText(source / "UI/GameForm.json").value());
+    auto icon = [&](const std::string& name)
+    {
+        const engine::Sprite* sprite = atlas.GetSprite(name);
+        return sprite != nullptr && IsDrawnIcon(*sprite);
+    };
+
+    // Each button shows at least one icon: its own sprite or one on it.
+    int buttons = 0;
+    std::function<void(const engine::JsonValue&)> visit = [&](const engine::JsonValue& node)
+    {
+        const engine::JsonValue components = node.value("components", engine::JsonValue::array());
+        const bool isButton =
+            std::any_of(components.begin(), components.end(),
+                        [](const engine::JsonValue& c) { return c.value("type", "") == "Button"; });
+        if (isButton)
+        {
+            ++buttons;
+            std::vector<std::string> sprites;
+            CollectSprites(node, sprites);
+            EXPECT_TRUE(std::any_of(sprites.begin(), sprites.end(), icon)) << node.value("name", "?");
+        }
+        for (const engine::JsonValue& child : node.value("children", engine::JsonValue::array()))
+            visit(child);
+    };
+    visit(form);
+    EXPECT_GE(buttons, 20);
+
+    // The main buttons are their icons; so are the locked look and the windfall's two currencies.
+    for (const char* name : {"U_MainMap", "U_MainBar", "U_MainBattle", "U_MainAdventure", "U_MainCombine",
+                             "U_MainStory", "U_MainTask", "U_MainSetting"})
+        EXPECT_TRUE(icon(name)) << name;
+    const engine::JsonValue& components = form["components"];
+    const auto logic =
+        std::find_if(components.begin(), components.end(),
+                     [](const engine::JsonValue& c) { return c.value("type", "") == "GameForm"; });
+    ASSERT_NE(logic, components.end());
+    const engine::JsonValue fields = logic->value("fields", engine::JsonValue::object());
+    for (const char* field : {"LockSpriteMap", "LockSpriteBar", "LockSpriteBattle", "LockSpriteAdventure",
+                              "LockSpriteCombine", "LockSpriteStory", "SpriteCoin", "SpriteJadeCoin"})
+        EXPECT_TRUE(icon(fields.value(field, ""))) << field;
 }
 
 } // namespace

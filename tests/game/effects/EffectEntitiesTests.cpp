@@ -1,12 +1,17 @@
+#include "engine/core/Files.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/PointerEvents.h"
+#include "framework/core/FrameworkEntry.h"
 #include "framework/event/EventComponent.h"
+#include "framework/localization/LocalizationComponent.h"
 #include "game/club/people/ReceptionClickEventArgs.h"
+#include "game/data/rows/DRDialog.h"
 #include "game/frame/GameController.h"
+#include "game/frame/LocalizationExtension.h"
 #include "game/frame/effects/BubbleEffects.h"
 #include "game/frame/effects/BuildEffect.h"
 #include "game/frame/effects/CoinEffects.h"
@@ -387,6 +392,134 @@ TEST_F(BubbleTest, AReusedBubbleHasEveryRendererOnAgain)
     ASSERT_EQ(again, bubble);
     for (auto* renderer : again->GetSceneObject()->GetComponentsInChildren<engine::Renderer>(true))
         EXPECT_TRUE(renderer->enabled());
+}
+
+// Dialogue bubbles with the shipped lines in both languages.
+class DialogBubbleTest : public BubbleTest
+{
+protected:
+    void SetUp() override
+    {
+        BubbleTest::SetUp();
+        GameEntry::Localization =
+            framework::FrameworkEntry::Register(std::make_unique<framework::LocalizationComponent>());
+        for (const char* language : {"Chinese-Simplified", "Chinese Traditional"})
+        {
+            const auto file =
+                testsupport::SourceDir() / "Assets/Game/Localization" / language / "Dictionaries/Default.xml";
+            ASSERT_TRUE(GameEntry::Localization->ParseData(engine::ReadFileText(file).value_or("")));
+        }
+        GameEntry::Localization->SetLanguage("Chinese-Simplified");
+        LoadTable<DRDialog>("Dialog");
+    }
+
+    static std::vector<const DRDialog*> Lines()
+    {
+        return GameEntry::DataTable->GetDataTable<DRDialog>()->GetAllDataRows();
+    }
+
+    BubbleEffect* ShowLine(Entity& host, const DRDialog& line)
+    {
+        BubbleEffect* bubble =
+            ShowBubble(host, Emotion::None, &line, Constant::Entity::EffectBubbleRectangle);
+        if (bubble != nullptr)
+            StepsUntil([&] { return Part<engine::SpriteRenderer>(*bubble, "Mood")->sprite() != nullptr; },
+                       10);
+        return bubble;
+    }
+
+    template <class T> static T* Part(BubbleEffect& bubble, const char* name)
+    {
+        return bubble.GetTransform()->Find(name)->GetSceneObject()->GetComponent<T>();
+    }
+
+    // The box holds the text and the mood, side by side and apart.
+    static void ExpectFitted(BubbleEffect& bubble)
+    {
+        const engine::Bounds box = bubble.GetSceneObject()->GetComponent<engine::SpriteRenderer>()->bounds();
+        const engine::Bounds text = Part<engine::TextMesh>(bubble, "Text")->bounds();
+        const engine::Bounds mood = Part<engine::SpriteRenderer>(bubble, "Mood")->bounds();
+        for (const engine::Bounds* part : {&text, &mood})
+        {
+            EXPECT_GE(part->min().x, box.min().x + 0.1f);
+            EXPECT_LE(part->max().x, box.max().x - 0.1f);
+            EXPECT_GE(part->min().y, box.min().y + 0.05f);
+            EXPECT_LE(part->max().y, box.max().y - 0.05f);
+        }
+        EXPECT_LT(mood.max().x, text.min().x);
+    }
+};
+
+TEST_F(DialogBubbleTest, EveryLineFitsInsideItsBubbleBesideTheMoodInBothLanguages)
+{
+    Entity* host = ShowHost();
+    ASSERT_GT(Lines().size(), 20u);
+    for (const char* language : {"Chinese-Simplified", "Chinese Traditional"})
+    {
+        GameEntry::Localization->SetLanguage(language);
+        for (const DRDialog* line : Lines())
+        {
+            SCOPED_TRACE(std::string(language) + " " + line->Text());
+            BubbleEffect* bubble = ShowLine(*host, *line);
+            ASSERT_NE(bubble, nullptr);
+            auto* text = Part<engine::TextMesh>(*bubble, "Text");
+            EXPECT_EQ(text->text(), LocalizationExtension::Translate(line->Text()));
+            ExpectFitted(*bubble);
+            // A long line wraps into lines of about even length, not a long one and a stub.
+            const engine::TextLayoutResult layout = text->Layout();
+            EXPECT_LE(layout.lines.size(), 2u);
+            if (layout.lines.size() == 2)
+            {
+                EXPECT_LE(std::fabs(layout.lines[0].width - layout.lines[1].width), text->fontSize() * 2.0f);
+            }
+            GameEntry::Entity->HideEntity(bubble->Id());
+        }
+    }
+}
+
+TEST_F(DialogBubbleTest, TheLineIsATermThatFollowsALanguageChangeAndTheBubbleRefits)
+{
+    Entity* host = ShowHost();
+    // The line whose two translations differ the most in length.
+    const DRDialog* chosen = nullptr;
+    size_t most = 0;
+    auto translated = [](const DRDialog& line, const char* language)
+    {
+        GameEntry::Localization->SetLanguage(language);
+        return LocalizationExtension::Translate(line.Text());
+    };
+    for (const DRDialog* line : Lines())
+    {
+        const std::string simplified = translated(*line, "Chinese-Simplified");
+        const std::string traditional = translated(*line, "Chinese Traditional");
+        if (simplified != traditional && (chosen == nullptr || simplified.size() > most))
+        {
+            chosen = line;
+            most = simplified.size();
+        }
+    }
+    ASSERT_NE(chosen, nullptr);
+    GameEntry::Localization->SetLanguage("Chinese-Simplified");
+    BubbleEffect* bubble = ShowLine(*host, *chosen);
+    ASSERT_NE(bubble, nullptr);
+    auto* text = Part<engine::TextMesh>(*bubble, "Text");
+    ASSERT_NE(text->GetSceneObject()->GetComponent<Localize>(), nullptr);
+    EXPECT_EQ(text->GetSceneObject()->GetComponent<Localize>()->Term(), chosen->Text());
+
+    GameEntry::Localization->SetLanguage("Chinese Traditional");
+    Steps(2);
+    EXPECT_EQ(text->text(), translated(*chosen, "Chinese Traditional"));
+    ExpectFitted(*bubble);
+
+    // Reused without a line, the bubble says nothing and keeps to its mood.
+    GameEntry::Entity->HideEntity(bubble->Id());
+    BubbleEffect* quiet = ShowBubble(*host, Emotion::Angry, nullptr, Constant::Entity::EffectBubbleRectangle);
+    ASSERT_EQ(quiet, bubble);
+    GameEntry::Localization->SetLanguage("Chinese-Simplified");
+    Steps(2);
+    EXPECT_TRUE(text->text().empty());
+    const engine::Bounds box = bubble->GetSceneObject()->GetComponent<engine::SpriteRenderer>()->bounds();
+    EXPECT_LT(box.size.x, 1.0f);
 }
 
 // The countdown bubbles: a fill that shows what is left, and taps that tell the owner.

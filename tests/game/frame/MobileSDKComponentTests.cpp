@@ -1,6 +1,7 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Clock.h"
 #include "engine/host/StandInHostActivity.h"
+#include "engine/ui/Toggle.h"
 #include "framework/core/FrameworkEntry.h"
 #include "framework/host/ScriptRunner.h"
 #include "framework/procedure/ProcedureComponent.h"
@@ -8,11 +9,13 @@
 #include "game/data/SettingExtension.h"
 #include "game/data/records/ClubInfo.h"
 #include "game/data/rows/DRParam.h"
+#include "game/frame/Constant.h"
 #include "game/frame/GameController.h"
 #include "game/frame/IAdSource.h"
 #include "game/frame/MobileSDKComponent.h"
 #include "game/frame/ScriptCommands.h"
 #include "game/frame/procedure/ProcedureMain.h"
+#include "game/frame/ui/SettingForm.h"
 #include "game/frame/ui/UGuiForm.h"
 #include "game/frame/ui/UIExtension.h"
 #include "game/ui/FormTestSupport.h"
@@ -110,6 +113,23 @@ TEST_F(MobileSDKTest, AnalyticsEventsKeepTheirPropertyOrderAndQuoting)
         R"({"event":"QZ_OfflineReward","properties":{"QZ_time":"600.5"}})",
     };
     EXPECT_EQ(AnalyticsLines(), expected);
+}
+
+// The store keeps the first default it is asked with: a vibration before the settings form is opened
+// must not change what the form shows.
+TEST_F(MobileSDKTest, VibratingFirstLeavesTheSettingsFormShowingVibrationOn)
+{
+    ASSERT_FALSE(GameEntry::Setting->HasSetting(Constant::Setting::Vibrate));
+    m_SDK->ShortVibrate();
+    m_SDK->Vibrate(0.5f);
+    m_SDK->LongVibrate();
+    EXPECT_EQ(GameEntry::Setting->GetBool(Constant::Setting::Vibrate, !Constant::Setting::VibrateDefault),
+              Constant::Setting::VibrateDefault);
+
+    auto* form = Open<SettingForm>(UIFormId::SettingForm);
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->BtnVibrateOn->isOn());
+    EXPECT_FALSE(form->BtnVibrateOff->isOn());
 }
 
 TEST_F(MobileSDKTest, TheCurrentClubIsTheControllersOnceItHasOne)

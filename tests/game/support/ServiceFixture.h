@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/app/Application.h"
+#include "engine/assets/SpriteAtlas.h"
 #include "engine/core/Files.h"
 #include "engine/core/Time.h"
 #include "engine/scene/SceneObject.h"
@@ -103,6 +104,8 @@ inline void StopFrameLoopServices(std::unique_ptr<engine::Application>& app)
     engine::World::SetCurrent(nullptr);
     framework::ReferencePool::ClearAll();
     GameEntry::Clear();
+    // A test in traditional Chinese leaves no sprite twins to the next one.
+    engine::SpriteVariants::SetSuffix({});
     engine::Time::Reset();
 }
 
@@ -143,6 +146,7 @@ protected:
         engine::World::SetCurrent(nullptr);
         GameEntry::Clear();
         GameEntry::Setting = nullptr;
+        engine::SpriteVariants::SetSuffix({});
         m_Setting.reset();
         engine::Time::Reset();
     }

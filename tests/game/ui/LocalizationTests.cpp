@@ -1,8 +1,11 @@
 #include "FormTestSupport.h"
+#include "engine/assets/SpriteAtlas.h"
+#include "engine/render/TextMesh.h"
 #include "engine/ui/Text.h"
 #include "game/frame/LocalizationExtension.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <pugixml.hpp>
 #include <set>
 #include <sstream>
@@ -83,6 +86,64 @@ TEST_F(LocalizationTest, ALanguageChangeTranslatesAgainUnlessTheTextLeftLocalisa
     // A later term starts translating again.
     LocalizationExtension::SetTerm(*other, "Lv_Max");
     EXPECT_EQ(other->text(), "已滿級");
+}
+
+// Text meshes in the scene take terms and parameters the way UI texts do.
+TEST_F(LocalizationTest, SceneTextMeshesTakeTermsParametersAndLanguageChanges)
+{
+    auto* mesh = m_App->GetWorld().CreateObject("Sign")->AddComponent<engine::TextMesh>();
+    LocalizationExtension::SetTerm(*mesh, "Test_Params");
+    LocalizationExtension::SetParameterValueInt(*mesh, 3);
+    LocalizationExtension::SetParameterValueFloat(*mesh, 1234.5);
+    LocalizationExtension::SetParameterValue(*mesh, "String", "馆");
+    LocalizationExtension::SetParameterValue(*mesh, "Free", 9);
+    EXPECT_EQ(mesh->text(), "馆: 3 / 1,234.5 / {Decimal} 9");
+
+    auto* plain = m_App->GetWorld().CreateObject("Count")->AddComponent<engine::TextMesh>();
+    LocalizationExtension::SetTerm(*mesh, "Setting_Music");
+    LocalizationExtension::SetTerm(*plain, "Lv_Max");
+    EXPECT_EQ(plain->text(), "已满级");
+    LocalizationExtension::EnableLocalize(*plain, false);
+    plain->SetText("7");
+    GameEntry::Localization->SetLanguage("Chinese Traditional");
+    Frame();
+    EXPECT_EQ(mesh->text(), "音樂");
+    EXPECT_EQ(plain->text(), "7");
+}
+
+// In traditional Chinese the sprites that carry text are drawn as their "_T" twins.
+TEST_F(LocalizationTest, TraditionalChinesePicksTheTwinsOfSpritesCarryingText)
+{
+    const engine::SpriteAtlas atlas =
+        engine::SpriteAtlas::Load(testsupport::SourceDir() / "Assets/Game/SpriteAtlas/UI.atlas.json");
+    const engine::Sprite& win = *atlas.GetSprite("U_Win");
+    LocalizationExtension::SetLanguage("Chinese Traditional");
+    EXPECT_EQ(GameEntry::Localization->Language(), "Chinese Traditional");
+    EXPECT_EQ(engine::SpriteVariants::Pick(atlas, win)->Name, "U_Win_T");
+    EXPECT_EQ(engine::SpriteVariants::Pick(atlas, win)->Label, "勝");
+    LocalizationExtension::SetLanguage("Chinese-Simplified");
+    EXPECT_EQ(engine::SpriteVariants::Pick(atlas, win), &win);
+}
+
+// Every sprite whose label has Chinese characters has its "_T" twin.
+TEST(LocalizationData, EverySpriteCarryingChineseHasItsTraditionalTwin)
+{
+    int carrying = 0;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(testsupport::SourceDir() / "Assets/Game/SpriteAtlas"))
+    {
+        const engine::SpriteAtlas atlas = engine::SpriteAtlas::Load(entry.path());
+        for (const engine::Sprite& sprite : atlas.Sprites())
+        {
+            const bool chinese = std::any_of(sprite.Label.begin(), sprite.Label.end(),
+                                             [](char c) { return static_cast<unsigned char>(c) >= 0xE0; });
+            if (!chinese || sprite.Name.ends_with("_T"))
+                continue;
+            ++carrying;
+            EXPECT_NE(atlas.GetSprite(sprite.Name + "_T"), nullptr) << atlas.Name() << "/" << sprite.Name;
+        }
+    }
+    EXPECT_GT(carrying, 0);
 }
 
 // Both shipped dictionaries read cleanly and name the same terms.

@@ -1,4 +1,5 @@
 #include "FormTestSupport.h"
+#include "engine/assets/SpriteAtlas.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -67,7 +68,7 @@ TEST_F(SettingFormTest, TurningMusicOffMutesTheGroupAndStoresItAtOnce)
     Click(*form, "BtnSoundOff");
     Click(*form, "BtnVibrateOff");
     EXPECT_TRUE(SoundExtension::IsMuted("Sound"));
-    EXPECT_TRUE(GameEntry::Setting->GetBool(Constant::Setting::Vibrate, false));
+    EXPECT_TRUE(GameEntry::Setting->GetBool(Constant::Setting::Vibrate, Constant::Setting::VibrateDefault));
 
     // Reopened, the form shows what is stored.
     form->Close();
@@ -115,6 +116,8 @@ TEST_F(SettingFormTest, ChoosingAnotherLanguageSwitchesStoresAndAnnouncesIt)
     EXPECT_FALSE(form->LanguagePanel->ActiveSelf());
     EXPECT_EQ(GameEntry::Localization->Language(), "Chinese Traditional");
     EXPECT_EQ(GameEntry::Setting->GetString(Constant::Setting::Language), "Chinese Traditional");
+    // Sprites that carry text switch to their twins with it.
+    EXPECT_EQ(engine::SpriteVariants::Suffix(), "_T");
     EXPECT_EQ(m_LanguageChanges, 1);
     EXPECT_EQ(m_Sender, form);
     EXPECT_EQ(form->CurIndex(), 1);

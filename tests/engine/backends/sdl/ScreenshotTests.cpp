@@ -1,4 +1,6 @@
+#include "engine/assets/SpriteAtlas.h"
 #include "engine/backends/sdl/SdlFonts.h"
+#include "engine/backends/sdl/SdlPainter.h"
 #include "engine/backends/sdl/SdlRenderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
@@ -187,6 +189,84 @@ TEST_F(ScreenshotTest, FilledImagesShowTheirShare)
     }
 }
 
+TEST_F(ScreenshotTest, LayersAreDrawnOverTheShapeAndScaleWithIt)
+{
+    auto icon = Shape(engine::SpriteShape::Rect, {200.0f, 200.0f}, Color{0.0f, 0.0f, 1.0f});
+    engine::SpriteLayer notch; // an L: a fan from its middle would fill the notch too
+    notch.Shape = engine::SpriteShape::Polygon;
+    notch.Points = {{0, 0}, {100, 0}, {100, 40}, {40, 40}, {40, 100}, {0, 100}};
+    notch.Fill = Color{1.0f, 0.0f, 0.0f};
+    engine::SpriteLayer line;
+    line.Shape = engine::SpriteShape::Line;
+    line.Points = {{120, 20}, {180, 20}};
+    line.LineWidth = 10.0f;
+    line.Fill = Color{0.0f, 1.0f, 0.0f};
+    engine::SpriteLayer star;
+    star.Shape = engine::SpriteShape::Star;
+    star.BoxPosition = {100, 100};
+    star.BoxSize = {100, 100};
+    star.Fill = Color{1.0f, 1.0f, 0.0f};
+    engine::SpriteLayer ring; // an outline around nothing: the shape under it shows through
+    ring.Shape = engine::SpriteShape::Circle;
+    ring.BoxPosition = {10, 110};
+    ring.BoxSize = {80, 80};
+    ring.Fill = Color::Clear();
+    ring.Outline = Color::Black();
+    ring.OutlineWidth = 8.0f;
+    icon->Layers = {notch, line, star, ring};
+    // Shown at twice its size, centred on (540, 960).
+    Panel("Icon", {540.0f, 960.0f}, {400.0f, 400.0f})->AddComponent<engine::Image>()->SetSprite(icon);
+
+    const Picture picture = Shoot();
+    ASSERT_TRUE(picture.Loaded());
+    // A sprite pixel (x, y from the top-left) on the screen.
+    auto at = [&](float x, float y) { return picture.At(340.0f + 2.0f * x, 1160.0f - 2.0f * y); };
+    EXPECT_TRUE(Near(at(20, 80), 255, 0, 0));
+    EXPECT_TRUE(Near(at(80, 20), 255, 0, 0));
+    EXPECT_TRUE(Near(at(70, 70), 0, 0, 255));
+    EXPECT_TRUE(Near(at(150, 20), 0, 255, 0));
+    EXPECT_TRUE(Near(at(150, 32), 0, 0, 255));
+    EXPECT_TRUE(Near(at(150, 150), 255, 255, 0));
+    EXPECT_TRUE(Near(at(150, 103), 255, 255, 0));
+    EXPECT_TRUE(Near(at(105, 105), 0, 0, 255));
+    EXPECT_TRUE(Near(at(190, 190), 0, 0, 255));
+    EXPECT_TRUE(Near(at(14, 150), 0, 0, 0));
+    EXPECT_TRUE(Near(at(50, 150), 0, 0, 255));
+}
+
+TEST(TriangulateTest, TrianglesCoverASimplePolygonOfEitherWindingExactly)
+{
+    using Points = std::vector<std::pair<float, float>>;
+    const Points l = {{0, 0}, {100, 0}, {100, 40}, {40, 40}, {40, 100}, {0, 100}};
+    const Points reversed(l.rbegin(), l.rend());
+    const Points square = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+    struct Case
+    {
+        const char* name;
+        Points points;
+        float area;
+    };
+    for (const Case& c :
+         {Case{"L", l, 6400.0f}, Case{"L reversed", reversed, 6400.0f}, Case{"square", square, 100.0f}})
+    {
+        SCOPED_TRACE(c.name);
+        const std::vector<int> indices = engine::sdl::TriangulateSimplePolygon(c.points);
+        ASSERT_EQ(indices.size(), (c.points.size() - 2) * 3);
+        float area = 0.0f;
+        for (size_t i = 0; i < indices.size(); i += 3)
+        {
+            const auto& a = c.points[static_cast<size_t>(indices[i])];
+            const auto& b = c.points[static_cast<size_t>(indices[i + 1])];
+            const auto& d = c.points[static_cast<size_t>(indices[i + 2])];
+            area += std::fabs((b.first - a.first) * (d.second - a.second) -
+                              (b.second - a.second) * (d.first - a.first)) *
+                    0.5f;
+        }
+        EXPECT_FLOAT_EQ(area, c.area);
+    }
+    EXPECT_TRUE(engine::sdl::TriangulateSimplePolygon({{0, 0}, {1, 1}}).empty());
+}
+
 TEST_F(ScreenshotTest, ChineseTextIsDrawnInsideItsRectangle)
 {
     ImagePanel("Panel", {540.0f, 960.0f}, {800.0f, 400.0f}, Color::White());
@@ -257,6 +337,37 @@ TEST_F(ScreenshotTest, AtlasesByNameAndPngRegionsAreReadFromTheAssets)
     for (const std::string& line : log.At(engine::LogLevel::Warning))
         said += line.find("Nope") != std::string::npos;
     EXPECT_EQ(said, 1);
+}
+
+TEST_F(ScreenshotTest, WithASuffixSetTheTwinOfASpriteIsDrawn)
+{
+    std::filesystem::create_directories(m_Folder.Path() / "Game" / "SpriteAtlas");
+    std::ofstream(m_Folder.Path() / "Game" / "SpriteAtlas" / "T.atlas.json") << R"({ "name": "T", "sprites": [
+        { "name": "Sign", "shape": "rect", "size": [10, 10], "fill": "#FF0000" },
+        { "name": "Sign_T", "shape": "rect", "size": [10, 10], "fill": "#0000FF" },
+        { "name": "Plain", "shape": "rect", "size": [10, 10], "fill": "#00FF00" } ] })";
+    Panel("Named", {300.0f, 1000.0f}, {200.0f, 200.0f})
+        ->AddComponent<engine::Image>()
+        ->SetSprite("T", "Sign");
+    Panel("No twin", {700.0f, 1000.0f}, {200.0f, 200.0f})
+        ->AddComponent<engine::Image>()
+        ->SetSprite("T", "Plain");
+    // A sprite handed over as loaded finds its twin through its atlas too.
+    auto loaded = Shape(engine::SpriteShape::Rect, {10.0f, 10.0f}, Color{1.0f, 0.0f, 0.0f});
+    loaded->AtlasName = "T";
+    loaded->Name = "Sign";
+    Panel("Loaded", {300.0f, 500.0f}, {200.0f, 200.0f})->AddComponent<engine::Image>()->SetSprite(loaded);
+
+    engine::SpriteVariants::SetSuffix("_T");
+    const Picture twins = Shoot();
+    engine::SpriteVariants::SetSuffix("");
+    const Picture plain = Shoot();
+    ASSERT_TRUE(twins.Loaded() && plain.Loaded());
+    EXPECT_TRUE(Near(twins.At(300.0f, 1000.0f), 0, 0, 255));
+    EXPECT_TRUE(Near(twins.At(300.0f, 500.0f), 0, 0, 255));
+    EXPECT_TRUE(Near(twins.At(700.0f, 1000.0f), 0, 255, 0));
+    EXPECT_TRUE(Near(plain.At(300.0f, 1000.0f), 255, 0, 0));
+    EXPECT_TRUE(Near(plain.At(300.0f, 500.0f), 255, 0, 0));
 }
 
 TEST_F(ScreenshotTest, AFileThatCannotBeWrittenIsReported)
