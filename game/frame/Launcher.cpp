@@ -32,6 +32,10 @@
 #include "framework/sound/SoundComponent.h"
 #include "framework/ui/UIComponent.h"
 #include "framework/webrequest/WebRequestComponent.h"
+#include "game/club/arenas/ArenaSetup.h"
+#include "game/club/business/BusinessComponents.h"
+#include "game/club/people/PeopleComponents.h"
+#include "game/club/tutors/TutorComponents.h"
 #include "game/data/SettingHelper.h"
 #include "game/frame/AssetUtility.h"
 #include "game/frame/BICamera.h"
@@ -42,6 +46,7 @@
 #include "game/frame/MobileSDKComponent.h"
 #include "game/frame/ResourceCacheComponent.h"
 #include "game/frame/SplashForm.h"
+#include "game/frame/effects/EffectComponents.h"
 #include "game/frame/procedure/ProcedureChangeScene.h"
 #include "game/frame/procedure/ProcedureLaunch.h"
 #include "game/frame/procedure/ProcedureMain.h"
@@ -49,11 +54,6 @@
 #include "game/frame/procedure/ProcedureSplash.h"
 #include "game/frame/task/TaskComponent.h"
 #include "game/frame/ui/FormSetup.h"
-#include "game/club/arenas/ArenaSetup.h"
-#include "game/club/business/BusinessComponents.h"
-#include "game/club/people/PeopleComponents.h"
-#include "game/club/tutors/TutorComponents.h"
-#include "game/frame/effects/EffectComponents.h"
 
 #include <cstdlib>
 
@@ -147,11 +147,7 @@ engine::SceneObject* Launcher::Build(engine::World& world, const LaunchSettings&
     engine::HostActivity::SetInstance(
         std::make_unique<engine::StandInHostActivity>(settings.SaveDir / AnalyticsFile));
     world.CreateObject("EventSystem")->AddComponent<engine::EventSystem>();
-    // The scene camera looks at the club from in front of it.
-    engine::SceneObject* camera = world.CreateObject("Main Camera");
-    camera->GetTransform()->SetLocalPosition(engine::Vector3(0.0f, 0.0f, -10.0f));
-    camera->AddComponent<engine::Camera>();
-    camera->AddComponent<BICamera>();
+    AddSceneCamera(world);
 
     // The driver comes first on the launcher so the framework updates before the game's components.
     engine::SceneObject* launcher = world.CreateObject("GameFramework");
@@ -163,6 +159,15 @@ engine::SceneObject* Launcher::Build(engine::World& world, const LaunchSettings&
     launcher->AddComponent<TaskComponent>();
     launcher->AddComponent<GameEntry>();
     return launcher;
+}
+
+BICamera* Launcher::AddSceneCamera(engine::World& world)
+{
+    // The scene camera looks at the club from in front of it.
+    engine::SceneObject* camera = world.CreateObject("Main Camera");
+    camera->GetTransform()->SetLocalPosition(engine::Vector3(0.0f, 0.0f, -10.0f));
+    camera->AddComponent<engine::Camera>();
+    return camera->AddComponent<BICamera>();
 }
 
 void Launcher::Shutdown()

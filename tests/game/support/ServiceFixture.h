@@ -12,9 +12,11 @@
 #include "framework/datatable/DataTableComponent.h"
 #include "framework/entity/EntityComponent.h"
 #include "framework/event/EventComponent.h"
+#include "framework/procedure/ProcedureComponent.h"
 #include "framework/resource/EngineAssetLoaders.h"
 #include "framework/resource/ResourceComponent.h"
 #include "framework/setting/SettingComponent.h"
+#include "framework/sound/SoundComponent.h"
 #include "game/data/SettingHelper.h"
 #include "game/frame/Constant.h"
 #include "game/frame/GameController.h"
@@ -59,6 +61,21 @@ inline bool RegisterEntityService()
             return false;
     }
     return true;
+}
+
+// The sound service with the game's groups, on the engine's null audio device.
+inline void RegisterSoundService()
+{
+    GameEntry::Sound = framework::FrameworkEntry::Register(std::make_unique<framework::SoundComponent>());
+    for (const char* group : {"Music", "Sound", "UISound"})
+        GameEntry::Sound->AddSoundGroup(group);
+}
+
+// The procedure service with no procedures: nothing runs, and code asking for the current one finds none.
+inline void RegisterProcedureService()
+{
+    GameEntry::Procedure =
+        framework::FrameworkEntry::Register(std::make_unique<framework::ProcedureComponent>());
 }
 
 // Parses text into a new table of rows T; false when the table refuses it.
