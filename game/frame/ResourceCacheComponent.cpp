@@ -74,15 +74,9 @@ TakeWaiting(std::map<std::string, std::vector<ResourceCacheComponent::LoadAssetC
 // Starts the one load of path. False when the request could not be made at all.
 bool StartLoad(const std::string& path, framework::LoadAssetCallbacks callbacks)
 {
-    framework::ResourceComponent* resource = GameEntry::Resource;
-    if (resource == nullptr)
-    {
-        framework::Log::Warning("Can not load '{0}': there is no resource service.", path);
-        return false;
-    }
     try
     {
-        resource->LoadAsset(path, 0, std::move(callbacks), path);
+        GameEntry::Resource->LoadAsset(path, 0, std::move(callbacks), path);
     }
     catch (const std::exception& e)
     {
@@ -183,7 +177,7 @@ std::shared_ptr<const engine::Template> ResourceCacheComponent::GetCachedPrefab(
 void ResourceCacheComponent::RemoveCachedPrefab(const std::string& path, bool shouldUnloadUsedAssets)
 {
     m_State->Prefabs.erase(path);
-    if (shouldUnloadUsedAssets && GameEntry::Resource != nullptr)
+    if (shouldUnloadUsedAssets)
     {
         // The resource service keeps one copy per path; with ours gone that copy is no longer in use.
         GameEntry::Resource->UnloadAsset(path);
