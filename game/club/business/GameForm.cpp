@@ -161,10 +161,7 @@ void GameForm::OnInit(const std::any& userData)
     UGuiForm::OnInit(userData);
     BindTaps();
     ReadParameters();
-    if (GameEntry::MobileSDK != nullptr)
-    {
-        GameEntry::MobileSDK->SendEvent_EnterGame(1);
-    }
+    GameEntry::MobileSDK->SendEvent_EnterGame(1);
 
     const auto take = [](engine::Button* button, engine::Image*& image, std::string& normal)
     {
@@ -308,10 +305,7 @@ void GameForm::BindTaps()
 void GameForm::OpenForm(int uiFormId)
 {
     SoundExtension::PlaySound(Constant::Sound::ButtonTap);
-    if (GameEntry::UI != nullptr)
-    {
-        UIExtension::OpenUIForm(*GameEntry::UI, uiFormId);
-    }
+    UIExtension::OpenUIForm(*GameEntry::UI, uiFormId);
 }
 
 void GameForm::OnLockedTap(const char* term, bool withClick)
@@ -320,10 +314,7 @@ void GameForm::OnLockedTap(const char* term, bool withClick)
     {
         SoundExtension::PlaySound(Constant::Sound::ButtonTap);
     }
-    if (GameEntry::UI != nullptr)
-    {
-        UIExtension::ShowMessageForm(*GameEntry::UI, term);
-    }
+    UIExtension::ShowMessageForm(*GameEntry::UI, term);
 }
 
 void GameForm::OnStoryButtonClicked()
@@ -335,18 +326,7 @@ void GameForm::OnStoryButtonClicked()
     }
     SoundExtension::PlaySound(Constant::Sound::ButtonTap);
     // The story form draws the book covers from the battle atlas.
-    const auto open = []
-    {
-        if (GameEntry::UI != nullptr)
-        {
-            UIExtension::OpenUIForm(*GameEntry::UI, UIFormId::StoryForm);
-        }
-    };
-    if (GameEntry::ResourceCache == nullptr)
-    {
-        open();
-        return;
-    }
+    const auto open = [] { UIExtension::OpenUIForm(*GameEntry::UI, UIFormId::StoryForm); };
     GameEntry::ResourceCache->LoadSpriteAtlas(
         "Battle", [open](const std::string&, std::shared_ptr<const engine::SpriteAtlas>, const std::string&)
         { open(); });
@@ -403,7 +383,7 @@ void GameForm::OnSculptureUpgrade(const DRSculptureUpgrade& upgrade, const Statu
 
 void GameForm::SubscribeEvents()
 {
-    if (m_Subscribed || GameEntry::Event == nullptr)
+    if (m_Subscribed)
     {
         return;
     }
@@ -419,10 +399,7 @@ void GameForm::UnsubscribeEvents()
         return;
     }
     m_Subscribed = false;
-    if (GameEntry::Event != nullptr)
-    {
-        GameEntry::Event->Unsubscribe(BuildArenaEventArgs::EventId(), this);
-    }
+    GameEntry::Event->Unsubscribe(BuildArenaEventArgs::EventId(), this);
 }
 
 void GameForm::OnBuildArena()
@@ -752,10 +729,7 @@ void GameForm::UpdateBtnTaskStatus(bool showTip)
     SetActive(TaskFinishedTip, reached);
     if (showTip && reached && !SettingExtension::IsTaskTargetReached(taskId))
     {
-        if (GameEntry::UI != nullptr)
-        {
-            UIExtension::OpenUIForm(*GameEntry::UI, UIFormId::TargetTipForm, std::string("Target_Complete"));
-        }
+        UIExtension::OpenUIForm(*GameEntry::UI, UIFormId::TargetTipForm, std::string("Target_Complete"));
         SettingExtension::SetIsTaskTargetReached(taskId, true);
     }
 }

@@ -17,11 +17,13 @@
 #include "framework/resource/ResourceComponent.h"
 #include "framework/setting/SettingComponent.h"
 #include "framework/sound/SoundComponent.h"
+#include "framework/ui/UIComponent.h"
 #include "game/data/SettingHelper.h"
 #include "game/frame/Constant.h"
 #include "game/frame/GameController.h"
 #include "game/frame/GameEntry.h"
 #include "game/frame/ResourceCacheComponent.h"
+#include "game/frame/ui/FormSetup.h"
 #include "support/TestSupport.h"
 #include "tests/game/support/ClubStartUp.h"
 
@@ -69,6 +71,13 @@ inline void RegisterSoundService()
     GameEntry::Sound = framework::FrameworkEntry::Register(std::make_unique<framework::SoundComponent>());
     for (const char* group : {"Music", "Sound", "UISound"})
         GameEntry::Sound->AddSoundGroup(group);
+}
+
+// The UI service with the game's form groups; forms open only for the UIForm rows a fixture loads.
+inline void RegisterUIService()
+{
+    GameEntry::UI = framework::FrameworkEntry::Register(std::make_unique<framework::UIComponent>());
+    SetUpUIGroups(*GameEntry::UI);
 }
 
 // The procedure service with no procedures: nothing runs, and code asking for the current one finds none.
