@@ -57,7 +57,7 @@ void NotFixedArena::OnInit(const std::any& userData)
 void NotFixedArena::OnShow(const std::any& userData)
 {
     BaseArena::OnShow(userData);
-    if (GameEntry::Event != nullptr && !m_ClickSubscribed)
+    if (!m_ClickSubscribed)
     {
         GameEntry::Event->Subscribe(ReceptionClickEventArgs::EventId(), this,
                                     [this](const void* sender, const framework::GameEventArgs& e)
@@ -74,13 +74,13 @@ void NotFixedArena::OnShow(const std::any& userData)
 void NotFixedArena::OnHide(bool isShutdown, const std::any& userData)
 {
     BaseArena::OnHide(isShutdown, userData);
-    if (GameEntry::Event != nullptr && m_ClickSubscribed)
+    if (m_ClickSubscribed)
         GameEntry::Event->Unsubscribe(ReceptionClickEventArgs::EventId(), this);
     m_ClickSubscribed = false;
     StopAllSequences();
     m_AddFacilitiesCor = {};
     m_TrainingTraineeId.clear();
-    if (m_BuildingSoundId.has_value() && GameEntry::Sound != nullptr)
+    if (m_BuildingSoundId.has_value())
         GameEntry::Sound->StopSound(*m_BuildingSoundId);
     m_BuildingSoundId.reset();
     m_FacilityDecoration = nullptr;
@@ -181,14 +181,12 @@ engine::Sequence NotFixedArena::FacilityBuildSequence(int index)
         });
     if (index + 1 == PlaceCount(ArenaFacility) && m_BuildingSoundId.has_value())
     {
-        if (GameEntry::Sound != nullptr)
-            GameEntry::Sound->StopSound(*m_BuildingSoundId);
+        GameEntry::Sound->StopSound(*m_BuildingSoundId);
         m_BuildingSoundId.reset();
     }
     SoundExtension::PlaySound(Constant::Sound::Built);
     co_await engine::WaitUntil([this, index] { return m_Facilities.contains(index); });
-    if (const auto it = m_BuildEffects.find(index);
-        it != m_BuildEffects.end() && GameEntry::Entity != nullptr)
+    if (const auto it = m_BuildEffects.find(index); it != m_BuildEffects.end())
         EntityExtension::HideEntity(*GameEntry::Entity, *it->second);
     Facility* facility = m_Facilities[index];
     facility->PlayEffectBuilt();
@@ -254,8 +252,6 @@ void NotFixedArena::StopTraining(Trainee* trainee)
 
 void NotFixedArena::ReleaseLostTrainees()
 {
-    if (GameEntry::Entity == nullptr)
-        return;
     // A trainee hidden mid-run never comes back to stop: its station is free again.
     for (auto it = m_TrainingTraineeId.begin(); it != m_TrainingTraineeId.end();)
     {
@@ -300,8 +296,6 @@ Facility* NotFixedArena::GetFaility(Trainee* trainee) const
 
 Trainee* NotFixedArena::FindTrainee(int entityId)
 {
-    if (GameEntry::Entity == nullptr)
-        return nullptr;
     auto* trainee = dynamic_cast<Trainee*>(GameEntry::Entity->GetEntity(entityId));
     return trainee != nullptr && trainee->Available() ? trainee : nullptr;
 }
@@ -388,8 +382,7 @@ void NotFixedArena::ShowFacility(int index, bool isBuilding)
         std::make_shared<FacilityData>(EntityExtension::GenerateSerialId(), Id(), *path, Build->Prefab(),
                                        index, Build->Id(), isBuilding, Build->Type());
     data->SetUseNativeScale(true);
-    if (GameEntry::Entity != nullptr)
-        EntityExtension::ShowFacility(*GameEntry::Entity, data);
+    EntityExtension::ShowFacility(*GameEntry::Entity, data);
 }
 
 void NotFixedArena::ShowEffectBuilding(int index)
@@ -399,8 +392,7 @@ void NotFixedArena::ShowEffectBuilding(int index)
         return;
     auto data = std::make_shared<BuildEffectData>(
         EntityExtension::GenerateSerialId(), Constant::Entity::EffectFacilityBuilding, Id(), *path, index);
-    if (GameEntry::Entity != nullptr)
-        EntityExtension::ShowEffectFacilityBuilding(*GameEntry::Entity, data);
+    EntityExtension::ShowEffectFacilityBuilding(*GameEntry::Entity, data);
 }
 
 void NotFixedArena::OnTraineeClicked(const void* sender, const framework::GameEventArgs& e)

@@ -50,6 +50,21 @@ inline void RegisterCoreServices(const std::filesystem::path& assetRoot)
     GameEntry::DataTable = FrameworkEntry::Register(std::make_unique<framework::DataTableComponent>());
 }
 
+// The core services over the shipped assets for a test with no service fixture of its own, shut down
+// and forgotten when it goes; a member declared before the test's world, so it outlives the world.
+struct CoreServices
+{
+    CoreServices() { RegisterCoreServices(testsupport::SourceDir()); }
+    ~CoreServices()
+    {
+        framework::FrameworkEntry::Shutdown();
+        framework::ReferencePool::ClearAll();
+        GameEntry::Clear();
+    }
+    CoreServices(const CoreServices&) = delete;
+    CoreServices& operator=(const CoreServices&) = delete;
+};
+
 // The entity service with the three groups the game shows its figures and effects in; false when a
 // group is refused.
 inline bool RegisterEntityService()
