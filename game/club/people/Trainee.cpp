@@ -357,7 +357,7 @@ void Trainee::OnUpdate(float elapseSeconds, float realElapseSeconds)
 
 void Trainee::SubscribeEvents()
 {
-    if (GameEntry::Event == nullptr || m_Subscribed)
+    if (m_Subscribed)
         return;
     GameEntry::Event->Subscribe(UpgradeLibraryEventArgs::EventId(), this,
                                 [this](const void*, const framework::GameEventArgs& e)
@@ -373,7 +373,7 @@ void Trainee::SubscribeEvents()
 
 void Trainee::UnsubscribeEvents()
 {
-    if (!m_Subscribed || GameEntry::Event == nullptr)
+    if (!m_Subscribed)
         return;
     GameEntry::Event->Unsubscribe(UpgradeLibraryEventArgs::EventId(), this);
     GameEntry::Event->Unsubscribe(TraineeRewardClickedEventArgs::EventId(), this);
@@ -488,13 +488,12 @@ void Trainee::OnTargetReached()
         }
         // The pool's panel and the conversion form recount when told (wired with the inner pool).
         m_MovingToInner = false;
-        if (GameEntry::Entity != nullptr)
-            GameEntry::Entity->HideEntity(this);
+        GameEntry::Entity->HideEntity(this);
         return;
     }
     if (m_Area == nullptr)
     {
-        if (m_Leaving && GameEntry::Entity != nullptr)
+        if (m_Leaving)
             GameEntry::Entity->HideEntity(this);
         return;
     }
@@ -562,8 +561,7 @@ void Trainee::LeaveClub()
         if (m_Area != nullptr)
             m_Area->LeaveArea();
         m_Area = nullptr;
-        if (GameEntry::Entity != nullptr)
-            GameEntry::Entity->HideEntity(this);
+        GameEntry::Entity->HideEntity(this);
         return;
     }
     MoveToArea(nullptr, route);
@@ -619,7 +617,7 @@ std::string Trainee::PlayingClip() const
 
 void Trainee::ChangeImages()
 {
-    if (m_RoleConfigs == nullptr || m_Role == nullptr || GameEntry::ResourceCache == nullptr)
+    if (m_RoleConfigs == nullptr || m_Role == nullptr)
         return;
     m_RoleConfigs->LoadRoleSprites(m_Role->Icon(), m_Showing);
 }
@@ -678,8 +676,6 @@ engine::Sequence Trainee::ChangeClothSequence()
                   { return r.Type() == DRRole::RoleType::AdvancedTrainee && r.AdventureType() == kind; })
             : nullptr;
     framework::EntityComponent* entities = GameEntry::Entity;
-    if (entities == nullptr)
-        co_return;
     const int effectId = EntityExtension::GenerateSerialId();
     auto data = std::make_shared<ChildEntityData>(effectId, Constant::Entity::EffectChangeCloth, Id());
     data->SetPosition({0.0f, -0.25f, 0.0f});
