@@ -274,7 +274,6 @@ TEST_F(MobileSDKTest, BackgroundTimeOpensTheOfflineFormOnlyOnceTheMainGameRuns)
                                         std::to_string(minutes * 60) + R"("}})"}));
     EXPECT_TRUE(UIExtension::IsLoadingUIForm(*GameEntry::UI, UIFormId::OfflineForm) ||
                 UIExtension::HasUIForm(*GameEntry::UI, UIFormId::OfflineForm));
-    GameEntry::Procedure = nullptr;
 }
 
 TEST_F(MobileSDKTest, ScriptsAnswerThePendingVideoAndReportTimeAway)
