@@ -341,16 +341,12 @@ void NotFixedArena::ApplyDecoration(const DRDecorate& decoration, bool playEffec
 void NotFixedArena::ChangeDecorationForTrainee(Trainee* /*trainee*/, const DRDecorate& /*decoration*/) {}
 
 void NotFixedArena::ChangeDecorations(const std::map<int, Facility*>& facilities,
-                                      const std::map<int, int>& /*traineeIds*/, const DRDecorate& decoration,
+                                      const std::map<int, int>& traineeIds, const DRDecorate& decoration,
                                       bool playEffect)
 {
     for (const auto& [index, facility] : facilities)
         facility->ApplyDecoration(decoration, playEffect);
-}
-
-void NotFixedArena::ChangeTraineeDecorations(const std::map<int, int>& traineeIds,
-                                             const DRDecorate& decoration)
-{
+    // The kinds with held items dress the trainees training here; the others leave them as they are.
     for (const auto& [traineeId, index] : traineeIds)
     {
         if (Trainee* trainee = FindTrainee(traineeId))
@@ -519,28 +515,12 @@ void LiftRockArena::ChangeDecorationForTrainee(Trainee* trainee, const DRDecorat
         trainee->ChangeRock2(rock);
 }
 
-void LiftRockArena::ChangeDecorations(const std::map<int, Facility*>& facilities,
-                                      const std::map<int, int>& traineeIds, const DRDecorate& decoration,
-                                      bool playEffect)
-{
-    NotFixedArena::ChangeDecorations(facilities, traineeIds, decoration, playEffect);
-    ChangeTraineeDecorations(traineeIds, decoration);
-}
-
 void SwordArena::ChangeDecorationForTrainee(Trainee* trainee, const DRDecorate& decoration)
 {
     if (trainee == nullptr)
         return;
     if (SpriteRef sword = DecorationSprite(decoration, 0); !sword.Empty())
         trainee->ChangeSword(sword);
-}
-
-void SwordArena::ChangeDecorations(const std::map<int, Facility*>& facilities,
-                                   const std::map<int, int>& traineeIds, const DRDecorate& decoration,
-                                   bool playEffect)
-{
-    NotFixedArena::ChangeDecorations(facilities, traineeIds, decoration, playEffect);
-    ChangeTraineeDecorations(traineeIds, decoration);
 }
 
 void ArcheryArena::ChangeDecorationForTrainee(Trainee* trainee, const DRDecorate& decoration)
@@ -553,14 +533,6 @@ void ArcheryArena::ChangeDecorationForTrainee(Trainee* trainee, const DRDecorate
         trainee->ChangeBow1(bow);
     if (SpriteRef arrow = DecorationSprite(decoration, 2); !arrow.Empty())
         trainee->ChangeArrow(arrow);
-}
-
-void ArcheryArena::ChangeDecorations(const std::map<int, Facility*>& facilities,
-                                     const std::map<int, int>& traineeIds, const DRDecorate& decoration,
-                                     bool playEffect)
-{
-    NotFixedArena::ChangeDecorations(facilities, traineeIds, decoration, playEffect);
-    ChangeTraineeDecorations(traineeIds, decoration);
 }
 
 } // namespace Pavondel2
