@@ -51,12 +51,6 @@ namespace Pavondel2
 namespace
 {
 
-// Sounds of the screen.
-constexpr int SoundExerciseFinished = 25;
-constexpr int SoundBookWritten = 43;
-constexpr int SoundRobbersArrive = 49;
-constexpr int SoundChallengerArrives = 55;
-
 void SetActive(engine::SceneObject* object, bool active)
 {
     if (object != nullptr)
@@ -755,7 +749,7 @@ void GameForm::UpdateBtnRobberStatus(const RobberInfo* robberInfo)
         {
             m_AnimationRobberIn->DORestart();
         }
-        SoundExtension::PlaySound(SoundRobbersArrive);
+        SoundExtension::PlaySound(Constant::Sound::RobberButtonAppear);
         return;
     }
     m_IsRobberShown = false;
@@ -783,7 +777,7 @@ void GameForm::ShowKickPanel()
     {
         m_AnimationKickIn->DORestart();
     }
-    SoundExtension::PlaySound(SoundChallengerArrives);
+    SoundExtension::PlaySound(Constant::Sound::KickButtonAppear);
 }
 
 void GameForm::HideKickPanel()
@@ -829,7 +823,7 @@ void GameForm::CheckExerciseStatus()
                 start != engine::DateTime::MinValue() && (now - start).TotalSeconds() >= ExerciseSeconds();
         }
     }
-    CheckStatus(ExerciseButton, hasArea, finished, SoundExerciseFinished);
+    CheckStatus(ExerciseButton, hasArea, finished, Constant::Sound::ExerciseFinished);
 }
 
 void GameForm::CheckWriteStatus()
@@ -850,7 +844,7 @@ void GameForm::CheckWriteStatus()
                        (now - start).TotalSeconds() >= WriteSeconds(desk);
         }
     }
-    CheckStatus(BtnBookStatus, hasArea, finished, SoundBookWritten);
+    CheckStatus(BtnBookStatus, hasArea, finished, Constant::Sound::WriteTip);
 }
 
 void GameForm::CheckStatus(engine::Button* button, bool hasArea, bool finished, int sound)
