@@ -19,14 +19,7 @@ void AdventureMode::OnEnter(const std::any& userData)
     const auto* data = std::any_cast<AdventureModeData>(&userData);
     m_Data = data != nullptr ? *data : AdventureModeData{};
     // The run moves the camera by script and follow; the player's gestures would fight it.
-    if (GameEntry::MoveCamera != nullptr)
-    {
-        GameEntry::MoveCamera->SetDisableGesture(true);
-    }
-    if (GameEntry::DataTable == nullptr)
-    {
-        return;
-    }
+    GameEntry::MoveCamera->SetDisableGesture(true);
     if (auto* params = GameEntry::DataTable->GetDataTable<DRParam>())
     {
         if (const DRParam* speed = DRParam::Find(*params, "GameSpeed"))
@@ -48,10 +41,7 @@ void AdventureMode::OnLeave(bool isShutDown)
 {
     BaseGameMode::OnLeave(isShutDown);
     m_Adventuring = false;
-    if (GameEntry::Base != nullptr)
-    {
-        GameEntry::Base->ResetNormalGameSpeed();
-    }
+    GameEntry::Base->ResetNormalGameSpeed();
 }
 
 int AdventureMode::CalDeadCount(int) const
@@ -70,10 +60,7 @@ void AdventureMode::ShowNonAdventureArea() {}
 
 void AdventureMode::StartAdventure()
 {
-    if (GameEntry::Base != nullptr)
-    {
-        GameEntry::Base->SetGameSpeed(m_GameSpeed);
-    }
+    GameEntry::Base->SetGameSpeed(m_GameSpeed);
     m_Adventuring = true;
 }
 

@@ -20,23 +20,15 @@ void BattleMode::OnEnter(const std::any& userData)
     const auto* data = std::any_cast<BattleModeData>(&userData);
     m_Data = data != nullptr ? *data : BattleModeData{};
     // The battle is framed by the screen alone: no panning, no zoom.
-    if (GameEntry::MoveCamera != nullptr)
-    {
-        GameEntry::MoveCamera->SetDisableGesture(true);
-        GameEntry::MoveCamera->ResetCamera();
-    }
-    if (GameEntry::UI != nullptr)
-    {
-        m_ContainerFormSerialId =
-            UIExtension::OpenUIForm(*GameEntry::UI, UIFormId::BattleContainerForm, m_Data);
-    }
+    GameEntry::MoveCamera->SetDisableGesture(true);
+    GameEntry::MoveCamera->ResetCamera();
+    m_ContainerFormSerialId = UIExtension::OpenUIForm(*GameEntry::UI, UIFormId::BattleContainerForm, m_Data);
 }
 
 void BattleMode::OnLeave(bool isShutDown)
 {
     BaseGameMode::OnLeave(isShutDown);
-    if (GameEntry::UI != nullptr && m_ContainerFormSerialId &&
-        GameEntry::UI->HasUIForm(*m_ContainerFormSerialId))
+    if (m_ContainerFormSerialId && GameEntry::UI->HasUIForm(*m_ContainerFormSerialId))
     {
         GameEntry::UI->CloseUIForm(*m_ContainerFormSerialId);
     }

@@ -20,8 +20,6 @@ namespace Pavondel2
 {
 namespace
 {
-constexpr const char* RegDateKey = "RegDate";
-
 framework::SettingComponent& Setting()
 {
     return *GameEntry::Setting;
@@ -103,22 +101,22 @@ void SettingExtension::SetIsNewPlayer(bool isNewPlayer)
 
 std::optional<std::string> SettingExtension::GetRegDate()
 {
-    return GameEntry::Setting->GetStringOrNull(RegDateKey);
+    return GameEntry::Setting->GetStringOrNull(kRegDate);
 }
 
 void SettingExtension::SetRegDate()
 {
-    GameEntry::Setting->SetString(RegDateKey, engine::Clock::Now().ToString(Utilities::DateFormat));
+    GameEntry::Setting->SetString(kRegDate, engine::Clock::Now().ToString(Utilities::DateFormat));
 }
 
 int SettingExtension::GetOnlineMinutes()
 {
-    return Setting().GetInt("OnlineTime");
+    return Setting().GetInt(kOnlineTime);
 }
 
 void SettingExtension::SetOnlineMinutes(int minutes)
 {
-    Setting().SetInt("OnlineTime", minutes);
+    Setting().SetInt(kOnlineTime, minutes);
 }
 
 // ---- Clubs and currencies ----
@@ -309,12 +307,12 @@ void SettingExtension::RemovePassedAdventureTimes(int mapId)
 
 int SettingExtension::GetExcerciseTimes()
 {
-    return Setting().GetInt("ExcerciseTimes");
+    return Setting().GetInt(kExcerciseTimes);
 }
 
 void SettingExtension::SetExcerciseTimes(int times)
 {
-    Setting().SetInt("ExcerciseTimes", times);
+    Setting().SetInt(kExcerciseTimes, times);
 }
 
 // ---- Battle-title bonuses and the treasure timer ----
@@ -463,112 +461,112 @@ void SettingExtension::SetToBeConvertedTime(AdventureType type, const engine::Da
 
 int SettingExtension::GetCurrentSmallGame()
 {
-    return Setting().GetInt("CurrentSmallGame", Constant::Configs::SmallGameRobber);
+    return Setting().GetInt(kCurrentSmallGame, Constant::Configs::SmallGameRobber);
 }
 
 void SettingExtension::SetCurrentSmallGame(int smallGame)
 {
-    Setting().SetInt("CurrentSmallGame", smallGame);
+    Setting().SetInt(kCurrentSmallGame, smallGame);
 }
 
 std::unique_ptr<RobberInfo> SettingExtension::GetRobberInfo()
 {
-    return ReadRecord<RobberInfo>("RobberInfo");
+    return ReadRecord<RobberInfo>(kRobberInfo);
 }
 
 void SettingExtension::SetRobberInfo(const RobberInfo* robberInfo)
 {
-    WriteRecord("RobberInfo", robberInfo);
+    WriteRecord(kRobberInfo, robberInfo);
 }
 
 engine::DateTime SettingExtension::GetRobberStartTime()
 {
-    return GetDateTime("GetRobberStartTime");
+    return GetDateTime(kGetRobberStartTime);
 }
 
 void SettingExtension::SetRobberStartTime(const engine::DateTime& time)
 {
-    SetDateTime("GetRobberStartTime", time);
+    SetDateTime(kGetRobberStartTime, time);
 }
 
 float SettingExtension::GetRobberTipTimer()
 {
-    return Setting().GetFloat("RobberTipTimer");
+    return Setting().GetFloat(kRobberTipTimer);
 }
 
 void SettingExtension::SetRobberTipTimer(float seconds)
 {
-    Setting().SetFloat("RobberTipTimer", seconds);
+    Setting().SetFloat(kRobberTipTimer, seconds);
 }
 
 int SettingExtension::GetRobberTipFlag()
 {
-    return Setting().GetInt("RobberTipFlag");
+    return Setting().GetInt(kRobberTipFlag);
 }
 
 void SettingExtension::SetRobberTipFlag(int flag)
 {
-    Setting().SetInt("RobberTipFlag", flag);
+    Setting().SetInt(kRobberTipFlag, flag);
 }
 
 bool SettingExtension::InChallenge()
 {
-    return Setting().GetBool("InChallenge");
+    return Setting().GetBool(kInChallenge);
 }
 
 void SettingExtension::SetInChallenge(bool inChallenge)
 {
-    Setting().SetBool("InChallenge", inChallenge);
+    Setting().SetBool(kInChallenge, inChallenge);
 }
 
 int SettingExtension::GetChallengeDebuffTime()
 {
-    return Setting().GetInt("ChallengeDebuffTime");
+    return Setting().GetInt(kChallengeDebuffTime);
 }
 
 void SettingExtension::SetChallengeDebuffTime(int seconds)
 {
-    Setting().SetInt("ChallengeDebuffTime", seconds);
+    Setting().SetInt(kChallengeDebuffTime, seconds);
 }
 
 int SettingExtension::GetChallengeRestEnemy()
 {
-    return Setting().GetInt("RestEnemyCount");
+    return Setting().GetInt(kRestEnemyCount);
 }
 
 void SettingExtension::SetChallengeRestEnemy(int count)
 {
-    Setting().SetInt("RestEnemyCount", count);
+    Setting().SetInt(kRestEnemyCount, count);
 }
 
 int SettingExtension::GetChallengeTimes()
 {
-    return Setting().GetInt("ChallengeTimes", 1);
+    return Setting().GetInt(kChallengeTimes, 1);
 }
 
 void SettingExtension::SetChallengeTimes(int times)
 {
-    Setting().SetInt("ChallengeTimes", times);
+    Setting().SetInt(kChallengeTimes, times);
 }
 
 int SettingExtension::GetCurChallengeOurCapacity()
 {
-    return Setting().GetInt("ChallengeOurCapacity");
+    return Setting().GetInt(kChallengeOurCapacity);
 }
 
 void SettingExtension::SetCurChallengeOurCapacity(int capacity)
 {
-    Setting().SetInt("ChallengeOurCapacity", capacity);
+    Setting().SetInt(kChallengeOurCapacity, capacity);
 }
 
 int SettingExtension::GetPrevChallengeType()
 {
-    return Setting().GetInt("PrevChallengeType", -1);
+    return Setting().GetInt(kPrevChallengeType, -1);
 }
 
 void SettingExtension::SetPrevChallengeType(int type)
 {
-    Setting().SetInt("PrevChallengeType", type);
+    Setting().SetInt(kPrevChallengeType, type);
 }
 
 // ---- Boosts and offers ----
@@ -857,64 +855,64 @@ void SettingExtension::SetTraineeRewardGuideTimes(int times)
 
 int SettingExtension::GetTutorLevel(int tutorId)
 {
-    return Setting().GetInt(Key("TutorLevel_{0}", tutorId));
+    return Setting().GetInt(Key(kTutorLevelFormat, tutorId));
 }
 
 void SettingExtension::SetTutorLevel(int tutorId, int level)
 {
-    Setting().SetInt(Key("TutorLevel_{0}", tutorId), level);
+    Setting().SetInt(Key(kTutorLevelFormat, tutorId), level);
 }
 
 int SettingExtension::GetTutorExp(int tutorId)
 {
-    return Setting().GetInt(Key("TutorExp_{0}", tutorId));
+    return Setting().GetInt(Key(kTutorExpFormat, tutorId));
 }
 
 void SettingExtension::SetTutorExp(int tutorId, int exp)
 {
-    Setting().SetInt(Key("TutorExp_{0}", tutorId), exp);
+    Setting().SetInt(Key(kTutorExpFormat, tutorId), exp);
 }
 
 int SettingExtension::GetTutorExcercisePosition(int tutorId)
 {
-    return Setting().GetInt(Key("ExcercisePos_{0}", tutorId), -1);
+    return Setting().GetInt(Key(kExcercisePosFormat, tutorId), -1);
 }
 
 void SettingExtension::SetTutorExcercisePosition(int tutorId, int position)
 {
-    Setting().SetInt(Key("ExcercisePos_{0}", tutorId), position);
+    Setting().SetInt(Key(kExcercisePosFormat, tutorId), position);
 }
 
 engine::DateTime SettingExtension::GetExcerciseStartTime(int position)
 {
-    return GetDateTime(Key("ExcerciseStartTime_{0}", position));
+    return GetDateTime(Key(kExcerciseStartTimeFormat, position));
 }
 
 void SettingExtension::SetExcerciseStartTime(int position, const engine::DateTime& time)
 {
-    SetDateTime(Key("ExcerciseStartTime_{0}", position), time);
+    SetDateTime(Key(kExcerciseStartTimeFormat, position), time);
 }
 
 void SettingExtension::ResetExcerciseStartTime(int position)
 {
-    Setting().RemoveSetting(Key("ExcerciseStartTime_{0}", position));
+    Setting().RemoveSetting(Key(kExcerciseStartTimeFormat, position));
 }
 
 int SettingExtension::GetExpBookIdByPosition(int position)
 {
-    return Setting().GetInt(Key("ExpBookPos_{0}", position));
+    return Setting().GetInt(Key(kExpBookPosFormat, position));
 }
 
 void SettingExtension::SetExpBookIdByPosition(int position, int bookId)
 {
-    Setting().SetInt(Key("ExpBookPos_{0}", position), bookId);
+    Setting().SetInt(Key(kExpBookPosFormat, position), bookId);
 }
 
 // ---- Books and writing ----
 
 int SettingExtension::GetBookCount(int bookId)
 {
-    return Setting().GetInt(Key("BookCount_{0}", bookId));
+    return Setting().GetInt(Key(kBookCountFormat, bookId));
 }
 
 void SettingExtension::SetBookCount(int bookId, int count)
@@ -923,52 +921,52 @@ void SettingExtension::SetBookCount(int bookId, int count)
     {
         SetIsBookUnlocked(bookId, true);
     }
-    Setting().SetInt(Key("BookCount_{0}", bookId), count);
+    Setting().SetInt(Key(kBookCountFormat, bookId), count);
 }
 
 bool SettingExtension::IsBookUnlocked(int bookId)
 {
-    return Setting().GetBool(Key("BookUnlock_{0}", bookId));
+    return Setting().GetBool(Key(kBookUnlockFormat, bookId));
 }
 
 void SettingExtension::SetIsBookUnlocked(int bookId, bool unlocked)
 {
-    Setting().SetBool(Key("BookUnlock_{0}", bookId), unlocked);
+    Setting().SetBool(Key(kBookUnlockFormat, bookId), unlocked);
 }
 
 int SettingExtension::GetTutorWritePosition(int tutorId)
 {
-    return Setting().GetInt(Key("WritePos_{0}", tutorId), -1);
+    return Setting().GetInt(Key(kWritePosFormat, tutorId), -1);
 }
 
 void SettingExtension::SetTutorWritePosition(int tutorId, int position)
 {
-    Setting().SetInt(Key("WritePos_{0}", tutorId), position);
+    Setting().SetInt(Key(kWritePosFormat, tutorId), position);
 }
 
 engine::DateTime SettingExtension::GetWriteStartTime(int position)
 {
-    return GetDateTime(Key("WriteStartTime_{0}", position));
+    return GetDateTime(Key(kWriteStartTimeFormat, position));
 }
 
 void SettingExtension::SetWriteStartTime(int position, const engine::DateTime& time)
 {
-    SetDateTime(Key("WriteStartTime_{0}", position), time);
+    SetDateTime(Key(kWriteStartTimeFormat, position), time);
 }
 
 void SettingExtension::ResetWriteStartTime(int position)
 {
-    Setting().RemoveSetting(Key("WriteStartTime_{0}", position));
+    Setting().RemoveSetting(Key(kWriteStartTimeFormat, position));
 }
 
 float SettingExtension::GetWriteSpeedUpStartTime()
 {
-    return Setting().GetFloat("WriteSpeedUpTime", -1.0f);
+    return Setting().GetFloat(kWriteSpeedUpTime, -1.0f);
 }
 
 void SettingExtension::SetWriteSpeedUpStartTime(float seconds)
 {
-    Setting().SetFloat("WriteSpeedUpTime", seconds);
+    Setting().SetFloat(kWriteSpeedUpTime, seconds);
 }
 
 // ---- Sculptures ----
@@ -987,47 +985,47 @@ void SettingExtension::SetSculptureInfo(int sculptureId, const StatueInfo* statu
 
 int SettingExtension::GetCurBattle()
 {
-    return Setting().GetInt("CurBattleId", 1);
+    return Setting().GetInt(kCurBattleId, 1);
 }
 
 void SettingExtension::SetCurBattle(int battleId)
 {
-    Setting().SetInt("CurBattleId", battleId);
+    Setting().SetInt(kCurBattleId, battleId);
 }
 
 int SettingExtension::GetBattleTimes()
 {
-    return Setting().GetInt("BattleTimes");
+    return Setting().GetInt(kBattleTimes);
 }
 
 void SettingExtension::SetBattleTimes(int times)
 {
-    Setting().SetInt("BattleTimes", times);
+    Setting().SetInt(kBattleTimes, times);
 }
 
 int SettingExtension::GetTmpBattleTimes()
 {
-    return Setting().GetInt("TmpBattleTimes");
+    return Setting().GetInt(kTmpBattleTimes);
 }
 
 void SettingExtension::SetTmpBattleTimes(int times, int freeTimes)
 {
-    Setting().SetInt("TmpBattleTimes", times > freeTimes ? times - freeTimes : times);
+    Setting().SetInt(kTmpBattleTimes, times > freeTimes ? times - freeTimes : times);
 }
 
 engine::DateTime SettingExtension::GetLastBattleTime()
 {
-    return GetDateTime("LastBattleTime");
+    return GetDateTime(kLastBattleTime);
 }
 
 void SettingExtension::SetLastBattleTime(const engine::DateTime& time)
 {
-    SetDateTime("LastBattleTime", time);
+    SetDateTime(kLastBattleTime, time);
 }
 
 void SettingExtension::ResetLastBattleTime()
 {
-    Setting().RemoveSetting("LastBattleTime");
+    Setting().RemoveSetting(kLastBattleTime);
 }
 
 // ---- Adventure maps ----
@@ -1102,94 +1100,94 @@ void SettingExtension::SetIsStoryFinished(int mapId, bool finished)
 
 bool SettingExtension::IsStoryRewardGet(int storyId)
 {
-    return Setting().GetBool(Key("StoryRewardGet_{0}", storyId));
+    return Setting().GetBool(Key(kStoryRewardGetFormat, storyId));
 }
 
 void SettingExtension::GetStoryReward(int storyId)
 {
-    Setting().SetBool(Key("StoryRewardGet_{0}", storyId), true);
+    Setting().SetBool(Key(kStoryRewardGetFormat, storyId), true);
 }
 
 // ---- Goal counters of the club stories ----
 
 double SettingExtension::Get1stSceneAggregateCoin()
 {
-    return GetDouble("AggregateCoin");
+    return GetDouble(kAggregateCoin);
 }
 
 void SettingExtension::Set1stSceneAggregateCoin(double coins)
 {
-    SetDouble("AggregateCoin", coins);
+    SetDouble(kAggregateCoin, coins);
 }
 
 int SettingExtension::Get1stSceneCompletedRobberTimes()
 {
-    return Setting().GetInt("RobberFinishedTimes");
+    return Setting().GetInt(kRobberFinishedTimes);
 }
 
 void SettingExtension::Set1stSceneCompletedRobberTimes(int times)
 {
-    Setting().SetInt("RobberFinishedTimes", times);
+    Setting().SetInt(kRobberFinishedTimes, times);
 }
 
 int SettingExtension::GetTrainedCount()
 {
-    return Setting().GetInt("TrainedCount");
+    return Setting().GetInt(kTrainedCount);
 }
 
 void SettingExtension::SetTrainedCount(int count)
 {
-    Setting().SetInt("TrainedCount", count);
+    Setting().SetInt(kTrainedCount, count);
 }
 
 int SettingExtension::GetWithBookExcerciseTimes()
 {
-    return Setting().GetInt("WithBookExcerciseTimes");
+    return Setting().GetInt(kWithBookExcerciseTimes);
 }
 
 void SettingExtension::SetWithBookExcerciseTimes(int times)
 {
-    Setting().SetInt("WithBookExcerciseTimes", times);
+    Setting().SetInt(kWithBookExcerciseTimes, times);
 }
 
 int SettingExtension::GetMinOptionChallengeTimes()
 {
-    return Setting().GetInt("MinOptionTimes");
+    return Setting().GetInt(kMinOptionTimes);
 }
 
 void SettingExtension::SetMinOptionChallengeTimes(int times)
 {
-    Setting().SetInt("MinOptionTimes", times);
+    Setting().SetInt(kMinOptionTimes, times);
 }
 
 int SettingExtension::GetBookCopyCount()
 {
-    return Setting().GetInt("BookCopyCount");
+    return Setting().GetInt(kBookCopyCount);
 }
 
 void SettingExtension::SetBookCopyCount(int count)
 {
-    Setting().SetInt("BookCopyCount", count);
+    Setting().SetInt(kBookCopyCount, count);
 }
 
 int SettingExtension::GetBookCombineTimes()
 {
-    return Setting().GetInt("BookCombineTimes");
+    return Setting().GetInt(kBookCombineTimes);
 }
 
 void SettingExtension::SetBookCombineTimes(int times)
 {
-    Setting().SetInt("BookCombineTimes", times);
+    Setting().SetInt(kBookCombineTimes, times);
 }
 
 int SettingExtension::GetQuickStudyTimes()
 {
-    return Setting().GetInt("QuickStudyTimes");
+    return Setting().GetInt(kQuickStudyTimes);
 }
 
 void SettingExtension::SetQuickStudyTimes(int times)
 {
-    Setting().SetInt("QuickStudyTimes", times);
+    Setting().SetInt(kQuickStudyTimes, times);
 }
 
 // ---- The storage conventions ----

@@ -31,6 +31,8 @@ public:
     // Save version, first start and play time.
     static constexpr const char* kGameVersion = "GameVersion";
     static constexpr const char* kNewPlayer = "NewPlayer";
+    static constexpr const char* kRegDate = "RegDate";
+    static constexpr const char* kOnlineTime = "OnlineTime";
 
     // Clubs and currencies.
     static constexpr const char* kCurrentClubId = "CurrentClubId";
@@ -54,6 +56,7 @@ public:
     static constexpr const char* kIsTaskTargetReachedFormat = "IsTaskTargetReached_{0}";
     static constexpr const char* kTaskBattleTimes = "TaskBattleTimes";
     static constexpr const char* kPassAdventureTimesFormat = "PassAdventureTimes_{0}";
+    static constexpr const char* kExcerciseTimes = "ExcerciseTimes";
 
     // Battle-title bonuses and the treasure timer.
     static constexpr const char* kRecruitSpeedAddition = "RecruitSpeedAddition";
@@ -73,6 +76,17 @@ public:
     static constexpr const char* kTransformTraineeCountFormat = "TransformTraineeCount_{0}";
     static constexpr const char* kToBeConvertedCount = "ToBeConvertedCount_{0}";
     static constexpr const char* kToBeConvertedDateTime = "ToBeConvertedDateTime_{0}";
+    static constexpr const char* kCurrentSmallGame = "CurrentSmallGame";
+    static constexpr const char* kRobberInfo = "RobberInfo";
+    static constexpr const char* kGetRobberStartTime = "GetRobberStartTime";
+    static constexpr const char* kRobberTipTimer = "RobberTipTimer";
+    static constexpr const char* kRobberTipFlag = "RobberTipFlag";
+    static constexpr const char* kInChallenge = "InChallenge";
+    static constexpr const char* kChallengeDebuffTime = "ChallengeDebuffTime";
+    static constexpr const char* kRestEnemyCount = "RestEnemyCount";
+    static constexpr const char* kChallengeTimes = "ChallengeTimes";
+    static constexpr const char* kChallengeOurCapacity = "ChallengeOurCapacity";
+    static constexpr const char* kPrevChallengeType = "PrevChallengeType";
 
     // Boosts, offers and first visits, shared by every club.
     static constexpr const char* kDoubleIncomeDuration = "DoubleIncomeDuration";
@@ -106,6 +120,27 @@ public:
     static constexpr const char* kDisableFacilityGuideTimes = "DisableFacilityGuideTimes";
     static constexpr const char* kTraineeRewardGuideTimes = "TraineeRewardGuideTimes";
 
+    // Tutors and exercise: {0} the tutor id, or the exercise place for the start time and the book.
+    static constexpr const char* kTutorLevelFormat = "TutorLevel_{0}";
+    static constexpr const char* kTutorExpFormat = "TutorExp_{0}";
+    static constexpr const char* kExcercisePosFormat = "ExcercisePos_{0}";
+    static constexpr const char* kExcerciseStartTimeFormat = "ExcerciseStartTime_{0}";
+    static constexpr const char* kExpBookPosFormat = "ExpBookPos_{0}";
+
+    // Books and writing: {0} the book id, the tutor id for the desk a tutor writes at, or the desk for
+    // the start time.
+    static constexpr const char* kBookCountFormat = "BookCount_{0}";
+    static constexpr const char* kBookUnlockFormat = "BookUnlock_{0}";
+    static constexpr const char* kWritePosFormat = "WritePos_{0}";
+    static constexpr const char* kWriteStartTimeFormat = "WriteStartTime_{0}";
+    static constexpr const char* kWriteSpeedUpTime = "WriteSpeedUpTime";
+
+    // Battles.
+    static constexpr const char* kCurBattleId = "CurBattleId";
+    static constexpr const char* kBattleTimes = "BattleTimes";
+    static constexpr const char* kTmpBattleTimes = "TmpBattleTimes";
+    static constexpr const char* kLastBattleTime = "LastBattleTime";
+
     // Sculptures ({0} the sculpture id), adventure maps ({0} the map id), tutorial and stories.
     static constexpr const char* kSculptureLevelFormat = "SculptureLevel_{0}";
     static constexpr const char* kCurrentAdventureMapId = "CurrentAdvenureMapId";
@@ -114,6 +149,31 @@ public:
     static constexpr const char* kStepId = "StepId";
     static constexpr const char* kHasGuidedStory = "HasGuidedStory";
     static constexpr const char* kStoryFormat = "Story_{0}";
+    // {0} the story id.
+    static constexpr const char* kStoryRewardGetFormat = "StoryRewardGet_{0}";
+
+    // Goal counters of the club stories.
+    static constexpr const char* kAggregateCoin = "AggregateCoin";
+    static constexpr const char* kRobberFinishedTimes = "RobberFinishedTimes";
+    static constexpr const char* kTrainedCount = "TrainedCount";
+    static constexpr const char* kWithBookExcerciseTimes = "WithBookExcerciseTimes";
+    static constexpr const char* kMinOptionTimes = "MinOptionTimes";
+    static constexpr const char* kBookCopyCount = "BookCopyCount";
+    static constexpr const char* kBookCombineTimes = "BookCombineTimes";
+    static constexpr const char* kQuickStudyTimes = "QuickStudyTimes";
+
+    // The player's settings (Constant::Setting names them for the settings form and the sound); {0} is
+    // a sound group name.
+    static constexpr const char* kLanguage = "Setting.Language";
+    static constexpr const char* kSoundGroupMutedFormat = "Setting.{0}Muted";
+    static constexpr const char* kSoundGroupVolumeFormat = "Setting.{0}Volume";
+    static constexpr const char* kMusicMuted = "Setting.MusicMuted";
+    static constexpr const char* kMusicVolume = "Setting.MusicVolume";
+    static constexpr const char* kSoundMuted = "Setting.SoundMuted";
+    static constexpr const char* kSoundVolume = "Setting.SoundVolume";
+    static constexpr const char* kUISoundMuted = "Setting.UISoundMuted";
+    static constexpr const char* kUISoundVolume = "Setting.UISoundVolume";
+    static constexpr const char* kVibrate = "Setting.Vibrate";
 
     // Where a record that no longer parses is kept: its key followed by this.
     static constexpr const char* kDamagedSuffix = "_Damaged";

@@ -10,7 +10,8 @@ namespace Pavondel2
 
 BaseGameMode::~BaseGameMode()
 {
-    // A mode dropped without OnLeave (a shutdown path) must not leave a dangling handler behind.
+    // A mode dropped without OnLeave (a shutdown path) must not leave a dangling handler behind; one
+    // dropped with the controller after the services shut down has none left to drop.
     if (m_Entered && GameEntry::Event != nullptr)
     {
         GameEntry::Event->Unsubscribe(framework::OpenUIFormSuccessEventArgs::EventId(), this);
@@ -20,7 +21,7 @@ BaseGameMode::~BaseGameMode()
 
 void BaseGameMode::OnEnter(const std::any&)
 {
-    if (GameEntry::Event != nullptr && !m_Entered)
+    if (!m_Entered)
     {
         GameEntry::Event->Subscribe(framework::OpenUIFormSuccessEventArgs::EventId(), this,
                                     [this](const void* sender, const framework::GameEventArgs& e)
@@ -36,7 +37,7 @@ void BaseGameMode::OnUpdate(float, float) {}
 
 void BaseGameMode::OnLeave(bool)
 {
-    if (GameEntry::Event != nullptr && m_Entered)
+    if (m_Entered)
     {
         GameEntry::Event->Unsubscribe(framework::OpenUIFormSuccessEventArgs::EventId(), this);
         GameEntry::Event->Unsubscribe(framework::ShowEntitySuccessEventArgs::EventId(), this);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/data/SettingExtension.h"
+
 #include <array>
 
 namespace Pavondel2
@@ -24,21 +26,22 @@ struct Constant
         static constexpr const char* TopGroupName = "Top";
     };
 
-    // Keys of the player's settings. {0} is a sound group name.
+    // Keys of the player's settings, whose texts are kept with the other saved keys. {0} is a sound group
+    // name.
     struct Setting
     {
-        static constexpr const char* Language = "Setting.Language";
-        static constexpr const char* SoundGroupMuted = "Setting.{0}Muted";
-        static constexpr const char* SoundGroupVolume = "Setting.{0}Volume";
-        static constexpr const char* MusicMuted = "Setting.MusicMuted";
-        static constexpr const char* MusicVolume = "Setting.MusicVolume";
-        static constexpr const char* SoundMuted = "Setting.SoundMuted";
-        static constexpr const char* SoundVolume = "Setting.SoundVolume";
-        static constexpr const char* UISoundMuted = "Setting.UISoundMuted";
-        static constexpr const char* UISoundVolume = "Setting.UISoundVolume";
+        static constexpr const char* Language = SettingExtension::kLanguage;
+        static constexpr const char* SoundGroupMuted = SettingExtension::kSoundGroupMutedFormat;
+        static constexpr const char* SoundGroupVolume = SettingExtension::kSoundGroupVolumeFormat;
+        static constexpr const char* MusicMuted = SettingExtension::kMusicMuted;
+        static constexpr const char* MusicVolume = SettingExtension::kMusicVolume;
+        static constexpr const char* SoundMuted = SettingExtension::kSoundMuted;
+        static constexpr const char* SoundVolume = SettingExtension::kSoundVolume;
+        static constexpr const char* UISoundMuted = SettingExtension::kUISoundMuted;
+        static constexpr const char* UISoundVolume = SettingExtension::kUISoundVolume;
         // True when the player switched vibration off; everything that reads it uses VibrateDefault,
         // since the store keeps the first default it is asked with.
-        static constexpr const char* Vibrate = "Setting.Vibrate";
+        static constexpr const char* Vibrate = SettingExtension::kVibrate;
         static constexpr bool VibrateDefault = false;
     };
 

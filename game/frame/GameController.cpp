@@ -46,6 +46,8 @@ void GameController::DestroyInstance()
 
 GameController::~GameController()
 {
+    // The controller outlives the services at shutdown (Launcher::Shutdown): by then the event service is
+    // gone and there is nothing left to leave.
     if (m_Subscribed && GameEntry::Event != nullptr)
     {
         GameEntry::Event->Unsubscribe(framework::OpenUIFormSuccessEventArgs::EventId(), this);
@@ -68,7 +70,7 @@ void GameController::OnEnter(ProcedureMain* procedureMain)
 {
     OnInit();
     OnlineCounter = 0.0f;
-    if (GameEntry::Event != nullptr && !m_Subscribed)
+    if (!m_Subscribed)
     {
         GameEntry::Event->Subscribe(framework::OpenUIFormSuccessEventArgs::EventId(), this,
                                     [this](const void*, const framework::GameEventArgs& e)
@@ -76,12 +78,9 @@ void GameController::OnEnter(ProcedureMain* procedureMain)
         m_Subscribed = true;
     }
     m_ProcedureMain = procedureMain;
-    if (GameEntry::UI != nullptr)
-    {
-        m_SourceBarFormId = UIExtension::OpenUIForm(*GameEntry::UI, UIFormId::SourceBarForm, this);
-    }
+    m_SourceBarFormId = UIExtension::OpenUIForm(*GameEntry::UI, UIFormId::SourceBarForm, this);
     StartBusinessMode();
-    if (GameEntry::UI != nullptr && m_ClubInfo && !SettingExtension::IsStoryFinished(m_ClubInfo->Id))
+    if (m_ClubInfo && !SettingExtension::IsStoryFinished(m_ClubInfo->Id))
     {
         UIExtension::OpenUIForm(*GameEntry::UI, UIFormId::MainStoryForm, m_ClubInfo->Id);
     }
@@ -122,7 +121,7 @@ void GameController::OnUpdate(float elapseSeconds, float realElapseSeconds)
                 loading->DelayClose(
                     [this]
                     {
-                        if (m_ShowSkipMessage && GameEntry::UI != nullptr)
+                        if (m_ShowSkipMessage)
                         {
                             UIExtension::ShowMessageForm(*GameEntry::UI, "Tips_Pass");
                         }
@@ -149,7 +148,7 @@ void GameController::OnUpdate(float elapseSeconds, float realElapseSeconds)
 
 void GameController::OnLeave(bool isShutDown)
 {
-    if (m_Subscribed && GameEntry::Event != nullptr)
+    if (m_Subscribed)
     {
         GameEntry::Event->Unsubscribe(framework::OpenUIFormSuccessEventArgs::EventId(), this);
     }
@@ -164,7 +163,7 @@ void GameController::OnLeave(bool isShutDown)
         m_GameMode->OnLeave(isShutDown);
         m_GameMode.reset();
     }
-    if (GameEntry::UI != nullptr && m_SourceBarFormId && GameEntry::UI->HasUIForm(*m_SourceBarFormId))
+    if (m_SourceBarFormId && GameEntry::UI->HasUIForm(*m_SourceBarFormId))
     {
         GameEntry::UI->CloseUIForm(*m_SourceBarFormId);
     }
@@ -203,11 +202,8 @@ template <class Mode, class Data> void GameController::SwitchMode(int musicId, c
         return;
     }
     m_SwitchingMode = true;
-    if (GameEntry::Sound != nullptr)
-    {
-        SoundExtension::StopMusic();
-        SoundExtension::PlayMusic(musicId);
-    }
+    SoundExtension::StopMusic();
+    SoundExtension::PlayMusic(musicId);
     if (m_GameMode)
     {
         m_GameMode->OnLeave(false);
@@ -242,10 +238,6 @@ void GameController::LoadingBusinessMode(bool showSkipMessage)
 
 void GameController::ShowLoadingForm()
 {
-    if (GameEntry::UI == nullptr)
-    {
-        return;
-    }
     // One loading form at a time: while ours is still up or loading, keep it.
     if (m_LoadingFormId &&
         (GameEntry::UI->HasUIForm(*m_LoadingFormId) || GameEntry::UI->IsLoadingUIForm(*m_LoadingFormId)))
@@ -272,10 +264,6 @@ void GameController::ShowLoadingForm()
 
 bool GameController::HasLoadingForm()
 {
-    if (GameEntry::UI == nullptr)
-    {
-        return false;
-    }
     if (!m_LoadingFormId && m_AdoptLoadingForm)
     {
         if (UGuiForm* open = UIExtension::GetUIForm(*GameEntry::UI, UIFormId::LoadingForm))
@@ -293,7 +281,7 @@ bool GameController::HasLoadingForm()
 
 bool GameController::IsLoadingFormLoading() const
 {
-    return GameEntry::UI != nullptr && m_LoadingFormId && GameEntry::UI->IsLoadingUIForm(*m_LoadingFormId);
+    return m_LoadingFormId && GameEntry::UI->IsLoadingUIForm(*m_LoadingFormId);
 }
 
 void GameController::CloseLoadingForm()

@@ -37,7 +37,7 @@ void GameController::AddCoin(double coin, bool showTip)
         framework::Log::Warning("Coins changed with no club being played.");
         return;
     }
-    if (coin > 0.0 && showTip && GameEntry::UI != nullptr)
+    if (coin > 0.0 && showTip)
     {
         UIExtension::ShowMessageForm(*GameEntry::UI, coin, 0.0);
     }
@@ -58,20 +58,14 @@ void GameController::AddCoin(double coin, bool showTip)
         }
     }
     UpdateCoin();
-    if (GameEntry::Event != nullptr)
-    {
-        GameEntry::Event->Fire(this, CoinChangedEventArgs::Fill());
-    }
+    GameEntry::Event->Fire(this, CoinChangedEventArgs::Fill());
 }
 
 void GameController::AddJadeCoin(double coin, int fromOrTo, bool showTip)
 {
     // Reported before the change and for every change, a zero amount included.
-    if (GameEntry::MobileSDK != nullptr)
-    {
-        GameEntry::MobileSDK->SendEvent_Jade(fromOrTo);
-    }
-    if (coin > 0.0 && showTip && GameEntry::UI != nullptr)
+    GameEntry::MobileSDK->SendEvent_Jade(fromOrTo);
+    if (coin > 0.0 && showTip)
     {
         UIExtension::ShowMessageForm(*GameEntry::UI, 0.0, coin);
     }
@@ -80,10 +74,7 @@ void GameController::AddJadeCoin(double coin, int fromOrTo, bool showTip)
     {
         m_SourceBarForm->UpdateJadeCoin();
     }
-    if (GameEntry::Event != nullptr)
-    {
-        GameEntry::Event->Fire(this, JadeCoinChangedEventArgs::Fill());
-    }
+    GameEntry::Event->Fire(this, JadeCoinChangedEventArgs::Fill());
 }
 
 void GameController::UpdateCoin()

@@ -14,8 +14,6 @@ namespace Pavondel2
 
 void GameController::ShowCoinEffect(const engine::Vector3& position)
 {
-    if (GameEntry::Entity == nullptr)
-        return;
     auto data =
         std::make_shared<EffectData>(EntityExtension::GenerateSerialId(), Constant::Entity::EffectCoin);
     data->SetPosition(position);
@@ -24,8 +22,6 @@ void GameController::ShowCoinEffect(const engine::Vector3& position)
 
 void GameController::ShowJadeCoinEffect(const engine::Vector3& position)
 {
-    if (GameEntry::Entity == nullptr)
-        return;
     auto data =
         std::make_shared<EffectData>(EntityExtension::GenerateSerialId(), Constant::Entity::EffectJadeCoin);
     data->SetPosition(position);
@@ -40,8 +36,6 @@ void GameController::ShowCoinTextEffect(const engine::Vector3& position, double 
 void GameController::ShowCoinTextEffect(const engine::Vector3& position, const engine::Vector3& scale,
                                         double coin)
 {
-    if (GameEntry::Entity == nullptr)
-        return;
     auto data = std::make_shared<CoinTextEffectData>(EntityExtension::GenerateSerialId(),
                                                      Constant::Entity::EffectCoinText, coin);
     data->SetPosition(position);

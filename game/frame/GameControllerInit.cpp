@@ -132,10 +132,7 @@ void GameController::OnInit()
     }
 
     // The set-up or migration reaches the file as one transaction.
-    if (GameEntry::Setting != nullptr)
-    {
-        GameEntry::Setting->Save();
-    }
+    GameEntry::Setting->Save();
 }
 
 int GameController::ClubDataCompatible()

@@ -33,11 +33,20 @@
 namespace Pavondel2
 {
 
-void GameEntry::Start()
+void GameEntry::Awake()
 {
     InitBuiltinComponents();
     InitCustomComponents();
+}
+
+void GameEntry::Start()
+{
     Base->SetFrameRate(FrameRate);
+    const std::optional<std::string> regDate = SettingExtension::GetRegDate();
+    if (!regDate || regDate->empty())
+    {
+        SettingExtension::SetRegDate();
+    }
 }
 
 void GameEntry::Clear()
@@ -101,14 +110,7 @@ void GameEntry::InitCustomComponents()
     MobileSDK = launcher.GetComponent<MobileSDKComponent>();
     ResourceCache = launcher.GetComponent<ResourceCacheComponent>();
     Task = launcher.GetComponent<TaskComponent>();
-    MoveCamera = engine::World::Current() != nullptr ? engine::World::Current()->FindObjectOfType<BICamera>()
-                                                     : nullptr;
-
-    const std::optional<std::string> regDate = SettingExtension::GetRegDate();
-    if (!regDate || regDate->empty())
-    {
-        SettingExtension::SetRegDate();
-    }
+    MoveCamera = launcher.GetWorld()->FindObjectOfType<BICamera>();
 }
 
 } // namespace Pavondel2

@@ -35,8 +35,11 @@ class ResourceCacheComponent;
 class TaskComponent;
 class BICamera;
 
-// The registry every piece of game code reaches the services through. It sits on the launcher object;
-// when that object starts, each service is looked up once and kept here for the rest of the run.
+// The registry every piece of game code reaches the services through. It is added last to the launcher
+// object, after the framework's services are registered and the game's own are on that object, and
+// looks each one up as it wakes: every pointer is filled before any procedure, form, entity or script
+// command runs, and stays until the services are shut down, so game code uses them without asking.
+// Tests install the services the code under test reaches (tests/game/support).
 class GameEntry : public engine::Component
 {
 public:
@@ -75,6 +78,7 @@ public:
     static void Clear();
 
 protected:
+    void Awake() override;
     void Start() override;
 
 private:

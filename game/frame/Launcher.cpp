@@ -148,11 +148,7 @@ engine::SceneObject* Launcher::Build(engine::World& world, const LaunchSettings&
     engine::HostActivity::SetInstance(
         std::make_unique<engine::StandInHostActivity>(settings.SaveDir / AnalyticsFile));
     world.CreateObject("EventSystem")->AddComponent<engine::EventSystem>();
-    // The scene camera looks at the club from in front of it.
-    engine::SceneObject* camera = world.CreateObject("Main Camera");
-    camera->GetTransform()->SetLocalPosition(engine::Vector3(0.0f, 0.0f, -10.0f));
-    camera->AddComponent<engine::Camera>();
-    camera->AddComponent<BICamera>();
+    AddSceneCamera(world);
 
     // The driver comes first on the launcher so the framework updates before the game's components.
     engine::SceneObject* launcher = world.CreateObject("GameFramework");
@@ -164,6 +160,15 @@ engine::SceneObject* Launcher::Build(engine::World& world, const LaunchSettings&
     launcher->AddComponent<TaskComponent>();
     launcher->AddComponent<GameEntry>();
     return launcher;
+}
+
+BICamera* Launcher::AddSceneCamera(engine::World& world)
+{
+    // The scene camera looks at the club from in front of it.
+    engine::SceneObject* camera = world.CreateObject("Main Camera");
+    camera->GetTransform()->SetLocalPosition(engine::Vector3(0.0f, 0.0f, -10.0f));
+    camera->AddComponent<engine::Camera>();
+    return camera->AddComponent<BICamera>();
 }
 
 void Launcher::Shutdown()

@@ -14,6 +14,7 @@ class PreferenceStore;
 
 namespace Pavondel2
 {
+class BICamera;
 
 struct LaunchSettings
 {
@@ -24,11 +25,15 @@ struct LaunchSettings
 };
 
 // Assembles the launcher scene: the framework's services with the game's back ends, and the launcher
-// object that carries GameEntry and the game's own services. GameEntry starts with the first frame.
+// object that carries GameEntry and the game's own services. GameEntry fills its pointers as it is
+// added, before the first frame.
 class Launcher
 {
 public:
     static engine::SceneObject* Build(engine::World& world, const LaunchSettings& settings);
+
+    // The club's scene camera, as Build stands it in the world (tests stand the same one).
+    static BICamera* AddSceneCamera(engine::World& world);
 
     // Shuts the framework's services down (the settings are flushed on the way) and frees them.
     static void Shutdown();

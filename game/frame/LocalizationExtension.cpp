@@ -77,8 +77,8 @@ void Localize::SetTerm(std::string term)
 void Localize::OnLocalize()
 {
     framework::LocalizationComponent* localization = GameEntry::Localization;
-    m_Language = localization != nullptr ? localization->Language() : std::string();
-    m_DictionaryCount = localization != nullptr ? localization->DictionaryCount() : 0;
+    m_Language = localization->Language();
+    m_DictionaryCount = localization->DictionaryCount();
     if (m_Term.empty())
     {
         return;
@@ -114,7 +114,7 @@ void Localize::LateUpdate()
 {
     // A language change (or dictionaries read after the term was set) shows at the end of the frame.
     framework::LocalizationComponent* localization = GameEntry::Localization;
-    if (localization == nullptr || m_Term.empty())
+    if (m_Term.empty())
     {
         return;
     }
@@ -150,7 +150,7 @@ std::string LocalizationExtension::Translate(const std::string& term,
                                              const std::map<std::string, std::string>& parameters)
 {
     framework::LocalizationComponent* localization = GameEntry::Localization;
-    if (localization == nullptr || !localization->HasRawString(term))
+    if (!localization->HasRawString(term))
     {
         return framework::LocalizationComponent::MissingKey(term);
     }

@@ -68,16 +68,13 @@ std::string RegDate()
 
 bool InMainProcedure()
 {
-    framework::ProcedureComponent* procedures = GameEntry::Procedure;
-    return procedures != nullptr &&
-           dynamic_cast<const ProcedureMain*>(procedures->CurrentProcedure()) != nullptr;
+    return dynamic_cast<const ProcedureMain*>(GameEntry::Procedure->CurrentProcedure()) != nullptr;
 }
 
 // The least absence, in minutes, that pays offline income: the first entry of "Offline_Time".
 std::optional<int> OfflineMinutes()
 {
-    const auto* table =
-        GameEntry::DataTable != nullptr ? GameEntry::DataTable->GetDataTable<DRParam>() : nullptr;
+    const auto* table = GameEntry::DataTable->GetDataTable<DRParam>();
     const DRParam* row = table != nullptr ? DRParam::Find(*table, "Offline_Time") : nullptr;
     if (row == nullptr)
     {
@@ -90,8 +87,7 @@ std::optional<int> OfflineMinutes()
 // "Setting.Vibrate" stores that vibration is off.
 bool VibrationWanted()
 {
-    return GameEntry::Setting != nullptr &&
-           !GameEntry::Setting->GetBool(Constant::Setting::Vibrate, Constant::Setting::VibrateDefault);
+    return !GameEntry::Setting->GetBool(Constant::Setting::Vibrate, Constant::Setting::VibrateDefault);
 }
 
 engine::Sequence WaitForMainThenOffer(double seconds)
@@ -102,14 +98,8 @@ engine::Sequence WaitForMainThenOffer(double seconds)
     {
         co_return;
     }
-    if (GameEntry::MobileSDK != nullptr)
-    {
-        GameEntry::MobileSDK->SendEvent_Offline(seconds);
-    }
-    if (GameEntry::UI != nullptr)
-    {
-        UIExtension::OpenUIForm(*GameEntry::UI, UIFormId::OfflineForm, std::any(seconds));
-    }
+    GameEntry::MobileSDK->SendEvent_Offline(seconds);
+    UIExtension::OpenUIForm(*GameEntry::UI, UIFormId::OfflineForm, std::any(seconds));
 }
 } // namespace
 
@@ -214,10 +204,9 @@ void MobileSDKComponent::OnRewardVideoAnswer(bool played)
     {
         // A form closed (or closed and opened again) since it asked does not get the answer.
         const auto* logic = dynamic_cast<const framework::UIFormLogic*>(source);
-        framework::UIComponent* ui = GameEntry::UI;
         const bool sameOpening = logic != nullptr && logic->GetUIForm() != nullptr && logic->Available() &&
                                  logic->GetUIForm()->SerialId() == *serialId &&
-                                 (ui == nullptr || ui->HasUIForm(*serialId));
+                                 GameEntry::UI->HasUIForm(*serialId);
         if (!sameOpening)
         {
             framework::Log::Debug("Video answer for the closed form of '{0}' dropped.", AdTypeName(type));

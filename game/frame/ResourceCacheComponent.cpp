@@ -14,12 +14,20 @@
 namespace Pavondel2
 {
 
+namespace
+{
+// One kind of cached asset: what is kept by path, and who waits for a load under way.
+template <class T> struct Shelf
+{
+    std::map<std::string, std::shared_ptr<const T>> Cached;
+    std::map<std::string, std::vector<ResourceCacheComponent::LoadAssetCallback<T>>> Waiting;
+};
+} // namespace
+
 struct ResourceCacheComponent::State
 {
-    std::map<std::string, std::shared_ptr<const engine::Template>> Prefabs;
-    std::map<std::string, std::vector<LoadAssetCallback<engine::Template>>> PrefabWaiting;
-    std::map<std::string, std::shared_ptr<const engine::SpriteAtlas>> Atlases;
-    std::map<std::string, std::vector<LoadAssetCallback<engine::SpriteAtlas>>> AtlasWaiting;
+    Shelf<engine::Template> Prefabs;
+    Shelf<engine::SpriteAtlas> Atlases;
 };
 
 namespace
@@ -74,15 +82,9 @@ TakeWaiting(std::map<std::string, std::vector<ResourceCacheComponent::LoadAssetC
 // Starts the one load of path. False when the request could not be made at all.
 bool StartLoad(const std::string& path, framework::LoadAssetCallbacks callbacks)
 {
-    framework::ResourceComponent* resource = GameEntry::Resource;
-    if (resource == nullptr)
-    {
-        framework::Log::Warning("Can not load '{0}': there is no resource service.", path);
-        return false;
-    }
     try
     {
-        resource->LoadAsset(path, 0, std::move(callbacks), path);
+        GameEntry::Resource->LoadAsset(path, 0, std::move(callbacks), path);
     }
     catch (const std::exception& e)
     {
@@ -91,6 +93,98 @@ bool StartLoad(const std::string& path, framework::LoadAssetCallbacks callbacks)
     }
     return true;
 }
+
+// What tells the kinds apart once a load ends.
+struct AssetKind
+{
+    // The error the callers of an asset of another type hear (after any log of it).
+    std::string (*WrongType)(const std::string& assetName);
+    // Whether a failed load is logged before its callers hear of it.
+    bool LogFailure = false;
+};
+
+// Loads the asset at path once for all its callers: a cached one answers inside the call (named
+// cachedName), a caller during a load under way waits for that load, and the first caller starts it.
+// The shelf is shared with the state, so a load that ends after the cache is gone answers nobody.
+template <class T>
+void LoadOnce(const std::shared_ptr<Shelf<T>>& shelf, const std::string& path, const std::string& cachedName,
+              ResourceCacheComponent::LoadAssetCallback<T> callback, const AssetKind& kind)
+{
+    if (const auto cached = shelf->Cached.find(path); cached != shelf->Cached.end())
+    {
+        Answer(callback, cachedName, cached->second, {});
+        return;
+    }
+    auto& waiting = shelf->Waiting[path];
+    waiting.push_back(std::move(callback));
+    if (waiting.size() > 1)
+    {
+        return;
+    }
+
+    std::weak_ptr<Shelf<T>> weak = shelf;
+    framework::LoadAssetCallbacks callbacks(
+        [weak, path, wrongType = kind.WrongType](const std::string& assetName,
+                                                 std::shared_ptr<const framework::Asset> asset, float,
+                                                 const std::any&)
+        {
+            const std::shared_ptr<Shelf<T>> alive = weak.lock();
+            if (alive == nullptr)
+            {
+                return;
+            }
+            std::shared_ptr<const T> typed = framework::AssetAs<T>(asset);
+            std::string error;
+            if (typed != nullptr)
+            {
+                alive->Cached[path] = typed;
+            }
+            else
+            {
+                error = wrongType(assetName);
+            }
+            for (const auto& waiter : TakeWaiting(alive->Waiting, path))
+            {
+                Answer(waiter, path, typed, error);
+            }
+        },
+        [weak, path, logFailure = kind.LogFailure](const std::string& assetName,
+                                                   framework::LoadResourceStatus status,
+                                                   const std::string& errorMessage, const std::any& userData)
+        {
+            const std::shared_ptr<Shelf<T>> alive = weak.lock();
+            if (alive == nullptr)
+            {
+                return;
+            }
+            if (logFailure)
+            {
+                const auto* data = std::any_cast<std::string>(&userData);
+                framework::Log::Debug("AssetName:{0} status:{1} error:{2} userdata:{3}", assetName,
+                                      StatusName(status), errorMessage,
+                                      data != nullptr ? *data : std::string());
+            }
+            for (const auto& waiter : TakeWaiting(alive->Waiting, path))
+            {
+                Answer<T>(waiter, path, nullptr, errorMessage);
+            }
+        });
+    // A request that cannot be made leaves nobody waiting and answers nobody.
+    if (!StartLoad(path, std::move(callbacks)))
+    {
+        shelf->Waiting.erase(path);
+    }
+}
+
+// A template's callers hear no error for an asset of another type; it is logged.
+const AssetKind TemplateKind{[](const std::string& assetName)
+                             {
+                                 framework::Log::Warning("Asset '{0}' is not a template.", assetName);
+                                 return std::string();
+                             },
+                             true};
+const AssetKind AtlasKind{
+    [](const std::string& assetName) { return "Asset '" + assetName + "' is not a sprite atlas."; }, false};
 } // namespace
 
 ResourceCacheComponent::ResourceCacheComponent() : m_State(std::make_shared<State>()) {}
@@ -100,90 +194,36 @@ ResourceCacheComponent::~ResourceCacheComponent() = default;
 const std::map<std::string, std::shared_ptr<const engine::Template>>&
 ResourceCacheComponent::CachedPrefabs() const
 {
-    return m_State->Prefabs;
+    return m_State->Prefabs.Cached;
 }
 
 const std::map<std::string, std::shared_ptr<const engine::SpriteAtlas>>&
 ResourceCacheComponent::CachedSpriteAtlas() const
 {
-    return m_State->Atlases;
+    return m_State->Atlases.Cached;
 }
 
 void ResourceCacheComponent::LoadPrefab(const std::string& path, LoadAssetCallback<engine::Template> callback)
 {
-    if (const auto cached = m_State->Prefabs.find(path); cached != m_State->Prefabs.end())
-    {
-        Answer(callback, path, cached->second, {});
-        return;
-    }
-    auto& waiting = m_State->PrefabWaiting[path];
-    waiting.push_back(std::move(callback));
-    if (waiting.size() > 1)
-    {
-        return;
-    }
-
-    std::weak_ptr<State> weak = m_State;
-    framework::LoadAssetCallbacks callbacks(
-        [weak, path](const std::string& assetName, std::shared_ptr<const framework::Asset> asset, float,
-                     const std::any&)
-        {
-            const std::shared_ptr<State> state = weak.lock();
-            if (state == nullptr)
-            {
-                return;
-            }
-            std::shared_ptr<const engine::Template> prefab = framework::AssetAs<engine::Template>(asset);
-            if (prefab != nullptr)
-            {
-                state->Prefabs[path] = prefab;
-            }
-            else
-            {
-                framework::Log::Warning("Asset '{0}' is not a template.", assetName);
-            }
-            for (const auto& waiter : TakeWaiting(state->PrefabWaiting, path))
-            {
-                Answer(waiter, path, prefab, {});
-            }
-        },
-        [weak, path](const std::string& assetName, framework::LoadResourceStatus status,
-                     const std::string& errorMessage, const std::any& userData)
-        {
-            const std::shared_ptr<State> state = weak.lock();
-            if (state == nullptr)
-            {
-                return;
-            }
-            const auto* data = std::any_cast<std::string>(&userData);
-            framework::Log::Debug("AssetName:{0} status:{1} error:{2} userdata:{3}", assetName,
-                                  StatusName(status), errorMessage, data != nullptr ? *data : std::string());
-            for (const auto& waiter : TakeWaiting(state->PrefabWaiting, path))
-            {
-                Answer<engine::Template>(waiter, path, nullptr, errorMessage);
-            }
-        });
-    if (!StartLoad(path, std::move(callbacks)))
-    {
-        m_State->PrefabWaiting.erase(path);
-    }
+    LoadOnce(std::shared_ptr<Shelf<engine::Template>>(m_State, &m_State->Prefabs), path, path,
+             std::move(callback), TemplateKind);
 }
 
 bool ResourceCacheComponent::HasCachedPrefab(const std::string& path) const
 {
-    return m_State->Prefabs.count(path) != 0;
+    return m_State->Prefabs.Cached.count(path) != 0;
 }
 
 std::shared_ptr<const engine::Template> ResourceCacheComponent::GetCachedPrefab(const std::string& path) const
 {
-    const auto it = m_State->Prefabs.find(path);
-    return it == m_State->Prefabs.end() ? nullptr : it->second;
+    const auto it = m_State->Prefabs.Cached.find(path);
+    return it == m_State->Prefabs.Cached.end() ? nullptr : it->second;
 }
 
 void ResourceCacheComponent::RemoveCachedPrefab(const std::string& path, bool shouldUnloadUsedAssets)
 {
-    m_State->Prefabs.erase(path);
-    if (shouldUnloadUsedAssets && GameEntry::Resource != nullptr)
+    m_State->Prefabs.Cached.erase(path);
+    if (shouldUnloadUsedAssets)
     {
         // The resource service keeps one copy per path; with ours gone that copy is no longer in use.
         GameEntry::Resource->UnloadAsset(path);
@@ -193,62 +233,8 @@ void ResourceCacheComponent::RemoveCachedPrefab(const std::string& path, bool sh
 void ResourceCacheComponent::LoadSpriteAtlas(const std::string& atlasName,
                                              LoadAssetCallback<engine::SpriteAtlas> callback)
 {
-    const std::string path = AssetUtility::GetSpriteAltasAsset(atlasName);
-    if (const auto cached = m_State->Atlases.find(path); cached != m_State->Atlases.end())
-    {
-        Answer(callback, atlasName, cached->second, {});
-        return;
-    }
-    auto& waiting = m_State->AtlasWaiting[path];
-    waiting.push_back(std::move(callback));
-    if (waiting.size() > 1)
-    {
-        return;
-    }
-
-    std::weak_ptr<State> weak = m_State;
-    framework::LoadAssetCallbacks callbacks(
-        [weak, path](const std::string& assetName, std::shared_ptr<const framework::Asset> asset, float,
-                     const std::any&)
-        {
-            const std::shared_ptr<State> state = weak.lock();
-            if (state == nullptr)
-            {
-                return;
-            }
-            std::shared_ptr<const engine::SpriteAtlas> atlas = framework::AssetAs<engine::SpriteAtlas>(asset);
-            std::string error;
-            if (atlas != nullptr)
-            {
-                state->Atlases[path] = atlas;
-            }
-            else
-            {
-                error = "Asset '" + assetName + "' is not a sprite atlas.";
-            }
-            for (const auto& waiter : TakeWaiting(state->AtlasWaiting, path))
-            {
-                Answer(waiter, path, atlas, error);
-            }
-        },
-        [weak, path](const std::string&, framework::LoadResourceStatus, const std::string& errorMessage,
-                     const std::any&)
-        {
-            const std::shared_ptr<State> state = weak.lock();
-            if (state == nullptr)
-            {
-                return;
-            }
-            for (const auto& waiter : TakeWaiting(state->AtlasWaiting, path))
-            {
-                Answer<engine::SpriteAtlas>(waiter, path, nullptr, errorMessage);
-            }
-        });
-    // A request that cannot be made leaves nobody waiting and answers nobody.
-    if (!StartLoad(path, std::move(callbacks)))
-    {
-        m_State->AtlasWaiting.erase(path);
-    }
+    LoadOnce(std::shared_ptr<Shelf<engine::SpriteAtlas>>(m_State, &m_State->Atlases),
+             AssetUtility::GetSpriteAltasAsset(atlasName), atlasName, std::move(callback), AtlasKind);
 }
 
 void ResourceCacheComponent::LoadSpriteFromSpriteAtlas(const std::string& spriteName,
@@ -328,11 +314,11 @@ void ResourceCacheComponent::OnDisable()
 void ResourceCacheComponent::OnDestroy()
 {
     std::vector<std::string> paths;
-    for (const auto& [path, prefab] : m_State->Prefabs)
+    for (const auto& [path, prefab] : m_State->Prefabs.Cached)
     {
         paths.push_back(path);
     }
-    for (const auto& [path, atlas] : m_State->Atlases)
+    for (const auto& [path, atlas] : m_State->Atlases.Cached)
     {
         paths.push_back(path);
     }

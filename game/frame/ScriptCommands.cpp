@@ -37,10 +37,6 @@ constexpr float kPatience = 30.0f;
 
 const DRUIForm* FormRow(UIFormId id)
 {
-    if (GameEntry::DataTable == nullptr)
-    {
-        return nullptr;
-    }
     const auto* table = GameEntry::DataTable->GetDataTable<DRUIForm>();
     return table != nullptr ? table->GetDataRow(static_cast<int>(id)) : nullptr;
 }
@@ -59,7 +55,7 @@ std::string CheckFormName(const std::string& name)
 bool GameStarted()
 {
     framework::ProcedureComponent* procedures = GameEntry::Procedure;
-    if (procedures == nullptr || !procedures->HasProcedure<ProcedureMain>())
+    if (!procedures->HasProcedure<ProcedureMain>())
     {
         return true;
     }
@@ -78,7 +74,7 @@ public:
         m_Waited += unscaledDelta;
         framework::UIComponent* ui = GameEntry::UI;
         // Forms opened during start-up are closed when the main scene comes in: wait for the game.
-        if (ui != nullptr && FormRow(m_Id) != nullptr && GameStarted())
+        if (FormRow(m_Id) != nullptr && GameStarted())
         {
             if (!m_SerialId && !m_Asked)
             {
@@ -97,7 +93,7 @@ public:
         }
         if (m_Waited > kPatience)
         {
-            error = ui == nullptr || FormRow(m_Id) == nullptr
+            error = FormRow(m_Id) == nullptr
                         ? "form '" + m_Name + "' can not be opened: the UI form table is not loaded"
                     : !GameStarted() ? "form '" + m_Name + "' can not be opened: the game did not start"
                                      : "form '" + m_Name + "' did not open";
@@ -125,8 +121,7 @@ public:
 
     framework::ScriptStatus Begin(std::string& error) override
     {
-        framework::UIComponent* ui = GameEntry::UI;
-        UGuiForm* form = ui != nullptr ? UIExtension::GetUIForm(*ui, m_Id) : nullptr;
+        UGuiForm* form = UIExtension::GetUIForm(*GameEntry::UI, m_Id);
         if (form == nullptr)
         {
             error = "form '" + m_FormName + "' is not open";

@@ -26,10 +26,7 @@ void SplashForm::OnEnable()
 
 void SplashForm::OnDisable()
 {
-    if (GameEntry::Event != nullptr)
-    {
-        GameEntry::Event->Unsubscribe(ProgressEventArgs::EventId(), this);
-    }
+    GameEntry::Event->Unsubscribe(ProgressEventArgs::EventId(), this);
 }
 
 void SplashForm::OnProgress(const framework::GameEventArgs& e)

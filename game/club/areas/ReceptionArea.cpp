@@ -191,7 +191,7 @@ void RegisteredArea::OnShow(GameScene* parent, const std::any& userData)
     const int* index = std::any_cast<int>(&userData);
     m_Index = index != nullptr ? *index : 0;
     m_Scene = parent;
-    if (GameEntry::Event != nullptr && !m_Subscribed)
+    if (!m_Subscribed)
     {
         m_Subscribed = true;
         GameEntry::Event->Subscribe(UpgradeEventArgs::EventId(), this,
@@ -230,8 +230,6 @@ void RegisteredArea::AddDesk(int parentId, int deskIndex, int slot)
 
 void RegisteredArea::ShowTrainer(int parentId, int deskIndex, int slot)
 {
-    if (GameEntry::Entity == nullptr)
-        return;
     if (m_RoleReception == nullptr)
     {
         framework::Log::Error("The Role table has no reception clerk; desk {0} stays unserved.", deskIndex);
@@ -313,15 +311,13 @@ void RegisteredArea::OnHide()
 
 void RegisteredArea::Unsubscribe()
 {
-    if (m_Subscribed && GameEntry::Event != nullptr)
+    if (m_Subscribed)
         GameEntry::Event->Unsubscribe(UpgradeEventArgs::EventId(), this);
     m_Subscribed = false;
 }
 
 void RegisteredArea::OnClick()
 {
-    if (GameEntry::UI == nullptr)
-        return;
     UIExtension::OpenUIForm(*GameEntry::UI, UIFormId::ReceptionUpgradeForm,
                             std::shared_ptr<TaskSourceData>(
                                 std::make_shared<UpgradeFormData>(DRUpgradeUI::UpgradeType::Reception)));

@@ -9,8 +9,6 @@ namespace Pavondel2
 
 bool IsFormOpenOrLoading(UIFormId id)
 {
-    if (GameEntry::UI == nullptr)
-        return false;
     return UIExtension::HasUIForm(*GameEntry::UI, id) || UIExtension::IsLoadingUIForm(*GameEntry::UI, id);
 }
 

@@ -80,7 +80,7 @@ void BaseArena::OnInit(const std::any& userData)
 void BaseArena::OnShow(const std::any& userData)
 {
     Entity::OnShow(userData);
-    if (GameEntry::Event != nullptr && !m_Subscribed)
+    if (!m_Subscribed)
     {
         GameEntry::Event->Subscribe(UpgradeEventArgs::EventId(), this,
                                     [this](const void* sender, const framework::GameEventArgs& e)
@@ -94,10 +94,7 @@ void BaseArena::OnShow(const std::any& userData)
         framework::Log::Error("Arena shown without arena data.");
         return;
     }
-    if (GameEntry::Entity != nullptr)
-    {
-        GameEntry::Entity->AttachEntity(Id(), m_Data->ParentEntityId, m_Data->ParentTransformPath);
-    }
+    GameEntry::Entity->AttachEntity(Id(), m_Data->ParentEntityId, m_Data->ParentTransformPath);
     GetTransform()->SetLocalPosition(m_Data->Position());
 
     // The right side of the club shows mirrored arenas.
@@ -149,8 +146,7 @@ void BaseArena::OnShow(const std::any& userData)
                                                         Constant::Entity::EffectArenaUnlock, Id());
         effect->SetPosition({0.0f, 1.0f, 0.0f});
         effect->SetUseNativeRotation(true);
-        if (GameEntry::Entity != nullptr)
-            EntityExtension::ShowEffectUnlockArena(*GameEntry::Entity, effect);
+        EntityExtension::ShowEffectUnlockArena(*GameEntry::Entity, effect);
     }
     else
     {
@@ -167,7 +163,7 @@ void BaseArena::OnShow(const std::any& userData)
 
 void BaseArena::OnHide(bool isShutdown, const std::any& userData)
 {
-    if (GameEntry::Event != nullptr && m_Subscribed)
+    if (m_Subscribed)
     {
         GameEntry::Event->Unsubscribe(UpgradeEventArgs::EventId(), this);
     }
@@ -383,7 +379,7 @@ engine::Sequence BaseArena::AnimationShowSequence()
     SoundExtension::PlaySound(Constant::Sound::Built);
     m_EffectUnlockArena->PlayEffect();
     co_await engine::WaitForSeconds(ShowAnimationDuration);
-    if (m_EffectUnlockArena != nullptr && GameEntry::Entity != nullptr)
+    if (m_EffectUnlockArena != nullptr)
         EntityExtension::HideEntity(*GameEntry::Entity, *m_EffectUnlockArena);
     m_Building = false;
 }
@@ -391,8 +387,6 @@ engine::Sequence BaseArena::AnimationShowSequence()
 void BaseArena::ShowDecorationEffect(const DRDecorate& decoration, int parentId, const std::string& path,
                                      const engine::Vector3& position)
 {
-    if (GameEntry::Entity == nullptr)
-        return;
     auto data = std::make_shared<DecorationEffectData>(EntityExtension::GenerateSerialId(),
                                                        Constant::Entity::EffectDecoration, parentId, path,
                                                        decoration.PCount(), decoration.PScale());
@@ -440,8 +434,7 @@ void BaseArena::ShowTrainer()
     auto data = std::make_shared<TrainerData>(EntityExtension::GenerateSerialId(), Id(), "TutorPlate",
                                               Role->Id(), Role->Prefab());
     data->SetPosition({0.0f, 0.4f, 0.0f});
-    if (GameEntry::Entity != nullptr)
-        EntityExtension::ShowTrainingTrainer(*GameEntry::Entity, data);
+    EntityExtension::ShowTrainingTrainer(*GameEntry::Entity, data);
 }
 
 void BaseArena::CheckRewardAvailable(float elapseSeconds)

@@ -20,8 +20,7 @@ void BuildTrainer::OnShow(const std::any& userData)
                                                   Constant::Entity::EffectWipe, Id());
     wipe->SetUseNativeRotation(true);
     wipe->SetPosition({-1.0f, 0.0f, 0.0f});
-    if (GameEntry::Entity != nullptr)
-        EntityExtension::ShowEffectWipe(*GameEntry::Entity, wipe);
+    EntityExtension::ShowEffectWipe(*GameEntry::Entity, wipe);
 }
 
 void BuildTrainer::OnHide(bool isShutdown, const std::any& userData)

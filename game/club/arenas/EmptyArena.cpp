@@ -35,8 +35,7 @@ void EmptyArena::OnShow(const std::any& userData)
         return;
     }
     GetSceneObject()->SetName(engine::Format("Empty Arena [{0}]", Id()));
-    if (GameEntry::Entity != nullptr)
-        GameEntry::Entity->AttachEntity(Id(), m_Data->ParentEntityId, m_Data->ParentTransformPath);
+    GameEntry::Entity->AttachEntity(Id(), m_Data->ParentEntityId, m_Data->ParentTransformPath);
     GetTransform()->SetLocalPosition(m_Data->Position());
 }
 

@@ -94,7 +94,7 @@ int StudyLevel(ArenaType type)
 
 void UnsubscribeUpgradeLibrary(const void* station, bool& subscribed)
 {
-    if (GameEntry::Event != nullptr && subscribed)
+    if (subscribed)
         GameEntry::Event->Unsubscribe(UpgradeLibraryEventArgs::EventId(), station);
     subscribed = false;
 }
@@ -130,8 +130,7 @@ void Facility::OnShow(const std::any& userData)
         return;
     }
     GetSceneObject()->SetName(engine::Format(EntityNameFormat(), Id()));
-    if (GameEntry::Entity != nullptr)
-        GameEntry::Entity->AttachEntity(Id(), m_Data->ParentEntityId, m_Data->ParentTransformPath);
+    GameEntry::Entity->AttachEntity(Id(), m_Data->ParentEntityId, m_Data->ParentTransformPath);
     GetTransform()->SetLocalPosition(m_Data->Position());
     m_Building = m_Data->m_IsBuilding;
     if (m_Building)
@@ -139,8 +138,7 @@ void Facility::OnShow(const std::any& userData)
         auto built = std::make_shared<ChildEntityData>(EntityExtension::GenerateSerialId(),
                                                        Constant::Entity::EffectFacilityBuilt, Id());
         built->SetUseNativeRotation(true);
-        if (GameEntry::Entity != nullptr)
-            EntityExtension::ShowEffectBuilt(*GameEntry::Entity, built);
+        EntityExtension::ShowEffectBuilt(*GameEntry::Entity, built);
     }
     else if (m_AnimationShow != nullptr)
     {
@@ -202,7 +200,7 @@ engine::Sequence Facility::WaitForEffectCompletion()
 void Facility::HideEffectBuilt()
 {
     m_Building = false;
-    if (m_BuiltEffect != nullptr && GameEntry::Entity != nullptr)
+    if (m_BuiltEffect != nullptr)
         EntityExtension::HideEntity(*GameEntry::Entity, *m_BuiltEffect);
 }
 
@@ -467,7 +465,7 @@ void LiftRockFacility::OnShow(const std::any& userData)
     // The studied rock is not saved in any decoration, so a later showing picks it up again.
     if (StudyLevel(ArenaType::Stone) == 2)
         ShowStudiedRock();
-    if (GameEntry::Event != nullptr && !m_Subscribed)
+    if (!m_Subscribed)
     {
         GameEntry::Event->Subscribe(UpgradeLibraryEventArgs::EventId(), this,
                                     [this](const void* sender, const framework::GameEventArgs& e)
@@ -574,7 +572,7 @@ void ArcheryFacility::OnInit(const std::any& userData)
 void ArcheryFacility::OnShow(const std::any& userData)
 {
     Facility::OnShow(userData);
-    if (GameEntry::Event != nullptr && !m_Subscribed)
+    if (!m_Subscribed)
     {
         GameEntry::Event->Subscribe(UpgradeLibraryEventArgs::EventId(), this,
                                     [this](const void* sender, const framework::GameEventArgs& e)

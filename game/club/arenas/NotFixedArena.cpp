@@ -57,7 +57,7 @@ void NotFixedArena::OnInit(const std::any& userData)
 void NotFixedArena::OnShow(const std::any& userData)
 {
     BaseArena::OnShow(userData);
-    if (GameEntry::Event != nullptr && !m_ClickSubscribed)
+    if (!m_ClickSubscribed)
     {
         GameEntry::Event->Subscribe(ReceptionClickEventArgs::EventId(), this,
                                     [this](const void* sender, const framework::GameEventArgs& e)
@@ -74,13 +74,13 @@ void NotFixedArena::OnShow(const std::any& userData)
 void NotFixedArena::OnHide(bool isShutdown, const std::any& userData)
 {
     BaseArena::OnHide(isShutdown, userData);
-    if (GameEntry::Event != nullptr && m_ClickSubscribed)
+    if (m_ClickSubscribed)
         GameEntry::Event->Unsubscribe(ReceptionClickEventArgs::EventId(), this);
     m_ClickSubscribed = false;
     StopAllSequences();
     m_AddFacilitiesCor = {};
     m_TrainingTraineeId.clear();
-    if (m_BuildingSoundId.has_value() && GameEntry::Sound != nullptr)
+    if (m_BuildingSoundId.has_value())
         GameEntry::Sound->StopSound(*m_BuildingSoundId);
     m_BuildingSoundId.reset();
     m_FacilityDecoration = nullptr;
@@ -181,14 +181,12 @@ engine::Sequence NotFixedArena::FacilityBuildSequence(int index)
         });
     if (index + 1 == PlaceCount(ArenaFacility) && m_BuildingSoundId.has_value())
     {
-        if (GameEntry::Sound != nullptr)
-            GameEntry::Sound->StopSound(*m_BuildingSoundId);
+        GameEntry::Sound->StopSound(*m_BuildingSoundId);
         m_BuildingSoundId.reset();
     }
     SoundExtension::PlaySound(Constant::Sound::Built);
     co_await engine::WaitUntil([this, index] { return m_Facilities.contains(index); });
-    if (const auto it = m_BuildEffects.find(index);
-        it != m_BuildEffects.end() && GameEntry::Entity != nullptr)
+    if (const auto it = m_BuildEffects.find(index); it != m_BuildEffects.end())
         EntityExtension::HideEntity(*GameEntry::Entity, *it->second);
     Facility* facility = m_Facilities[index];
     facility->PlayEffectBuilt();
@@ -254,8 +252,6 @@ void NotFixedArena::StopTraining(Trainee* trainee)
 
 void NotFixedArena::ReleaseLostTrainees()
 {
-    if (GameEntry::Entity == nullptr)
-        return;
     // A trainee hidden mid-run never comes back to stop: its station is free again.
     for (auto it = m_TrainingTraineeId.begin(); it != m_TrainingTraineeId.end();)
     {
@@ -300,8 +296,6 @@ Facility* NotFixedArena::GetFaility(Trainee* trainee) const
 
 Trainee* NotFixedArena::FindTrainee(int entityId)
 {
-    if (GameEntry::Entity == nullptr)
-        return nullptr;
     auto* trainee = dynamic_cast<Trainee*>(GameEntry::Entity->GetEntity(entityId));
     return trainee != nullptr && trainee->Available() ? trainee : nullptr;
 }
@@ -347,16 +341,12 @@ void NotFixedArena::ApplyDecoration(const DRDecorate& decoration, bool playEffec
 void NotFixedArena::ChangeDecorationForTrainee(Trainee* /*trainee*/, const DRDecorate& /*decoration*/) {}
 
 void NotFixedArena::ChangeDecorations(const std::map<int, Facility*>& facilities,
-                                      const std::map<int, int>& /*traineeIds*/, const DRDecorate& decoration,
+                                      const std::map<int, int>& traineeIds, const DRDecorate& decoration,
                                       bool playEffect)
 {
     for (const auto& [index, facility] : facilities)
         facility->ApplyDecoration(decoration, playEffect);
-}
-
-void NotFixedArena::ChangeTraineeDecorations(const std::map<int, int>& traineeIds,
-                                             const DRDecorate& decoration)
-{
+    // The kinds with held items dress the trainees training here; the others leave them as they are.
     for (const auto& [traineeId, index] : traineeIds)
     {
         if (Trainee* trainee = FindTrainee(traineeId))
@@ -388,8 +378,7 @@ void NotFixedArena::ShowFacility(int index, bool isBuilding)
         std::make_shared<FacilityData>(EntityExtension::GenerateSerialId(), Id(), *path, Build->Prefab(),
                                        index, Build->Id(), isBuilding, Build->Type());
     data->SetUseNativeScale(true);
-    if (GameEntry::Entity != nullptr)
-        EntityExtension::ShowFacility(*GameEntry::Entity, data);
+    EntityExtension::ShowFacility(*GameEntry::Entity, data);
 }
 
 void NotFixedArena::ShowEffectBuilding(int index)
@@ -399,8 +388,7 @@ void NotFixedArena::ShowEffectBuilding(int index)
         return;
     auto data = std::make_shared<BuildEffectData>(
         EntityExtension::GenerateSerialId(), Constant::Entity::EffectFacilityBuilding, Id(), *path, index);
-    if (GameEntry::Entity != nullptr)
-        EntityExtension::ShowEffectFacilityBuilding(*GameEntry::Entity, data);
+    EntityExtension::ShowEffectFacilityBuilding(*GameEntry::Entity, data);
 }
 
 void NotFixedArena::OnTraineeClicked(const void* sender, const framework::GameEventArgs& e)
@@ -527,28 +515,12 @@ void LiftRockArena::ChangeDecorationForTrainee(Trainee* trainee, const DRDecorat
         trainee->ChangeRock2(rock);
 }
 
-void LiftRockArena::ChangeDecorations(const std::map<int, Facility*>& facilities,
-                                      const std::map<int, int>& traineeIds, const DRDecorate& decoration,
-                                      bool playEffect)
-{
-    NotFixedArena::ChangeDecorations(facilities, traineeIds, decoration, playEffect);
-    ChangeTraineeDecorations(traineeIds, decoration);
-}
-
 void SwordArena::ChangeDecorationForTrainee(Trainee* trainee, const DRDecorate& decoration)
 {
     if (trainee == nullptr)
         return;
     if (SpriteRef sword = DecorationSprite(decoration, 0); !sword.Empty())
         trainee->ChangeSword(sword);
-}
-
-void SwordArena::ChangeDecorations(const std::map<int, Facility*>& facilities,
-                                   const std::map<int, int>& traineeIds, const DRDecorate& decoration,
-                                   bool playEffect)
-{
-    NotFixedArena::ChangeDecorations(facilities, traineeIds, decoration, playEffect);
-    ChangeTraineeDecorations(traineeIds, decoration);
 }
 
 void ArcheryArena::ChangeDecorationForTrainee(Trainee* trainee, const DRDecorate& decoration)
@@ -561,14 +533,6 @@ void ArcheryArena::ChangeDecorationForTrainee(Trainee* trainee, const DRDecorate
         trainee->ChangeBow1(bow);
     if (SpriteRef arrow = DecorationSprite(decoration, 2); !arrow.Empty())
         trainee->ChangeArrow(arrow);
-}
-
-void ArcheryArena::ChangeDecorations(const std::map<int, Facility*>& facilities,
-                                     const std::map<int, int>& traineeIds, const DRDecorate& decoration,
-                                     bool playEffect)
-{
-    NotFixedArena::ChangeDecorations(facilities, traineeIds, decoration, playEffect);
-    ChangeTraineeDecorations(traineeIds, decoration);
 }
 
 } // namespace Pavondel2

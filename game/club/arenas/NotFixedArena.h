@@ -33,10 +33,9 @@ public:
 
     // Dresses a trainee for the station decoration (the kinds with held items).
     virtual void ChangeDecorationForTrainee(Trainee* trainee, const DRDecorate& decoration);
-    // Applies a station decoration to every station (and, in the kinds, to the trainees training).
-    virtual void ChangeDecorations(const std::map<int, Facility*>& facilities,
-                                   const std::map<int, int>& traineeIds, const DRDecorate& decoration,
-                                   bool playEffect);
+    // Applies a station decoration to every station and dresses the trainees training for it.
+    void ChangeDecorations(const std::map<int, Facility*>& facilities, const std::map<int, int>& traineeIds,
+                           const DRDecorate& decoration, bool playEffect);
 
     // The station the trainee trains at, or null.
     Facility* GetFaility(Trainee* trainee) const;
@@ -69,8 +68,6 @@ protected:
     void ReleaseLostTrainees();
     // Entity id of the trainee at the resting station, 0 when none rests.
     int RestingTraineeId() const;
-    // The held items of every trainee training here (the kinds that dress their trainees).
-    void ChangeTraineeDecorations(const std::map<int, int>& traineeIds, const DRDecorate& decoration);
 
     engine::SequenceHandle m_AddFacilitiesCor;
     std::optional<int> m_BuildingSoundId;
@@ -97,8 +94,6 @@ class LiftRockArena : public NotFixedArena
 public:
     void OnHide(bool isShutdown, const std::any& userData) override;
     void ChangeDecorationForTrainee(Trainee* trainee, const DRDecorate& decoration) override;
-    void ChangeDecorations(const std::map<int, Facility*>& facilities, const std::map<int, int>& traineeIds,
-                           const DRDecorate& decoration, bool playEffect) override;
 };
 
 // Sword stands: trainees hold the decorated sword.
@@ -106,8 +101,6 @@ class SwordArena : public NotFixedArena
 {
 public:
     void ChangeDecorationForTrainee(Trainee* trainee, const DRDecorate& decoration) override;
-    void ChangeDecorations(const std::map<int, Facility*>& facilities, const std::map<int, int>& traineeIds,
-                           const DRDecorate& decoration, bool playEffect) override;
 };
 
 // Archery targets: trainees hold the decorated bows and arrows.
@@ -115,8 +108,6 @@ class ArcheryArena : public NotFixedArena
 {
 public:
     void ChangeDecorationForTrainee(Trainee* trainee, const DRDecorate& decoration) override;
-    void ChangeDecorations(const std::map<int, Facility*>& facilities, const std::map<int, int>& traineeIds,
-                           const DRDecorate& decoration, bool playEffect) override;
 };
 
 } // namespace Pavondel2

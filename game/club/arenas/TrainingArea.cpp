@@ -78,7 +78,7 @@ void TrainingArea::OnShow(GameScene* parent, const std::any& userData)
         framework::Log::Error("Arena plot '{0}' shown without its index.", m_Name);
     // A plot reused for another club waits for its own empty plot or arena again.
     m_Ready = false;
-    if (GameEntry::Event != nullptr && !m_Subscribed)
+    if (!m_Subscribed)
     {
         GameEntry::Event->Subscribe(ApplyDecorationEventArgs::EventId(), this,
                                     [this](const void* sender, const framework::GameEventArgs& e)
@@ -106,7 +106,7 @@ void TrainingArea::OnShow(GameScene* parent, const std::any& userData)
         ShowArena(sceneId, *m_Build, false);
         ApplyDecorations(m_Info, false);
     }
-    else if (GameEntry::Entity != nullptr)
+    else
     {
         EntityExtension::ShowEmptyArena(
             *GameEntry::Entity,
@@ -121,8 +121,6 @@ void TrainingArea::ShowArena(int parentId, const DRBuild& build, bool isBuilding
     data->SetUseNativeScale(true);
     data->m_AreaPosition = Position;
     data->SetPosition({0.0f, 0.3f, 0.0f});
-    if (GameEntry::Entity == nullptr)
-        return;
     framework::EntityComponent& entities = *GameEntry::Entity;
     switch (ArenaKindFor(build))
     {
@@ -234,7 +232,7 @@ void TrainingArea::OnDetached(framework::EntityLogic* childEntity, const std::an
 void TrainingArea::OnHide()
 {
     QueueArea::OnHide();
-    if (GameEntry::Event != nullptr && m_Subscribed)
+    if (m_Subscribed)
         GameEntry::Event->Unsubscribe(ApplyDecorationEventArgs::EventId(), this);
     m_Subscribed = false;
     StopAllSequences();
@@ -248,8 +246,6 @@ void TrainingArea::OnHide()
 
 void TrainingArea::OnClick()
 {
-    if (GameEntry::UI == nullptr)
-        return;
     if (m_Info != nullptr)
     {
         if (m_Arena == nullptr || m_Arena->Building())
@@ -322,7 +318,7 @@ engine::Sequence TrainingArea::BuildSequence(int parentId)
 {
     const DRBuild* build = m_Build;
     const DRRole* role = BaseArena::FindCoachRole();
-    if (role != nullptr && GameEntry::Entity != nullptr)
+    if (role != nullptr)
     {
         EntityExtension::ShowBuildTrainer(
             *GameEntry::Entity, std::make_shared<TrainerData>(EntityExtension::GenerateSerialId(), parentId,
@@ -359,13 +355,10 @@ engine::Sequence TrainingArea::BuildSequence(int parentId)
         m_AnimationFlagShow->DORestart();
     if (m_Arena != nullptr)
         m_Arena->PlayAnimationShow();
-    if (GameEntry::Entity != nullptr)
-    {
-        if (m_BuildEffect != nullptr)
-            EntityExtension::HideEntity(*GameEntry::Entity, *m_BuildEffect);
-        if (m_EmptyArena != nullptr)
-            EntityExtension::HideEntity(*GameEntry::Entity, *m_EmptyArena);
-    }
+    if (m_BuildEffect != nullptr)
+        EntityExtension::HideEntity(*GameEntry::Entity, *m_BuildEffect);
+    if (m_EmptyArena != nullptr)
+        EntityExtension::HideEntity(*GameEntry::Entity, *m_EmptyArena);
 }
 
 void TrainingArea::SetFlagTitle()

@@ -169,8 +169,7 @@ void TrainingTrainer::ShowEffectBubble()
                                            Constant::Entity::EffectBubbleRectangle, Id(), Emotion::None, row);
     data->SetUseNativeScale(true);
     data->SetPosition({0.0f, 1.0f, 0.0f});
-    if (GameEntry::Entity != nullptr)
-        EntityExtension::ShowEffectBubble(*GameEntry::Entity, data);
+    EntityExtension::ShowEffectBubble(*GameEntry::Entity, data);
 }
 
 } // namespace Pavondel2

@@ -87,33 +87,24 @@ void BusinessMode::OnEnter(const std::any& userData)
         framework::Log::Warning("Business mode entered without a club record.");
         return;
     }
-    if (GameEntry::DataTable != nullptr)
+    if (auto* maps = GameEntry::DataTable->GetDataTable<DRMap>())
     {
-        if (auto* maps = GameEntry::DataTable->GetDataTable<DRMap>())
-        {
-            m_Map = maps->GetDataRow(m_ClubInfo->Id);
-        }
+        m_Map = maps->GetDataRow(m_ClubInfo->Id);
     }
 
     // Back from a battle or an adventure, the club can be panned and zoomed again.
-    if (GameEntry::MoveCamera != nullptr)
-    {
-        GameEntry::MoveCamera->SetDisableGesture(false);
-    }
+    GameEntry::MoveCamera->SetDisableGesture(false);
     m_MoveToConvertCount = 0;
 
     ReadParameters();
     UpdateSpawnInterval();
 
-    if (GameEntry::UI != nullptr)
-    {
-        m_GameFormSerialId = UIExtension::OpenUIForm(*GameEntry::UI, UIFormId::GameForm, this);
-    }
+    m_GameFormSerialId = UIExtension::OpenUIForm(*GameEntry::UI, UIFormId::GameForm, this);
     if (m_Map == nullptr)
     {
         framework::Log::Error("Can not find the Map row of club '{0}'.", m_ClubInfo->Id);
     }
-    else if (GameEntry::Entity != nullptr)
+    else
     {
         m_GameSceneEntityId = EntityExtension::GenerateSerialId();
         EntityExtension::ShowGameScene(*GameEntry::Entity,
@@ -127,8 +118,7 @@ void BusinessMode::OnEnter(const std::any& userData)
 
 void BusinessMode::ReadParameters()
 {
-    const framework::DataTable<DRParam>* table =
-        GameEntry::DataTable != nullptr ? GameEntry::DataTable->GetDataTable<DRParam>() : nullptr;
+    const framework::DataTable<DRParam>* table = GameEntry::DataTable->GetDataTable<DRParam>();
     if (table == nullptr)
     {
         framework::Log::Warning("The Param table is not loaded; the club runs on its default tuning.");
@@ -171,7 +161,7 @@ void BusinessMode::ReadParameters()
 
 void BusinessMode::UpdateSpawnInterval()
 {
-    if (m_ClubInfo == nullptr || GameEntry::DataTable == nullptr)
+    if (m_ClubInfo == nullptr)
     {
         return;
     }
@@ -201,7 +191,7 @@ void BusinessMode::UpdateSpawnInterval()
 
 void BusinessMode::SubscribeEvents()
 {
-    if (GameEntry::Event == nullptr || m_Subscribed)
+    if (m_Subscribed)
     {
         return;
     }
@@ -243,6 +233,8 @@ void BusinessMode::SubscribeEvents()
 
 void BusinessMode::UnsubscribeEvents()
 {
+    // Also run when the mode is dropped with the controller after the services shut down, with no
+    // event service left to leave.
     if (!m_Subscribed || GameEntry::Event == nullptr)
     {
         m_Subscribed = false;
@@ -307,7 +299,7 @@ void BusinessMode::OnShowEntitySuccess(const void* sender, const framework::Game
     }
     m_GameScene = scene;
     GameController::Instance().FireProgressEvent();
-    if (GameEntry::MoveCamera != nullptr && scene->Configs() != nullptr)
+    if (scene->Configs() != nullptr)
     {
         GameEntry::MoveCamera->DefaultOrthographicSize(scene->Configs()->Boundary);
     }
@@ -317,10 +309,6 @@ void BusinessMode::OnShowEntitySuccess(const void* sender, const framework::Game
 
 void BusinessMode::SetCameraPosition()
 {
-    if (GameEntry::MoveCamera == nullptr)
-    {
-        return;
-    }
     const int step = SettingExtension::GetStepId();
     if (step < 3)
     {
@@ -431,17 +419,11 @@ void BusinessMode::OnLeave(bool isShutDown)
     m_ShouldScanObstacles = false;
     SaveTraineeInfo();
     m_Trainees.clear();
-    if (GameEntry::Entity != nullptr)
+    GameEntry::Entity->HideAllLoadingEntities();
+    GameEntry::Entity->HideAllLoadedEntities();
+    if (UGuiForm* form = UIExtension::GetUIForm(*GameEntry::UI, UIFormId::GameForm))
     {
-        GameEntry::Entity->HideAllLoadingEntities();
-        GameEntry::Entity->HideAllLoadedEntities();
-    }
-    if (GameEntry::UI != nullptr)
-    {
-        if (UGuiForm* form = UIExtension::GetUIForm(*GameEntry::UI, UIFormId::GameForm))
-        {
-            UIExtension::CloseUIForm(*GameEntry::UI, *form);
-        }
+        UIExtension::CloseUIForm(*GameEntry::UI, *form);
     }
     m_GameForm = nullptr;
     m_GameFormSerialId.reset();

@@ -24,8 +24,6 @@ constexpr int MinDesksToRest = 2;
 
 void BusinessMode::SubscribeReceptionEvents()
 {
-    if (GameEntry::Event == nullptr)
-        return;
     GameEntry::Event->Subscribe(ReceptionClickEventArgs::EventId(), this,
                                 [this](const void* sender, const framework::GameEventArgs& e)
                                 { OnReceptionClicked(sender, e); });
@@ -33,8 +31,7 @@ void BusinessMode::SubscribeReceptionEvents()
 
 void BusinessMode::UnsubscribeReceptionEvents()
 {
-    if (GameEntry::Event != nullptr)
-        GameEntry::Event->Unsubscribe(ReceptionClickEventArgs::EventId(), this);
+    GameEntry::Event->Unsubscribe(ReceptionClickEventArgs::EventId(), this);
 }
 
 void BusinessMode::DrawReceptionCheckInterval()

@@ -49,8 +49,7 @@ engine::Vector3 PositionOf(const engine::Transform* anchor)
 
 std::vector<const DRRole*> BusinessMode::TraineeRoles() const
 {
-    const auto* roles =
-        GameEntry::DataTable != nullptr ? GameEntry::DataTable->GetDataTable<DRRole>() : nullptr;
+    const auto* roles = GameEntry::DataTable->GetDataTable<DRRole>();
     if (roles == nullptr)
     {
         return {};
@@ -81,7 +80,7 @@ void BusinessMode::SpawnTrainess(float seconds)
 int BusinessMode::ShowTrainee(AreaPosition side)
 {
     const GameSceneConfigs* configs = m_GameScene != nullptr ? m_GameScene->Configs() : nullptr;
-    if (GameEntry::Entity == nullptr || configs == nullptr)
+    if (configs == nullptr)
     {
         return 0;
     }
@@ -118,9 +117,7 @@ void BusinessMode::MoveToRegisteredArea()
     // destroy spare instances) is dropped unseen: the list is checked against the shown visitors
     // before any of them is touched.
     framework::EntityGroup* group =
-        GameEntry::Entity != nullptr
-            ? GameEntry::Entity->GetEntityGroup(Constant::Configs::EntityGroupName_Trainees)
-            : nullptr;
+        GameEntry::Entity->GetEntityGroup(Constant::Configs::EntityGroupName_Trainees);
     if (group == nullptr)
     {
         m_Trainees.clear();
@@ -239,7 +236,7 @@ void BusinessMode::OnTraineeShowFailure(const framework::GameEventArgs& e)
 
 void BusinessMode::SaveTraineeInfo()
 {
-    if (m_ClubInfo == nullptr || GameEntry::Entity == nullptr)
+    if (m_ClubInfo == nullptr)
     {
         return;
     }
@@ -270,7 +267,7 @@ void BusinessMode::SaveTraineeInfo()
 int BusinessMode::ShowTrainee(const TraineeInfo& info)
 {
     const std::vector<const DRRole*> roles = TraineeRoles();
-    if (GameEntry::Entity == nullptr || roles.empty())
+    if (roles.empty())
     {
         return 0;
     }

@@ -51,12 +51,6 @@ namespace Pavondel2
 namespace
 {
 
-// Sounds of the screen.
-constexpr int SoundExerciseFinished = 25;
-constexpr int SoundBookWritten = 43;
-constexpr int SoundRobbersArrive = 49;
-constexpr int SoundChallengerArrives = 55;
-
 void SetActive(engine::SceneObject* object, bool active)
 {
     if (object != nullptr)
@@ -161,10 +155,7 @@ void GameForm::OnInit(const std::any& userData)
     UGuiForm::OnInit(userData);
     BindTaps();
     ReadParameters();
-    if (GameEntry::MobileSDK != nullptr)
-    {
-        GameEntry::MobileSDK->SendEvent_EnterGame(1);
-    }
+    GameEntry::MobileSDK->SendEvent_EnterGame(1);
 
     const auto take = [](engine::Button* button, engine::Image*& image, std::string& normal)
     {
@@ -308,10 +299,7 @@ void GameForm::BindTaps()
 void GameForm::OpenForm(int uiFormId)
 {
     SoundExtension::PlaySound(Constant::Sound::ButtonTap);
-    if (GameEntry::UI != nullptr)
-    {
-        UIExtension::OpenUIForm(*GameEntry::UI, uiFormId);
-    }
+    UIExtension::OpenUIForm(*GameEntry::UI, uiFormId);
 }
 
 void GameForm::OnLockedTap(const char* term, bool withClick)
@@ -320,10 +308,7 @@ void GameForm::OnLockedTap(const char* term, bool withClick)
     {
         SoundExtension::PlaySound(Constant::Sound::ButtonTap);
     }
-    if (GameEntry::UI != nullptr)
-    {
-        UIExtension::ShowMessageForm(*GameEntry::UI, term);
-    }
+    UIExtension::ShowMessageForm(*GameEntry::UI, term);
 }
 
 void GameForm::OnStoryButtonClicked()
@@ -335,18 +320,7 @@ void GameForm::OnStoryButtonClicked()
     }
     SoundExtension::PlaySound(Constant::Sound::ButtonTap);
     // The story form draws the book covers from the battle atlas.
-    const auto open = []
-    {
-        if (GameEntry::UI != nullptr)
-        {
-            UIExtension::OpenUIForm(*GameEntry::UI, UIFormId::StoryForm);
-        }
-    };
-    if (GameEntry::ResourceCache == nullptr)
-    {
-        open();
-        return;
-    }
+    const auto open = [] { UIExtension::OpenUIForm(*GameEntry::UI, UIFormId::StoryForm); };
     GameEntry::ResourceCache->LoadSpriteAtlas(
         "Battle", [open](const std::string&, std::shared_ptr<const engine::SpriteAtlas>, const std::string&)
         { open(); });
@@ -403,7 +377,7 @@ void GameForm::OnSculptureUpgrade(const DRSculptureUpgrade& upgrade, const Statu
 
 void GameForm::SubscribeEvents()
 {
-    if (m_Subscribed || GameEntry::Event == nullptr)
+    if (m_Subscribed)
     {
         return;
     }
@@ -419,10 +393,7 @@ void GameForm::UnsubscribeEvents()
         return;
     }
     m_Subscribed = false;
-    if (GameEntry::Event != nullptr)
-    {
-        GameEntry::Event->Unsubscribe(BuildArenaEventArgs::EventId(), this);
-    }
+    GameEntry::Event->Unsubscribe(BuildArenaEventArgs::EventId(), this);
 }
 
 void GameForm::OnBuildArena()
@@ -752,10 +723,7 @@ void GameForm::UpdateBtnTaskStatus(bool showTip)
     SetActive(TaskFinishedTip, reached);
     if (showTip && reached && !SettingExtension::IsTaskTargetReached(taskId))
     {
-        if (GameEntry::UI != nullptr)
-        {
-            UIExtension::OpenUIForm(*GameEntry::UI, UIFormId::TargetTipForm, std::string("Target_Complete"));
-        }
+        UIExtension::OpenUIForm(*GameEntry::UI, UIFormId::TargetTipForm, std::string("Target_Complete"));
         SettingExtension::SetIsTaskTargetReached(taskId, true);
     }
 }
@@ -781,7 +749,7 @@ void GameForm::UpdateBtnRobberStatus(const RobberInfo* robberInfo)
         {
             m_AnimationRobberIn->DORestart();
         }
-        SoundExtension::PlaySound(SoundRobbersArrive);
+        SoundExtension::PlaySound(Constant::Sound::RobberButtonAppear);
         return;
     }
     m_IsRobberShown = false;
@@ -809,7 +777,7 @@ void GameForm::ShowKickPanel()
     {
         m_AnimationKickIn->DORestart();
     }
-    SoundExtension::PlaySound(SoundChallengerArrives);
+    SoundExtension::PlaySound(Constant::Sound::KickButtonAppear);
 }
 
 void GameForm::HideKickPanel()
@@ -855,7 +823,7 @@ void GameForm::CheckExerciseStatus()
                 start != engine::DateTime::MinValue() && (now - start).TotalSeconds() >= ExerciseSeconds();
         }
     }
-    CheckStatus(ExerciseButton, hasArea, finished, SoundExerciseFinished);
+    CheckStatus(ExerciseButton, hasArea, finished, Constant::Sound::ExerciseFinished);
 }
 
 void GameForm::CheckWriteStatus()
@@ -876,7 +844,7 @@ void GameForm::CheckWriteStatus()
                        (now - start).TotalSeconds() >= WriteSeconds(desk);
         }
     }
-    CheckStatus(BtnBookStatus, hasArea, finished, SoundBookWritten);
+    CheckStatus(BtnBookStatus, hasArea, finished, Constant::Sound::WriteTip);
 }
 
 void GameForm::CheckStatus(engine::Button* button, bool hasArea, bool finished, int sound)

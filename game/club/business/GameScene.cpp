@@ -261,7 +261,7 @@ bool GameScene::Ready()
 
 void GameScene::ShowRecruitTrainer()
 {
-    if (GameEntry::Entity == nullptr || m_RoleRecruit == nullptr || m_Configs->RecruitPosition == nullptr)
+    if (m_RoleRecruit == nullptr || m_Configs->RecruitPosition == nullptr)
     {
         framework::Log::Warning("The club scene '{0}' has no recruiter to show.", EntityAssetName());
         return;
@@ -313,10 +313,6 @@ void GameScene::ShowTutors()
 
 void GameScene::ShowTutorAt(const DRRole& role, int index)
 {
-    if (GameEntry::Entity == nullptr)
-    {
-        return;
-    }
     EntityExtension::ShowTutor(*GameEntry::Entity,
                                std::make_shared<TrainerData>(EntityExtension::GenerateSerialId(), Id(),
                                                              NameOf(m_Configs->TotorPositions[index]), index,
@@ -326,7 +322,7 @@ void GameScene::ShowTutorAt(const DRRole& role, int index)
 
 void GameScene::CheckNewBook()
 {
-    if (Utilities::UnlockBookId > 0 && GameEntry::UI != nullptr)
+    if (Utilities::UnlockBookId > 0)
     {
         UIExtension::OpenUIForm(*GameEntry::UI, UIFormId::NewBookForm);
     }
@@ -336,7 +332,7 @@ void GameScene::CheckNewBook()
 
 void GameScene::SubscribeEvents()
 {
-    if (m_Subscribed || GameEntry::Event == nullptr)
+    if (m_Subscribed)
     {
         return;
     }
@@ -349,9 +345,8 @@ void GameScene::SubscribeEvents()
 
 void GameScene::UnsubscribeEvents()
 {
-    if (!m_Subscribed || GameEntry::Event == nullptr)
+    if (!m_Subscribed)
     {
-        m_Subscribed = false;
         return;
     }
     m_Subscribed = false;

@@ -14,7 +14,7 @@ namespace Pavondel2
 
 void GameScene::ShowChief()
 {
-    if (GameEntry::Entity == nullptr || m_Configs == nullptr || m_Configs->ChiefPostion == nullptr)
+    if (m_Configs == nullptr || m_Configs->ChiefPostion == nullptr)
     {
         framework::Log::Warning("The club scene '{0}' has no place for its chief.", EntityAssetName());
         return;

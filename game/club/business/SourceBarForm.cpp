@@ -57,10 +57,7 @@ void SourceBarForm::UpdateJadeCoin()
 void SourceBarForm::OnInfoButtonClicked()
 {
     SoundExtension::PlaySound(Constant::Sound::ButtonTap);
-    if (GameEntry::UI != nullptr)
-    {
-        UIExtension::OpenUIForm(*GameEntry::UI, UIFormId::GameInfoForm);
-    }
+    UIExtension::OpenUIForm(*GameEntry::UI, UIFormId::GameInfoForm);
 }
 
 } // namespace Pavondel2

@@ -14,7 +14,7 @@ namespace Pavondel2
 void RecruitPoint::OnPointerClick(engine::PointerEventData& eventData)
 {
     // A finger that moved is panning the camera.
-    if (!BaseArea::IsTap(eventData.pressPosition, eventData.position) || GameEntry::UI == nullptr)
+    if (!BaseArea::IsTap(eventData.pressPosition, eventData.position))
     {
         return;
     }

@@ -30,8 +30,7 @@ constexpr float CrossFadeSeconds = 0.2f;
 
 bool IsShownOrLoading(int entityId)
 {
-    return GameEntry::Entity != nullptr &&
-           (GameEntry::Entity->HasEntity(entityId) || GameEntry::Entity->IsLoadingEntity(entityId));
+    return GameEntry::Entity->HasEntity(entityId) || GameEntry::Entity->IsLoadingEntity(entityId);
 }
 
 // Hides a shown entity or drops one still loading; nothing for an id that is neither.
@@ -142,8 +141,6 @@ engine::Sequence RegisteredTrainer::PlayWorkSequence()
 void RegisteredTrainer::StopReception()
 {
     m_Working = false;
-    if (GameEntry::Entity == nullptr)
-        return;
     m_BubbleEntityId = EntityExtension::GenerateSerialId();
     auto data = std::make_shared<ChildEntityData>(m_BubbleEntityId,
                                                   Constant::Entity::EffectBubbleReceptionRest, Id());
@@ -155,7 +152,7 @@ void RegisteredTrainer::StopReception()
 
 void RegisteredTrainer::ShowStoppedReceptionGuide()
 {
-    if (SettingExtension::GetStoppedReceptionGuideTimes() > 1 || GameEntry::Entity == nullptr)
+    if (SettingExtension::GetStoppedReceptionGuideTimes() > 1)
         return;
     // One hand at a time: a second rest before the first was tapped keeps the hand it has.
     if (m_GuideHandEntityId != 0 && IsShownOrLoading(m_GuideHandEntityId))
@@ -205,8 +202,7 @@ engine::Sequence RegisteredTrainer::SparkSequence()
     // A spark whose show fails is never shown: the clerk does not wait for it for ever.
     co_await engine::WaitUntil(
         [sparkId] { return !IsShownOrLoading(sparkId) || GameEntry::Entity->HasEntity(sparkId); });
-    co_await engine::WaitWhile(
-        [sparkId] { return GameEntry::Entity != nullptr && GameEntry::Entity->HasEntity(sparkId); });
+    co_await engine::WaitWhile([sparkId] { return GameEntry::Entity->HasEntity(sparkId); });
     m_SparkEntityId = 0;
     m_Working = true;
     ShowEffectBubble();
@@ -215,7 +211,7 @@ engine::Sequence RegisteredTrainer::SparkSequence()
 void RegisteredTrainer::ShowEffectBubble()
 {
     const auto* dialogs = ArenaTables::Get<DRDialog>();
-    if (dialogs == nullptr || GameEntry::Entity == nullptr)
+    if (dialogs == nullptr)
         return;
     const std::vector<const DRDialog*> lines = dialogs->GetDataRows(
         [](const DRDialog& row)
@@ -237,7 +233,7 @@ void RegisteredTrainer::ShowEffectBubble()
 
 void RegisteredTrainer::ShowEffectFastReception()
 {
-    if (m_EffectId != 0 || GameEntry::Entity == nullptr)
+    if (m_EffectId != 0)
         return;
     m_EffectId = EntityExtension::GenerateSerialId();
     EntityExtension::ShowEffectFastReception(

@@ -20,7 +20,7 @@ void RoleConfigs::Deserialize(const engine::JsonValue& fields, engine::TemplateR
 void RoleConfigs::LoadPartSprite(std::size_t part, const std::string& spriteName,
                                  const std::shared_ptr<int>& showing) const
 {
-    if (GameEntry::ResourceCache == nullptr || showing == nullptr)
+    if (showing == nullptr)
         return;
     const std::array<std::vector<engine::SpriteRenderer*>, 4> parts = {{
         {ImgHead},

@@ -6,6 +6,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/text/Format.h"
+#include "engine/ui/FindInTree.h"
 #include "framework/core/Log.h"
 #include "framework/datatable/DataTableComponent.h"
 #include "framework/entity/EntityComponent.h"
@@ -42,28 +43,6 @@ namespace Pavondel2
 
 namespace
 {
-
-// The first object of that name in the tree under root (root itself excluded), depth first.
-engine::Transform* FindByName(engine::Transform* root, std::string_view name)
-{
-    if (root == nullptr)
-        return nullptr;
-    for (int32_t i = 0; i < root->ChildCount(); ++i)
-    {
-        engine::Transform* child = root->GetChild(i);
-        if (child->GetSceneObject()->name() == name)
-            return child;
-        if (engine::Transform* found = FindByName(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
-engine::SpriteRenderer* RendererByName(engine::Transform* root, std::string_view name)
-{
-    engine::Transform* part = FindByName(root, name);
-    return part != nullptr ? part->GetSceneObject()->GetComponent<engine::SpriteRenderer>() : nullptr;
-}
 
 const DRRole* FindRole(int roleId)
 {
@@ -119,21 +98,22 @@ void Trainee::OnInit(const std::any& userData)
 {
     AIEntity::OnInit(userData);
     engine::SceneObject* object = GetSceneObject();
-    engine::Transform* root = GetTransform();
     m_RoleConfigs = object->GetComponentInChildren<RoleConfigs>(true);
     m_CachedAnimation = object->GetComponentInChildren<engine::Animation>(true);
-    if (engine::Transform* slider = FindByName(root, "SliderFrame"))
-        m_ProgressBar = slider->GetSceneObject()->GetComponentInChildren<ProgressBar>(true);
+    if (engine::SceneObject* slider = engine::ui::FindInTree(*object, "SliderFrame"))
+        m_ProgressBar = slider->GetComponentInChildren<ProgressBar>(true);
 
-    m_ImgRock1 = RendererByName(root, "LiftStone");
-    m_ImgRock2 = RendererByName(root, "LiftStone2");
-    m_ImgRock3 = RendererByName(root, "LiftStone3");
-    m_ImgSword = RendererByName(root, "Sword1");
-    m_ImgBow = RendererByName(root, "Bow");
-    m_ImgBow1 = RendererByName(root, "Bow (1)");
-    m_ImgArrow = RendererByName(root, "Arrow");
-    m_ImgArrow1 = RendererByName(root, "Arrow (1)");
-    m_ImgArrow2 = RendererByName(root, "Arrow (2)");
+    const auto renderer = [object](std::string_view name)
+    { return engine::ui::FindComponentInTree<engine::SpriteRenderer>(*object, name); };
+    m_ImgRock1 = renderer("LiftStone");
+    m_ImgRock2 = renderer("LiftStone2");
+    m_ImgRock3 = renderer("LiftStone3");
+    m_ImgSword = renderer("Sword1");
+    m_ImgBow = renderer("Bow");
+    m_ImgBow1 = renderer("Bow (1)");
+    m_ImgArrow = renderer("Arrow");
+    m_ImgArrow1 = renderer("Arrow (1)");
+    m_ImgArrow2 = renderer("Arrow (2)");
     m_OriginalRock1Sprite = SpriteRef::Of(m_ImgRock1);
     m_OriginalRock2Sprite = SpriteRef::Of(m_ImgRock2);
     m_OriginalSwordSprite = SpriteRef::Of(m_ImgSword);
@@ -357,7 +337,7 @@ void Trainee::OnUpdate(float elapseSeconds, float realElapseSeconds)
 
 void Trainee::SubscribeEvents()
 {
-    if (GameEntry::Event == nullptr || m_Subscribed)
+    if (m_Subscribed)
         return;
     GameEntry::Event->Subscribe(UpgradeLibraryEventArgs::EventId(), this,
                                 [this](const void*, const framework::GameEventArgs& e)
@@ -373,7 +353,7 @@ void Trainee::SubscribeEvents()
 
 void Trainee::UnsubscribeEvents()
 {
-    if (!m_Subscribed || GameEntry::Event == nullptr)
+    if (!m_Subscribed)
         return;
     GameEntry::Event->Unsubscribe(UpgradeLibraryEventArgs::EventId(), this);
     GameEntry::Event->Unsubscribe(TraineeRewardClickedEventArgs::EventId(), this);
@@ -488,13 +468,12 @@ void Trainee::OnTargetReached()
         }
         // The pool's panel and the conversion form recount when told (wired with the inner pool).
         m_MovingToInner = false;
-        if (GameEntry::Entity != nullptr)
-            GameEntry::Entity->HideEntity(this);
+        GameEntry::Entity->HideEntity(this);
         return;
     }
     if (m_Area == nullptr)
     {
-        if (m_Leaving && GameEntry::Entity != nullptr)
+        if (m_Leaving)
             GameEntry::Entity->HideEntity(this);
         return;
     }
@@ -562,8 +541,7 @@ void Trainee::LeaveClub()
         if (m_Area != nullptr)
             m_Area->LeaveArea();
         m_Area = nullptr;
-        if (GameEntry::Entity != nullptr)
-            GameEntry::Entity->HideEntity(this);
+        GameEntry::Entity->HideEntity(this);
         return;
     }
     MoveToArea(nullptr, route);
@@ -619,7 +597,7 @@ std::string Trainee::PlayingClip() const
 
 void Trainee::ChangeImages()
 {
-    if (m_RoleConfigs == nullptr || m_Role == nullptr || GameEntry::ResourceCache == nullptr)
+    if (m_RoleConfigs == nullptr || m_Role == nullptr)
         return;
     m_RoleConfigs->LoadRoleSprites(m_Role->Icon(), m_Showing);
 }
@@ -678,8 +656,6 @@ engine::Sequence Trainee::ChangeClothSequence()
                   { return r.Type() == DRRole::RoleType::AdvancedTrainee && r.AdventureType() == kind; })
             : nullptr;
     framework::EntityComponent* entities = GameEntry::Entity;
-    if (entities == nullptr)
-        co_return;
     const int effectId = EntityExtension::GenerateSerialId();
     auto data = std::make_shared<ChildEntityData>(effectId, Constant::Entity::EffectChangeCloth, Id());
     data->SetPosition({0.0f, -0.25f, 0.0f});

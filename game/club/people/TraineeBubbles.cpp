@@ -50,8 +50,6 @@ void Trainee::ShowEffectBubble(DRDialog::TriggerPosition position, DRDialog::Con
 void Trainee::ShowEffectBubble(DRDialog::TriggerPosition position, DRDialog::ConditionType condition,
                                Emotion emotion, float percent)
 {
-    if (GameEntry::Entity == nullptr)
-        return;
     const int id = EntityExtension::GenerateSerialId();
     int type = Constant::Entity::EffectBubble;
     const DRDialog* dialog = nullptr;

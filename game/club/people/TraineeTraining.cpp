@@ -221,7 +221,7 @@ engine::Sequence Trainee::LeavingSequence(bool rewardOccurred)
         m_Area->StopAction(this);
 
     BaseArena* arena = GetArena();
-    if (rewardOccurred && arena != nullptr && GameEntry::Entity != nullptr)
+    if (rewardOccurred && arena != nullptr)
     {
         framework::EntityComponent* entities = GameEntry::Entity;
         m_RewardClicked = false;
@@ -313,7 +313,7 @@ int Trainee::ShowBubbleEffectReward(Currency currency)
 
 void Trainee::ShowStoppedReceptionGuide(int times)
 {
-    if (times > 1 || GameEntry::Entity == nullptr)
+    if (times > 1)
         return;
     m_GuideHandEntityId = EntityExtension::GenerateSerialId();
     auto data = std::make_shared<EffectData>(m_GuideHandEntityId, Constant::Entity::GuideHand);
@@ -327,14 +327,14 @@ void Trainee::HideEntityById(int& entityId)
     if (entityId == 0)
         return;
     framework::EntityComponent* entities = GameEntry::Entity;
-    if (entities != nullptr && (entities->HasEntity(entityId) || entities->IsLoadingEntity(entityId)))
+    if (entities->HasEntity(entityId) || entities->IsLoadingEntity(entityId))
         entities->HideEntity(entityId);
     entityId = 0;
 }
 
 void Trainee::ShowEffectSpeedUp()
 {
-    if (GameEntry::Entity == nullptr || m_Effect != nullptr)
+    if (m_Effect != nullptr)
         return;
     m_SpeedUpEntityId = EntityExtension::GenerateSerialId();
     auto data = std::make_shared<ChildEntityData>(m_SpeedUpEntityId, Constant::Entity::EffectSpeedUp, Id());
@@ -346,8 +346,7 @@ void Trainee::HideEffectSpeedUp()
     if (m_Effect != nullptr)
     {
         m_Effect->Stop();
-        if (GameEntry::Entity != nullptr)
-            GameEntry::Entity->HideEntity(m_Effect);
+        GameEntry::Entity->HideEntity(m_Effect);
         m_Effect = nullptr;
     }
     HideEntityById(m_SpeedUpEntityId);
@@ -399,17 +398,13 @@ void Trainee::OnSculptureUpgrade(const DRSculptureUpgrade& upgrade, const Statue
 
 void Trainee::SuspendTrain()
 {
-    framework::EntityComponent* entities = GameEntry::Entity;
-    if (entities != nullptr)
-    {
-        m_EffectBubbleRestEntityId = EntityExtension::GenerateSerialId();
-        auto data = std::make_shared<ChildEntityData>(m_EffectBubbleRestEntityId,
-                                                      Constant::Entity::EffectBubbleReceptionRest, Id());
-        data->SetUseNativeScale(true);
-        data->SetPosition({0.0f, 0.8f, -1.0f});
-        EntityExtension::ShowEffectBubbleReceptionRest(*entities, data);
-        ShowStoppedReceptionGuide(SettingExtension::GetDisableFacilityGuideTimes());
-    }
+    m_EffectBubbleRestEntityId = EntityExtension::GenerateSerialId();
+    auto data = std::make_shared<ChildEntityData>(m_EffectBubbleRestEntityId,
+                                                  Constant::Entity::EffectBubbleReceptionRest, Id());
+    data->SetUseNativeScale(true);
+    data->SetPosition({0.0f, 0.8f, -1.0f});
+    EntityExtension::ShowEffectBubbleReceptionRest(*GameEntry::Entity, data);
+    ShowStoppedReceptionGuide(SettingExtension::GetDisableFacilityGuideTimes());
     ShowProgressBar(false);
     SuspendTraining = true;
     SetClipSpeed(PlayingClip(), 0.0f);
@@ -417,7 +412,7 @@ void Trainee::SuspendTrain()
 
 void Trainee::UpdateSuspendProgress(float value)
 {
-    if (m_EffectBubbleRestEntityId == 0 || GameEntry::Entity == nullptr)
+    if (m_EffectBubbleRestEntityId == 0)
         return;
     if (auto* bubble =
             dynamic_cast<ReceptionBubbleEffect*>(GameEntry::Entity->GetEntity(m_EffectBubbleRestEntityId)))
@@ -434,14 +429,11 @@ void Trainee::ResumeTrain()
 engine::Sequence Trainee::ResumingSequence()
 {
     framework::EntityComponent* entities = GameEntry::Entity;
-    if (entities != nullptr)
-    {
-        const int sparkId = EntityExtension::GenerateSerialId();
-        auto data = std::make_shared<ChildEntityData>(sparkId, Constant::Entity::EffectSpark, Id());
-        EntityExtension::ShowEffectSpark(*entities, data);
-        co_await engine::WaitUntil([entities, sparkId] { return entities->HasEntity(sparkId); });
-        co_await engine::WaitUntil([entities, sparkId] { return !entities->HasEntity(sparkId); });
-    }
+    const int sparkId = EntityExtension::GenerateSerialId();
+    auto data = std::make_shared<ChildEntityData>(sparkId, Constant::Entity::EffectSpark, Id());
+    EntityExtension::ShowEffectSpark(*entities, data);
+    co_await engine::WaitUntil([entities, sparkId] { return entities->HasEntity(sparkId); });
+    co_await engine::WaitUntil([entities, sparkId] { return !entities->HasEntity(sparkId); });
     SuspendTraining = false;
     ShowProgressBar(true);
     SetClipSpeed(PlayingClip(), GameController::Instance().InDoubleStudy ? 2.0f : 1.0f);

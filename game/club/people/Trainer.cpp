@@ -62,8 +62,7 @@ void Trainer::OnShow(const std::any& userData)
     }
     PlayAnimationWait();
 
-    if (GameEntry::Entity != nullptr)
-        GameEntry::Entity->AttachEntity(Id(), m_Data->ParentEntityId, m_Data->ParentTransformPath);
+    GameEntry::Entity->AttachEntity(Id(), m_Data->ParentEntityId, m_Data->ParentTransformPath);
     engine::Transform* transform = GetTransform();
     transform->SetLocalPosition(m_Data->Position());
     transform->SetLocalScale(m_Data->Scale());
@@ -87,7 +86,7 @@ void Trainer::OnHide(bool isShutdown, const std::any& userData)
 
 void Trainer::ChangeImages(const DRRole& role)
 {
-    if (m_RoleConfigs == nullptr || GameEntry::ResourceCache == nullptr)
+    if (m_RoleConfigs == nullptr)
         return;
     const std::vector<std::string>& icons = role.Icon();
     if (icons.size() < 4)

@@ -66,7 +66,7 @@ void ExcerciseTutorItem::UpdateLock()
 
 void ExcerciseTutorItem::Subscribe()
 {
-    if (m_Subscribed || GameEntry::Event == nullptr)
+    if (m_Subscribed)
         return;
     GameEntry::Event->Subscribe(RoleExerciseArgs::EventId(), this,
                                 [this](const void*, const framework::GameEventArgs& e)
@@ -84,8 +84,6 @@ void ExcerciseTutorItem::Unsubscribe()
     if (!m_Subscribed)
         return;
     m_Subscribed = false;
-    if (GameEntry::Event == nullptr)
-        return;
     GameEntry::Event->Unsubscribe(RoleExerciseArgs::EventId(), this);
     GameEntry::Event->Unsubscribe(UnlockTutorEventArgs::EventId(), this);
     GameEntry::Event->Unsubscribe(TutorEndExerciseArgs::EventId(), this);

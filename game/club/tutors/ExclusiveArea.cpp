@@ -39,7 +39,7 @@ void ExclusiveArea::OnShow(GameScene* parent, const std::any& userData)
 {
     BaseArea::OnShow(parent, userData);
     m_Librarian = nullptr;
-    if (parent == nullptr || GameEntry::Entity == nullptr || GameEntry::DataTable == nullptr)
+    if (parent == nullptr)
         return;
     const auto* roles = GameEntry::DataTable->GetDataTable<DRRole>();
     const DRRole* role =

@@ -26,7 +26,7 @@ void Librarian::OnShow(const std::any& userData)
     m_Moving = false;
     m_Targets.clear();
     m_TargetIndex = 0;
-    if (GameEntry::Event != nullptr && !m_Subscribed)
+    if (!m_Subscribed)
     {
         GameEntry::Event->Subscribe(JadeCoinChangedEventArgs::EventId(), this,
                                     [this](const void*, const framework::GameEventArgs& e)
@@ -39,7 +39,7 @@ void Librarian::OnShow(const std::any& userData)
 void Librarian::OnHide(bool isShutdown, const std::any& userData)
 {
     Trainer::OnHide(isShutdown, userData);
-    if (m_Subscribed && GameEntry::Event != nullptr)
+    if (m_Subscribed)
         GameEntry::Event->Unsubscribe(JadeCoinChangedEventArgs::EventId(), this);
     m_Subscribed = false;
     m_EffectArrowId = 0;
@@ -119,8 +119,7 @@ void Librarian::LookAt(const engine::Vector3& point)
 bool Librarian::IsAnyStudyAffordable()
 {
     const ClubInfo* club = GameController::Instance().GetClubInfo();
-    const auto* table =
-        GameEntry::DataTable != nullptr ? GameEntry::DataTable->GetDataTable<DRLibrary>() : nullptr;
+    const auto* table = GameEntry::DataTable->GetDataTable<DRLibrary>();
     if (club == nullptr || table == nullptr)
         return false;
     const double jade = SettingExtension::GetJadeCoin();
@@ -137,7 +136,7 @@ void Librarian::UpdateArrowStatus()
 {
     if (IsAnyStudyAffordable())
     {
-        if (m_EffectArrowId != 0 || GameEntry::Entity == nullptr)
+        if (m_EffectArrowId != 0)
             return;
         m_EffectArrowId = EntityExtension::GenerateSerialId();
         auto data = std::make_shared<ChildEntityData>(m_EffectArrowId, Constant::Entity::EffectArrow, Id());

@@ -53,7 +53,7 @@ void Tutor::OnShow(const std::any& userData)
 {
     Trainer::OnShow(userData);
     m_CdTime = 0.0f;
-    if (GameEntry::Event != nullptr && !m_Subscribed)
+    if (!m_Subscribed)
     {
         GameEntry::Event->Subscribe(TutorUpgradeArgs::EventId(), this,
                                     [this](const void*, const framework::GameEventArgs& e)
@@ -94,7 +94,7 @@ void Tutor::OnShow(const std::any& userData)
 void Tutor::OnHide(bool isShutdown, const std::any& userData)
 {
     Trainer::OnHide(isShutdown, userData);
-    if (m_Subscribed && GameEntry::Event != nullptr)
+    if (m_Subscribed)
     {
         GameEntry::Event->Unsubscribe(TutorUpgradeArgs::EventId(), this);
         GameEntry::Event->Unsubscribe(DoubleWriteEventArgs::EventId(), this);
@@ -331,7 +331,7 @@ void Tutor::CheckTaskExerciseTimes()
 void Tutor::ShowEffectSpeedUp()
 {
     // One effect at a time: a second start while one is shown would leave an orphan playing.
-    if (m_SpeedUpEffectId != 0 || GameEntry::Entity == nullptr)
+    if (m_SpeedUpEffectId != 0)
         return;
     m_SpeedUpEffectId = EntityExtension::GenerateSerialId();
     auto data = std::make_shared<ChildEntityData>(m_SpeedUpEffectId, Constant::Entity::EffectSpeedUp2, Id());
@@ -353,8 +353,7 @@ engine::Sequence Tutor::SpeedUpSequence()
     if (m_EffectSpeedUp != nullptr)
     {
         m_EffectSpeedUp->Stop();
-        if (GameEntry::Entity != nullptr)
-            EntityExtension::HideEntity(*GameEntry::Entity, *m_EffectSpeedUp);
+        EntityExtension::HideEntity(*GameEntry::Entity, *m_EffectSpeedUp);
     }
 }
 
@@ -386,8 +385,6 @@ void Tutor::OnDoubleWrite(const framework::GameEventArgs&)
 
 void Tutor::ShowProgressBar()
 {
-    if (GameEntry::Entity == nullptr)
-        return;
     m_ProgressBarEntityId = EntityExtension::GenerateSerialId();
     auto data = std::make_shared<ProgressBarData>(m_ProgressBarEntityId, Id(), 0.0f);
     data->SetPosition(ProgressBarPosition);
@@ -397,7 +394,7 @@ void Tutor::ShowProgressBar()
 
 void Tutor::ShowBubbleExp()
 {
-    if (GameEntry::Entity == nullptr || m_BubbleExpEffectId != 0)
+    if (m_BubbleExpEffectId != 0)
         return;
     m_BubbleExpEffectId = EntityExtension::GenerateSerialId();
     auto data =
@@ -408,8 +405,6 @@ void Tutor::ShowBubbleExp()
 
 void Tutor::ShowExerciseEffect()
 {
-    if (GameEntry::Entity == nullptr)
-        return;
     m_ExerciseEffectId = EntityExtension::GenerateSerialId();
     auto data = std::make_shared<ChildEntityData>(m_ExerciseEffectId, Constant::Entity::EffectExercise, Id());
     data->SetPosition(ExerciseEffectPosition);
@@ -420,7 +415,7 @@ void Tutor::HideChild(int& entityId)
 {
     const int id = entityId;
     entityId = 0;
-    if (id == 0 || GameEntry::Entity == nullptr)
+    if (id == 0)
         return;
     if (GameEntry::Entity->HasEntity(id) || GameEntry::Entity->IsLoadingEntity(id))
         GameEntry::Entity->HideEntity(id);

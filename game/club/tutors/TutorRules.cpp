@@ -214,14 +214,12 @@ bool TutorRules::IsSet(const engine::DateTime& time)
 
 void TutorRules::PlaySound(int soundId)
 {
-    if (GameEntry::DataTable != nullptr && GameEntry::Sound != nullptr)
-        SoundExtension::PlaySound(soundId);
+    SoundExtension::PlaySound(soundId);
 }
 
 void TutorRules::OpenForm(UIFormId formId)
 {
-    if (GameEntry::UI != nullptr)
-        UIExtension::OpenUIForm(*GameEntry::UI, formId);
+    UIExtension::OpenUIForm(*GameEntry::UI, formId);
 }
 
 } // namespace Pavondel2

@@ -76,8 +76,7 @@ void WriteAreaItem::OnUpdate(float elapseSeconds)
         return;
     m_PassTime += static_cast<double>(Utilities::WriteSpeedFac) * elapseSeconds;
     const double realTime = GetRealWriteTime();
-    if (GameEntry::Event != nullptr)
-        GameEntry::Event->Fire(this, WriteItemTickArgs::Fill(m_PassTime, m_Position));
+    GameEntry::Event->Fire(this, WriteItemTickArgs::Fill(m_PassTime, m_Position));
     if (m_Tutor != nullptr)
         m_Tutor->UpdateProgress(realTime > 0.0 ? static_cast<float>(m_PassTime / realTime) : 1.0f);
     if (m_PassTime > realTime)
@@ -142,7 +141,7 @@ void WriteAreaItem::OnSculptureUpgrade(const DRSculptureUpgrade& upgrade, const 
 
 void WriteAreaItem::Subscribe()
 {
-    if (m_Subscribed || GameEntry::Event == nullptr)
+    if (m_Subscribed)
         return;
     GameEntry::Event->Subscribe(RoleWriteArgs::EventId(), this,
                                 [this](const void*, const framework::GameEventArgs& e) { OnRoleWrite(e); });
@@ -157,8 +156,6 @@ void WriteAreaItem::Unsubscribe()
     if (!m_Subscribed)
         return;
     m_Subscribed = false;
-    if (GameEntry::Event == nullptr)
-        return;
     GameEntry::Event->Unsubscribe(RoleWriteArgs::EventId(), this);
     GameEntry::Event->Unsubscribe(DoubleBookFormClosedArgs::EventId(), this);
 }

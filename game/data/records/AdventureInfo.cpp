@@ -146,7 +146,7 @@ void AdventureInfo::PassChapter(ChapterInfo* chapterInfo, ChapterInfo* parentCha
     {
         Save();
     }
-    if (firePassEvent && GameEntry::Event != nullptr)
+    if (firePassEvent)
     {
         GameEntry::Event->Fire(this, AdventureChapterPassEventArgs::Fill(chapterInfo, parentChapter));
     }

@@ -88,9 +88,7 @@ void RobberInfo::DamageRobber(RobberDetail& detail, int damage, bool saveImmedia
 
 void RobberInfo::RecoverRobber(RobberDetail& detail, int health, bool saveImmediately)
 {
-    const framework::DataTable<DRRobber>* robbers =
-        GameEntry::DataTable != nullptr ? GameEntry::DataTable->GetDataTable<DRRobber>() : nullptr;
-    RecoverRobber(robbers, detail, health, saveImmediately);
+    RecoverRobber(GameEntry::DataTable->GetDataTable<DRRobber>(), detail, health, saveImmediately);
 }
 
 void RobberInfo::RecoverRobber(const framework::DataTable<DRRobber>* robbers, RobberDetail& detail,

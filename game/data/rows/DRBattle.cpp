@@ -18,7 +18,7 @@ namespace
 
 const framework::DataTable<DRBattle>* LoadedTable()
 {
-    return GameEntry::DataTable == nullptr ? nullptr : GameEntry::DataTable->GetDataTable<DRBattle>();
+    return GameEntry::DataTable->GetDataTable<DRBattle>();
 }
 
 // Checks a text column at load time with the parser its readers use later.

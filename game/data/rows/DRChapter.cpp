@@ -13,7 +13,7 @@ namespace
 
 const framework::DataTable<DRChapter>* LoadedTable()
 {
-    return GameEntry::DataTable == nullptr ? nullptr : GameEntry::DataTable->GetDataTable<DRChapter>();
+    return GameEntry::DataTable->GetDataTable<DRChapter>();
 }
 
 } // namespace

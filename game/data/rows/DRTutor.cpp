@@ -13,7 +13,7 @@ namespace
 
 const framework::DataTable<DRTutor>* LoadedTable()
 {
-    return GameEntry::DataTable == nullptr ? nullptr : GameEntry::DataTable->GetDataTable<DRTutor>();
+    return GameEntry::DataTable->GetDataTable<DRTutor>();
 }
 
 } // namespace

@@ -11,15 +11,9 @@ namespace Pavondel2
 {
 
 // The loaded table of T from the game's data-table service, for row operations that are called
-// without a table. Null, with an error logged, when the service or the table is not there.
+// without a table. Null, with an error logged, when the table is not there.
 template <class T> const framework::DataTable<T>* LoadedTable(std::string_view tableName)
 {
-    if (GameEntry::DataTable == nullptr)
-    {
-        framework::Log::Error("Can not read data table '{0}': the data table service is not running.",
-                              tableName);
-        return nullptr;
-    }
     const framework::DataTable<T>* table = GameEntry::DataTable->GetDataTable<T>();
     if (table == nullptr)
     {
@@ -28,11 +22,10 @@ template <class T> const framework::DataTable<T>* LoadedTable(std::string_view t
     return table;
 }
 
-// The same without a message, for rules that treat missing tables as "nothing there" (and run
-// in tests without the service).
+// The same without a message, for rules that treat missing tables as "nothing there".
 template <class T> const framework::DataTable<T>* LoadedTable()
 {
-    return GameEntry::DataTable != nullptr ? GameEntry::DataTable->GetDataTable<T>() : nullptr;
+    return GameEntry::DataTable->GetDataTable<T>();
 }
 
 } // namespace Pavondel2

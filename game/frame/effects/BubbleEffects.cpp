@@ -37,7 +37,7 @@ template <class T> T* PartAt(const engine::Transform& root, std::string_view pat
 void LoadSpriteInto(engine::SpriteRenderer* renderer, const std::string& spriteName, const std::string& atlas,
                     const std::shared_ptr<bool>& alive)
 {
-    if (renderer == nullptr || GameEntry::ResourceCache == nullptr)
+    if (renderer == nullptr)
         return;
     std::weak_ptr<bool> watch = alive;
     GameEntry::ResourceCache->LoadSpriteFromSpriteAtlas(
@@ -82,8 +82,7 @@ void BubbleEffect::OnInit(const std::any& userData)
     if (m_Text != nullptr)
         m_AuthoredMaxWidth = m_Text->maxWidth();
 
-    const framework::DataTable<DRParam>* table =
-        GameEntry::DataTable != nullptr ? GameEntry::DataTable->GetDataTable<DRParam>() : nullptr;
+    const framework::DataTable<DRParam>* table = GameEntry::DataTable->GetDataTable<DRParam>();
     const DRParam* row = table != nullptr ? DRParam::Find(*table, "BubbleRectangle_Time") : nullptr;
     if (row == nullptr)
     {
@@ -259,8 +258,6 @@ void CountdownBubbleEffect::OnPointerClick(engine::PointerEventData& eventData)
 
 Entity* CountdownBubbleEffect::ParentEntity() const
 {
-    if (GameEntry::Entity == nullptr)
-        return nullptr;
     return dynamic_cast<Entity*>(GameEntry::Entity->GetParentEntity(Id()));
 }
 
@@ -286,22 +283,16 @@ void BubbleEffectReward::OnShow(const std::any& userData)
 
 void BubbleEffectReward::OnTapped()
 {
-    if (GameEntry::Event != nullptr)
-    {
-        const Entity* parent = ParentEntity();
-        GameEntry::Event->Fire(static_cast<const void*>(parent), TraineeRewardClickedEventArgs::Fill(1));
-    }
+    const Entity* parent = ParentEntity();
+    GameEntry::Event->Fire(static_cast<const void*>(parent), TraineeRewardClickedEventArgs::Fill(1));
 }
 
 // ---- ReceptionBubbleEffect ----
 
 void ReceptionBubbleEffect::OnTapped()
 {
-    if (GameEntry::Event != nullptr)
-    {
-        const Entity* parent = ParentEntity();
-        GameEntry::Event->Fire(static_cast<const void*>(parent), ReceptionClickEventArgs::Fill(1));
-    }
+    const Entity* parent = ParentEntity();
+    GameEntry::Event->Fire(static_cast<const void*>(parent), ReceptionClickEventArgs::Fill(1));
 }
 
 } // namespace Pavondel2

@@ -22,8 +22,7 @@ void CoinEffect::OnShow(const std::any& userData)
         PlaceInWorld(*this, *data);
     if (m_ParticleSystem != nullptr)
         m_ParticleSystem->Play(true);
-    if (GameEntry::Sound != nullptr && GameEntry::DataTable != nullptr)
-        SoundExtension::PlaySound(Constant::Sound::GetCoin);
+    SoundExtension::PlaySound(Constant::Sound::GetCoin);
     StartSequence(HideLater());
 }
 

@@ -15,7 +15,7 @@ constexpr int SkippedFrames = 10;
 
 engine::Camera* SceneCamera()
 {
-    return GameEntry::MoveCamera != nullptr ? GameEntry::MoveCamera->CurrentCamera() : nullptr;
+    return GameEntry::MoveCamera->CurrentCamera();
 }
 } // namespace
 

@@ -10,11 +10,7 @@ namespace Pavondel2
 
 void AttachChildEntity(Entity& entity, const ChildEntityData& data, bool withScale)
 {
-    if (GameEntry::Entity != nullptr)
-    {
-        EntityExtension::AttachEntity(*GameEntry::Entity, entity, data.ParentEntityId,
-                                      data.ParentTransformPath);
-    }
+    EntityExtension::AttachEntity(*GameEntry::Entity, entity, data.ParentEntityId, data.ParentTransformPath);
     engine::Transform* transform = entity.GetTransform();
     if (!data.UseNativePosition())
         transform->SetLocalPosition(data.Position());
@@ -30,7 +26,7 @@ void PlaceInWorld(Entity& entity, const EntityData& data)
 
 void HideEffect(Entity& effect)
 {
-    if (effect.Available() && GameEntry::Entity != nullptr)
+    if (effect.Available())
         EntityExtension::HideEntity(*GameEntry::Entity, effect);
 }
 

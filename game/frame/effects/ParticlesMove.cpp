@@ -20,7 +20,7 @@ constexpr float ArrivedHeight = 0.01f;
 
 engine::Vector3 ToWorld(const engine::Vector3& point, bool inScene)
 {
-    if (!inScene || GameEntry::MoveCamera == nullptr || GameEntry::MoveCamera->CurrentCamera() == nullptr)
+    if (!inScene || GameEntry::MoveCamera->CurrentCamera() == nullptr)
         return point;
     return GameEntry::MoveCamera->CurrentCamera()->ScreenToWorldPoint(point);
 }

@@ -62,8 +62,7 @@ void EntityExtension::ShowFromTable(framework::EntityComponent& entityComponent,
         framework::Log::Warning("Data is invalid.");
         return;
     }
-    const framework::DataTable<DREntity>* table =
-        GameEntry::DataTable != nullptr ? GameEntry::DataTable->GetDataTable<DREntity>() : nullptr;
+    const framework::DataTable<DREntity>* table = GameEntry::DataTable->GetDataTable<DREntity>();
     const DREntity* row = table != nullptr ? table->GetDataRow(data->TypeId()) : nullptr;
     if (row == nullptr)
     {

@@ -59,7 +59,7 @@ engine::Sequence TaskGuide::PointAt(engine::Component& form, engine::Transform* 
     // Locals at the top level of the body: GCC 12 mishandles block-scoped ones across a suspension.
     ResourceCacheComponent* cache = GameEntry::ResourceCache;
     const std::string path = AssetUtility::GetUIFormAsset(GuideHandAsset);
-    if (m_GuideHand == nullptr && cache != nullptr && !cache->HasCachedPrefab(path))
+    if (m_GuideHand == nullptr && !cache->HasCachedPrefab(path))
     {
         cache->LoadPrefab(
             path, [](const std::string&, std::shared_ptr<const engine::Template>, const std::string&) {});
@@ -68,8 +68,7 @@ engine::Sequence TaskGuide::PointAt(engine::Component& form, engine::Transform* 
     // The form may have made its hand in another opening while this one waited.
     if (m_GuideHand == nullptr)
     {
-        std::shared_ptr<const engine::Template> prefab =
-            cache != nullptr ? cache->GetCachedPrefab(path) : nullptr;
+        std::shared_ptr<const engine::Template> prefab = cache->GetCachedPrefab(path);
         m_GuideHand = prefab != nullptr ? engine::Instantiate(*prefab, form.GetTransform()) : nullptr;
         if (m_GuideHand == nullptr)
         {

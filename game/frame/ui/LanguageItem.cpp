@@ -67,10 +67,6 @@ void LanguageItem::SetCheck(bool check)
 
 void LanguageItem::OnClicked()
 {
-    if (GameEntry::Event == nullptr)
-    {
-        return;
-    }
     auto* args = framework::ReferencePool::Acquire<LanguageItemArgs>();
     args->Index = Index;
     GameEntry::Event->Fire(this, args);

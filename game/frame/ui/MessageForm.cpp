@@ -144,8 +144,7 @@ void MessageForm::ShowResources()
     ShowGain(TxtCoin, m_Data.Coin());
     ShowGain(TxtJadeCoin, m_Data.JadeCoin());
 
-    if (m_Data.BookId() != 0 && ImgBook != nullptr && GameEntry::DataTable != nullptr &&
-        GameEntry::ResourceCache != nullptr)
+    if (m_Data.BookId() != 0 && ImgBook != nullptr)
     {
         const auto* books = GameEntry::DataTable->GetDataTable<DRBook>();
         const DRBook* book = books != nullptr ? books->GetDataRow(m_Data.BookId()) : nullptr;

@@ -98,12 +98,9 @@ void SettingForm::OnInit(const std::any& userData)
 void SettingForm::OnOpen(const std::any& userData)
 {
     BaseAnimateForm::OnOpen(userData);
-    if (GameEntry::Event != nullptr)
-    {
-        GameEntry::Event->Subscribe(LanguageItemArgs::EventId(), this,
-                                    [this](const void*, const framework::GameEventArgs& e)
-                                    { OnLanguageItem(e); });
-    }
+    GameEntry::Event->Subscribe(LanguageItemArgs::EventId(), this,
+                                [this](const void*, const framework::GameEventArgs& e)
+                                { OnLanguageItem(e); });
 
     // Shown without notifying: opening the form changes no setting.
     const auto show = [](engine::Toggle* on, engine::Toggle* off, bool stateOff)
@@ -172,10 +169,7 @@ void SettingForm::OnOpen(const std::any& userData)
 void SettingForm::OnClose(bool isShutdown, const std::any& userData)
 {
     BaseAnimateForm::OnClose(isShutdown, userData);
-    if (GameEntry::Event != nullptr)
-    {
-        GameEntry::Event->Unsubscribe(LanguageItemArgs::EventId(), this);
-    }
+    GameEntry::Event->Unsubscribe(LanguageItemArgs::EventId(), this);
     for (LanguageItem* item : m_LangItems)
     {
         engine::World::Destroy(item->GetSceneObject());
@@ -219,10 +213,7 @@ void SettingForm::OnLanguageItem(const framework::GameEventArgs& e)
         {
             LocalizationExtension::SetTerm(*LanguageText, LanguageTerms[static_cast<size_t>(m_CurIndex)]);
         }
-        if (GameEntry::Event != nullptr)
-        {
-            GameEntry::Event->Fire(this, framework::ReferencePool::Acquire<LanguageChangedArgs>());
-        }
+        GameEntry::Event->Fire(this, framework::ReferencePool::Acquire<LanguageChangedArgs>());
     }
     ShowLanguagePanel(false);
 }

@@ -29,10 +29,7 @@ void UGuiForm::Close(bool ignoreFade)
     StopAllSequences();
     if (ignoreFade)
     {
-        if (GameEntry::UI != nullptr)
-        {
-            UIExtension::CloseUIForm(*GameEntry::UI, *this);
-        }
+        UIExtension::CloseUIForm(*GameEntry::UI, *this);
         return;
     }
     StartSequence(CloseCo(FadeTime));
@@ -152,10 +149,7 @@ int UGuiForm::CalcDepth(int uiGroupDepth, int depthInUIGroup, int oldDepth)
 engine::Sequence UGuiForm::CloseCo(float duration)
 {
     co_await UIExtension::FadeToAlpha(*m_CanvasGroup, 0.0f, duration);
-    if (GameEntry::UI != nullptr)
-    {
-        UIExtension::CloseUIForm(*GameEntry::UI, *this);
-    }
+    UIExtension::CloseUIForm(*GameEntry::UI, *this);
 }
 
 } // namespace Pavondel2

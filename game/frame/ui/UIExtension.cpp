@@ -23,10 +23,6 @@ namespace
 {
 const DRUIForm* FindRow(int uiFormId)
 {
-    if (GameEntry::DataTable == nullptr)
-    {
-        return nullptr;
-    }
     const auto* table = GameEntry::DataTable->GetDataTable<DRUIForm>();
     return table != nullptr ? table->GetDataRow(uiFormId) : nullptr;
 }

@@ -15,7 +15,9 @@
 #include "game/data/rows/DRParam.h"
 #include "game/frame/GameController.h"
 #include "game/frame/GameEntry.h"
+#include "game/frame/Launcher.h"
 #include "support/TestSupport.h"
+#include "tests/game/support/ServiceFixture.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -36,7 +38,8 @@ struct RestTuning
     int taps;
 };
 
-// A business mode with no club scene, entered on a club of `desks` desks, tuned by a Param table.
+// A business mode with no club scene and no forms, entered on a club of `desks` desks, tuned by a Param
+// table.
 class ReceptionRestTest : public ::testing::Test
 {
 protected:
@@ -61,6 +64,9 @@ protected:
     {
         GameEntry::Event = FrameworkEntry::Register(std::make_unique<framework::EventComponent>());
         GameEntry::DataTable = FrameworkEntry::Register(std::make_unique<framework::DataTableComponent>());
+        ASSERT_TRUE(clubtest::RegisterEntityService());
+        clubtest::RegisterUIService();
+        GameEntry::MoveCamera = Launcher::AddSceneCamera(m_World);
         const std::string params = "\t10\tCounter_RelaxTime\t" + std::to_string(tuning.minMinutes) + "," +
                                    std::to_string(tuning.maxMinutes) + "\n\t11\tCounter_RelaxCloseTime\t" +
                                    std::to_string(tuning.restSeconds) + "\n\t12\tRelax_Click\t" +

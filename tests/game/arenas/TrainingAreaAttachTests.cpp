@@ -6,6 +6,7 @@
 #include "game/club/arenas/NotFixedArena.h"
 #include "game/club/arenas/TrainingArea.h"
 #include "game/club/people/TrainerData.h"
+#include "tests/game/support/ServiceFixture.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -56,6 +57,7 @@ protected:
         return entity;
     }
 
+    clubtest::CoreServices m_Services;
     engine::World m_World;
     TrainingArea* m_Plot = nullptr;
 };

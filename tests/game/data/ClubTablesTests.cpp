@@ -331,14 +331,6 @@ TEST(ClubLevelsTest, TheSharedInterfaceWalksALineInTheLoadedTables)
 TEST(ClubLevelsTest, WithoutItsLoadedTableARowFindsNoNextLevelAndSaysWhy)
 {
     const auto arenas = Parse<DRArena>("\t1\t1\t2\t1\t12\t18\t0\n\t2\t1\t2\t2\t10\t\t0");
-    {
-        framework::DataTableComponent* const running = GameEntry::DataTable;
-        GameEntry::DataTable = nullptr;
-        Tests::LogCapture log;
-        EXPECT_EQ(arenas->GetDataRow(1)->GetNextUpgradeInfo(), nullptr);
-        EXPECT_THAT(log.At(engine::LogLevel::Error), ElementsAre(HasSubstr("'Arena'")));
-        GameEntry::DataTable = running;
-    }
     LoadedTables tables;
     tables.Load<DRRecuit>("\t1\t1\t1\t6\t30");
     Tests::LogCapture log;

@@ -114,13 +114,11 @@ TEST(DRTutorTest, TheFormsWithoutATableUseTheLoadedTutorTable)
     const DRTutor* row = FindTutor(local, 1, 2);
     ASSERT_NE(row, nullptr);
 
-    // No service, or a service without the table: nothing to follow, and no crash.
-    GameEntry::DataTable = nullptr;
-    EXPECT_EQ(row->NextLevel(), nullptr);
-    EXPECT_FALSE(row->HasNextLevel());
+    // A service without the table: nothing to follow, and no crash.
     framework::DataTableComponent service;
     GameEntry::DataTable = &service;
     EXPECT_EQ(row->NextLevel(), nullptr);
+    EXPECT_FALSE(row->HasNextLevel());
 
     auto* loaded = service.CreateDataTable<DRTutor>();
     ASSERT_TRUE(service.ParseData(loaded, TwoTutorsText()));

@@ -19,8 +19,11 @@
 #include "framework/resource/ResourceComponent.h"
 #include "game/data/rows/DREntity.h"
 #include "game/data/rows/DRParam.h"
+#include "game/data/rows/DRSound.h"
+#include "game/frame/BICamera.h"
 #include "game/frame/Constant.h"
 #include "game/frame/GameEntry.h"
+#include "game/frame/Launcher.h"
 #include "game/frame/ResourceCacheComponent.h"
 #include "game/frame/effects/EffectComponents.h"
 #include "game/frame/entity/Entity.h"
@@ -59,7 +62,10 @@ protected:
         clubtest::RegisterCoreServices(testsupport::SourceDir());
         LoadTable<DREntity>("Entity");
         LoadTable<DRParam>(ParamTableText());
+        LoadTable<DRSound>("Sound");
+        clubtest::RegisterSoundService();
         ASSERT_TRUE(clubtest::RegisterEntityService());
+        GameEntry::MoveCamera = Launcher::AddSceneCamera(m_App->GetWorld());
 
         m_Launcher = clubtest::AddFrameworkDriver(m_App->GetWorld());
     }

@@ -87,10 +87,6 @@ protected:
     void SetUp() override
     {
         EffectFixture::SetUp();
-        engine::SceneObject* camera = m_App->GetWorld().CreateObject("Main Camera");
-        // In front of the scene, as the scene camera stands.
-        camera->GetTransform()->SetPosition({0.0f, 0.0f, -10.0f});
-        GameEntry::MoveCamera = camera->AddComponent<BICamera>();
         GameEntry::MoveCamera->CurrentCamera()->SetOrthographicSize(9.6f);
     }
 

@@ -273,8 +273,6 @@ TEST_F(MobileSDKTest, BackgroundTimeOpensTheOfflineFormOnlyOnceTheMainGameRuns)
     LoadTable<DRParam>("Param");
     const int minutes =
         DRParam::Get(*GameEntry::DataTable->GetDataTable<DRParam>(), "Offline_Time").IntList()[0];
-    GameEntry::Procedure =
-        framework::FrameworkEntry::Register(std::make_unique<framework::ProcedureComponent>());
     std::vector<std::unique_ptr<framework::ProcedureBase>> procedures;
     procedures.push_back(std::make_unique<StillLoading>());
     procedures.push_back(std::make_unique<BareMain>());
@@ -296,7 +294,6 @@ TEST_F(MobileSDKTest, BackgroundTimeOpensTheOfflineFormOnlyOnceTheMainGameRuns)
                                         std::to_string(minutes * 60) + R"("}})"}));
     EXPECT_TRUE(UIExtension::IsLoadingUIForm(*GameEntry::UI, UIFormId::OfflineForm) ||
                 UIExtension::HasUIForm(*GameEntry::UI, UIFormId::OfflineForm));
-    GameEntry::Procedure = nullptr;
 }
 
 TEST_F(MobileSDKTest, ScriptsAnswerThePendingVideoAndReportTimeAway)

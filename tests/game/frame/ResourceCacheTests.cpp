@@ -216,20 +216,19 @@ TEST_F(ResourceCacheTest, AFailedAtlasAnswersEveryWaitingSpriteAndALaterRequestL
 TEST_F(ResourceCacheTest, ARequestThatCannotBeMadeLeavesNobodyWaiting)
 {
     testsupport::LogCapture log;
-    GameEntry::Resource = nullptr;
-    m_Cache->LoadSpriteAtlas("UI", Record<SpriteAtlas>("lost"));
+    // The resource service refuses a nameless asset on the spot.
+    const std::string refused = "Can not load '': Asset name is invalid.";
+    m_Cache->LoadPrefab("", Record<Template>("lost"));
     Frame();
     EXPECT_TRUE(m_Answers.empty());
-    EXPECT_TRUE(
-        log.HasWarning("Can not load '" + std::string(kUIAtlas) + "': there is no resource service."));
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, refused), 1);
 
-    // Nothing was left waiting, so the next request starts a load of its own.
-    GameEntry::Resource = m_Resource;
-    m_Cache->LoadSpriteAtlas("UI", Record<SpriteAtlas>("found"));
-    EXPECT_EQ(m_Resource->LoadingAssetCount(), 1);
+    // Nothing was left waiting, so the next request is made (and refused) on its own.
+    m_Cache->LoadPrefab("", Record<Template>("lost again"));
     Frame();
-    ASSERT_EQ(m_Answers.size(), 1u);
-    EXPECT_EQ(m_Answers[0].Tag, "found");
+    EXPECT_TRUE(m_Answers.empty());
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, refused), 2);
+    EXPECT_EQ(m_Resource->LoadingAssetCount(), 0);
 }
 
 TEST_F(ResourceCacheTest, ADamagedAtlasFailsWithTheParsersMessage)

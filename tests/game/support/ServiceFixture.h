@@ -13,14 +13,18 @@
 #include "framework/datatable/DataTableComponent.h"
 #include "framework/entity/EntityComponent.h"
 #include "framework/event/EventComponent.h"
+#include "framework/procedure/ProcedureComponent.h"
 #include "framework/resource/EngineAssetLoaders.h"
 #include "framework/resource/ResourceComponent.h"
 #include "framework/setting/SettingComponent.h"
+#include "framework/sound/SoundComponent.h"
+#include "framework/ui/UIComponent.h"
 #include "game/data/SettingHelper.h"
 #include "game/frame/Constant.h"
 #include "game/frame/GameController.h"
 #include "game/frame/GameEntry.h"
 #include "game/frame/ResourceCacheComponent.h"
+#include "game/frame/ui/FormSetup.h"
 #include "support/TestSupport.h"
 #include "tests/game/support/ClubStartUp.h"
 
@@ -47,6 +51,21 @@ inline void RegisterCoreServices(const std::filesystem::path& assetRoot)
     GameEntry::DataTable = FrameworkEntry::Register(std::make_unique<framework::DataTableComponent>());
 }
 
+// The core services over the shipped assets for a test with no service fixture of its own, shut down
+// and forgotten when it goes; a member declared before the test's world, so it outlives the world.
+struct CoreServices
+{
+    CoreServices() { RegisterCoreServices(testsupport::SourceDir()); }
+    ~CoreServices()
+    {
+        framework::FrameworkEntry::Shutdown();
+        framework::ReferencePool::ClearAll();
+        GameEntry::Clear();
+    }
+    CoreServices(const CoreServices&) = delete;
+    CoreServices& operator=(const CoreServices&) = delete;
+};
+
 // The entity service with the three groups the game shows its figures and effects in; false when a
 // group is refused.
 inline bool RegisterEntityService()
@@ -60,6 +79,28 @@ inline bool RegisterEntityService()
             return false;
     }
     return true;
+}
+
+// The sound service with the game's groups, on the engine's null audio device.
+inline void RegisterSoundService()
+{
+    GameEntry::Sound = framework::FrameworkEntry::Register(std::make_unique<framework::SoundComponent>());
+    for (const char* group : {"Music", "Sound", "UISound"})
+        GameEntry::Sound->AddSoundGroup(group);
+}
+
+// The UI service with the game's form groups; forms open only for the UIForm rows a fixture loads.
+inline void RegisterUIService()
+{
+    GameEntry::UI = framework::FrameworkEntry::Register(std::make_unique<framework::UIComponent>());
+    SetUpUIGroups(*GameEntry::UI);
+}
+
+// The procedure service with no procedures: nothing runs, and code asking for the current one finds none.
+inline void RegisterProcedureService()
+{
+    GameEntry::Procedure =
+        framework::FrameworkEntry::Register(std::make_unique<framework::ProcedureComponent>());
 }
 
 // Parses text into a new table of rows T; false when the table refuses it.

@@ -19,6 +19,7 @@
 #include "game/frame/GameEntry.h"
 #include "game/frame/Utilities.h"
 #include "support/TestSupport.h"
+#include "tests/game/support/ServiceFixture.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -27,8 +28,9 @@
 namespace Pavondel2::TutorTests
 {
 
-// The services the tutor corners read: the event bus, the tables of the tutor rules (five tutors,
-// two sculpture bonuses, four books on four battles) and the saved game, over a fake clock.
+// The services the tutor corners read: the event bus, the entity service with the game's groups, the
+// tables of the tutor rules (five tutors, two sculpture bonuses, four books on four battles) and the
+// saved game, over a fake clock.
 class TutorFixture : public ::testing::Test
 {
 protected:
@@ -42,6 +44,7 @@ protected:
         GameEntry::Event = framework::FrameworkEntry::Register(std::make_unique<framework::EventComponent>());
         GameEntry::DataTable =
             framework::FrameworkEntry::Register(std::make_unique<framework::DataTableComponent>());
+        ASSERT_TRUE(clubtest::RegisterEntityService());
         Parse<DRParam>("\t38\tExp_CD\t30\n\t39\tWrite_CD\t60,120,180,240\n\t53\tExp_Add\t50\n"
                        "\t55\tRole_PlaceUnlock\t1,2,3,4,5\n\t56\tWrite_AD\t2,30\n");
         std::string tutors;
@@ -78,9 +81,7 @@ protected:
         framework::FrameworkEntry::Shutdown();
         framework::ReferencePool::ClearAll();
         engine::World::SetCurrent(nullptr);
-        GameEntry::Event = nullptr;
-        GameEntry::DataTable = nullptr;
-        GameEntry::Setting = nullptr;
+        GameEntry::Clear();
         m_Setting.reset();
         DRParam::ResetWriteSpeedUp();
         Utilities::WriteSpeedFac = 1;

@@ -68,11 +68,8 @@ protected:
         m_Store = std::make_shared<engine::PreferenceStore>(m_Save.Path());
         GameEntry::Setting = FrameworkEntry::Register(std::make_unique<framework::SettingComponent>());
         GameEntry::Setting->SetHelper(std::make_unique<SettingHelper>(m_Store));
-        GameEntry::Sound = FrameworkEntry::Register(std::make_unique<framework::SoundComponent>());
-        for (const char* group : {"Music", "Sound", "UISound"})
-        {
-            GameEntry::Sound->AddSoundGroup(group);
-        }
+        clubtest::RegisterSoundService();
+        clubtest::RegisterProcedureService();
         GameEntry::Localization =
             FrameworkEntry::Register(std::make_unique<framework::LocalizationComponent>());
         GameEntry::Localization->SetLanguage("Chinese-Simplified");
