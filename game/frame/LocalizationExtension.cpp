@@ -137,10 +137,7 @@ const std::string* LocalizationParams::GetParameterValue(const std::string& para
 
 void LocalizationExtension::SetLanguage(const std::string& language)
 {
-    if (GameEntry::Localization != nullptr)
-    {
-        GameEntry::Localization->SetLanguage(language);
-    }
+    GameEntry::Localization->SetLanguage(language);
     engine::SpriteVariants::SetSuffix(language == Constant::Language::ChineseTraditional
                                           ? Constant::Language::TraditionalSpriteSuffix
                                           : "");

@@ -11,12 +11,17 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Image.h"
+#include "framework/core/FrameworkEntry.h"
+#include "framework/localization/LocalizationComponent.h"
 #include "game/club/arenas/ArenaSetup.h"
 #include "game/club/business/BusinessComponents.h"
 #include "game/club/people/PeopleComponents.h"
 #include "game/club/tutors/TutorComponents.h"
+#include "game/frame/GameEntry.h"
+#include "game/frame/Launcher.h"
 #include "game/frame/effects/EffectComponents.h"
 #include "game/frame/ui/FormSetup.h"
+#include "game/support/ServiceFixture.h"
 #include "support/TestSupport.h"
 
 #include <algorithm>
@@ -141,8 +146,13 @@ protected:
         RegisterTutorComponents();
         RegisterBusinessComponents();
         RegisterFormComponents();
+        // Texts are localised and the effects' helpers look at the scene camera as soon as they are enabled.
+        GameEntry::Localization =
+            framework::FrameworkEntry::Register(std::make_unique<framework::LocalizationComponent>());
+        GameEntry::MoveCamera = Launcher::AddSceneCamera(m_App.GetWorld());
     }
 
+    clubtest::CoreServices m_Services;
     engine::Application m_App;
 };
 
