@@ -233,10 +233,8 @@ TEST_F(EffectFixture, EveryShowOperationUsesItsTemplateLogicAndTheEffectsGroup)
         EXPECT_EQ(std::type_index(typeid(*entity)), c.Logic) << c.Asset;
         EXPECT_EQ(entity->GetEntityGroup()->Name(), "Effects") << c.Asset;
     }
-    // The shipped templates build without a complaint; a coin's sound file is the sound service's to
-    // report, not the template's.
-    std::vector<std::string> warnings = log.At(engine::LogLevel::Warning);
-    std::erase_if(warnings, [](const std::string& w) { return w.starts_with("Can not load sound '"); });
+    // The shipped templates build without a complaint, the coin's sound included.
+    const std::vector<std::string> warnings = log.At(engine::LogLevel::Warning);
     EXPECT_TRUE(warnings.empty()) << warnings.front();
     EXPECT_TRUE(log.At(engine::LogLevel::Error).empty()) << log.At(engine::LogLevel::Error).front();
 }
