@@ -38,10 +38,12 @@ void GameEntry::Start()
     InitBuiltinComponents();
     InitCustomComponents();
     Base->SetFrameRate(FrameRate);
+    s_Started = true;
 }
 
 void GameEntry::Clear()
 {
+    s_Started = false;
     Base = nullptr;
     Config = nullptr;
     DataNode = nullptr;
