@@ -6,6 +6,15 @@
 #include <cstdlib>
 #include <cstring>
 
+#ifdef __SANITIZE_ADDRESS__
+// SDL starts D-Bus with its core and never shuts it down, since other users of the library may still
+// need it; with DISPLAY set, D-Bus keeps the buffer of its X11 autolaunch attempt until exit.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libdbus-1.so\n";
+}
+#endif
+
 namespace engine::sdl
 {
 
