@@ -41,7 +41,7 @@ std::string WhyNotReadable(const std::filesystem::path& path)
 {
     std::error_code ec;
     const std::filesystem::file_status status = std::filesystem::status(path, ec);
-    if (!std::filesystem::exists(status))
+    if (status.type() == std::filesystem::file_type::not_found)
     {
         return "there is no such file";
     }
