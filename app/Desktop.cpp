@@ -60,15 +60,6 @@ Desktop::~Desktop()
 #endif
 }
 
-bool Desktop::HasDisplay()
-{
-#ifdef PAVONDEL_HAVE_SDL
-    return engine::sdl::SdlSystem::HasDisplay();
-#else
-    return false;
-#endif
-}
-
 bool Desktop::HasWindow() const
 {
 #ifdef PAVONDEL_HAVE_SDL
@@ -82,6 +73,8 @@ bool Desktop::OpenWindow(engine::Application& application, std::string& error)
 {
 #ifdef PAVONDEL_HAVE_SDL
     using namespace engine::sdl;
+    if (!SdlSystem::HasDisplay(error))
+        return false;
     m_Parts->Window = SdlWindow::Create("Pavondel", SdlWindow::DefaultWidth, SdlWindow::DefaultHeight, error);
     if (m_Parts->Window == nullptr)
         return false;

@@ -21,11 +21,8 @@ public:
     Desktop(const Desktop&) = delete;
     Desktop& operator=(const Desktop&) = delete;
 
-    // Whether a window could be opened here.
-    static bool HasDisplay();
-
     // Opens the window and plugs its renderer, input and sound into the application. False with a
-    // message when it cannot.
+    // message when it cannot (no display, one that cannot be reached, a driver that shows nothing).
     bool OpenWindow(engine::Application& application, std::string& error);
     bool HasWindow() const;
 

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/text/Parse.h"
+#include "engine/ui/RectTransform.h"
 
 #include <cmath>
 
@@ -84,13 +85,25 @@ private:
     int m_Step = 0;
 };
 
+// X (even index) from 0 to the screen's width, Y from 0 to its height.
 std::string ExpectCoordinate(const framework::ScriptLine& line, size_t index)
 {
+    const float limit =
+        index % 2 == 0 ? engine::RectTransform::ReferenceSize.x : engine::RectTransform::ReferenceSize.y;
     double value = 0.0;
     if (index >= line.Args.size() || !engine::TryParseDouble(line.Args[index], value) ||
-        !std::isfinite(value))
-        return "'" + line.Command + "' takes X1 Y1 X2 Y2 in pixels of the 1080 x 1920 screen";
+        !std::isfinite(value) || value < 0.0 || value > limit)
+        return "'" + line.Command +
+               "' takes X1 Y1 X2 Y2 in pixels of the 1080 x 1920 screen from its top-left " +
+               "corner, not '" + (index < line.Args.size() ? line.Args[index] : std::string()) + "'";
     return {};
+}
+
+// A point of the screen as scripts and screenshots give it (from the top-left, y down) as touches
+// report it (from the bottom-left, y up).
+engine::Vector2 TouchPoint(double x, double y)
+{
+    return {static_cast<float>(x), engine::RectTransform::ReferenceSize.y - static_cast<float>(y)};
 }
 } // namespace
 
@@ -117,10 +130,10 @@ void RegisterDesktopCommands(framework::ScriptRunner& runner, Desktop& desktop,
             {
                 double v = 0.0;
                 engine::TryParseDouble(line.Args[i], v);
-                return static_cast<float>(v);
+                return v;
             };
-            return std::make_unique<DragCommand>(engine::Vector2{number(0), number(1)},
-                                                 engine::Vector2{number(2), number(3)});
+            return std::make_unique<DragCommand>(TouchPoint(number(0), number(1)),
+                                                 TouchPoint(number(2), number(3)));
         });
 }
 

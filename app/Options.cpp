@@ -1,5 +1,6 @@
 #include "app/Options.h"
 
+#include "engine/app/HeadlessDriver.h"
 #include "engine/text/Parse.h"
 
 #include <cmath>
@@ -86,9 +87,12 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
             {
                 return false;
             }
-            if (!engine::TryParseDouble(v, seconds) || !std::isfinite(seconds) || seconds < 0)
+            if (!engine::TryParseDouble(v, seconds) || !std::isfinite(seconds) || seconds < 0 ||
+                seconds > engine::HeadlessDriver::MaxSeconds)
             {
-                error = "--seconds takes a number of seconds (0 or more), not '" + v + "'";
+                error = "--seconds takes a number of seconds from 0 to " +
+                        std::to_string(static_cast<int64_t>(engine::HeadlessDriver::MaxSeconds)) +
+                        " (a year), not '" + v + "'";
                 return false;
             }
             options.Seconds = seconds;
@@ -100,9 +104,10 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
             {
                 return false;
             }
-            if (!engine::TryParseInt64(v, frames) || frames < 0)
+            if (!engine::TryParseInt64(v, frames) || frames < 0 || frames > engine::HeadlessDriver::MaxFrames)
             {
-                error = "--frames takes a whole number of frames (0 or more), not '" + v + "'";
+                error = "--frames takes a whole number of frames from 0 to " +
+                        std::to_string(engine::HeadlessDriver::MaxFrames) + " (a year), not '" + v + "'";
                 return false;
             }
             options.Frames = frames;
@@ -161,6 +166,13 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
             error = "unknown option '" + arg + "'";
             return false;
         }
+    }
+    // The window runs until it is closed; a limit it would ignore is refused rather than dropped.
+    if (!options.Headless && (options.Seconds || options.Frames))
+    {
+        error =
+            std::string(options.Seconds ? "--seconds" : "--frames") + " ends a headless run: add --headless";
+        return false;
     }
     return true;
 }

@@ -37,6 +37,21 @@ int UsageError(const std::string& message)
     return 2;
 }
 
+std::string WhyNotReadable(const std::filesystem::path& path)
+{
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(path, ec);
+    if (status.type() == std::filesystem::file_type::not_found)
+    {
+        return "there is no such file";
+    }
+    if (std::filesystem::is_directory(status))
+    {
+        return "it is a folder, not a file";
+    }
+    return "it cannot be read";
+}
+
 // A command that finishes at once, after doing its work.
 class InstantCommand final : public framework::ScriptCommand
 {
@@ -106,7 +121,8 @@ int main(int argc, char** argv)
         scriptText = engine::ReadFileText(*options.ScriptFile);
         if (!scriptText)
         {
-            return UsageError("cannot read the script '" + *options.ScriptFile + "'");
+            return UsageError("cannot read the script '" + *options.ScriptFile +
+                              "': " + WhyNotReadable(*options.ScriptFile));
         }
     }
     const bool haveScript = scriptText.has_value();
@@ -116,16 +132,12 @@ int main(int argc, char** argv)
     if (!assetRoot)
     {
         std::fprintf(stderr,
-                     "pavondel: the game's assets (Assets/Game/) were not found beside the program.\n");
-        return 1;
+                     "pavondel: the game could not start: its assets (Assets/Game/) were not found beside "
+                     "the program.\n");
+        return 3;
     }
 
-    bool useWindow = !options.Headless;
-    if (useWindow && !app::Desktop::HasDisplay())
-    {
-        framework::Log::Info("No display found: running headless.");
-        useWindow = false;
-    }
+    const bool useWindow = !options.Headless;
 
     const uint32_t seed = options.Seed.value_or(std::random_device{}());
     engine::Random::InitState(seed);
@@ -138,11 +150,6 @@ int main(int argc, char** argv)
     // The window outlives the application, whose renderer draws into it.
     app::Desktop desktop(*assetRoot);
     engine::Application application;
-    if (useWindow && !desktop.OpenWindow(application, error))
-    {
-        framework::Log::Info("The game window could not be opened ({0}): running headless.", error);
-        useWindow = false;
-    }
     framework::ScriptRunner script;
     RegisterGameCommands(script, application);
     app::RegisterDesktopCommands(script, desktop, application);
@@ -153,6 +160,15 @@ int main(int argc, char** argv)
         {
             return UsageError(*options.ScriptFile + ": " + error);
         }
+    }
+    // Before the save is opened: a start that cannot show its window leaves the saved game as it was.
+    if (useWindow && !desktop.OpenWindow(application, error))
+    {
+        std::fprintf(stderr,
+                     "pavondel: the game window could not be opened: %s\n"
+                     "The saved game was not touched; --headless runs the game without a window.\n",
+                     error.c_str());
+        return 4;
     }
 
     const std::filesystem::path saveDir =
@@ -184,7 +200,8 @@ int main(int argc, char** argv)
             app.RequestQuit();
             return;
         }
-        if (!haveScript || script.IsFinished())
+        // The first line waits for the game's services, which come up in the first frame.
+        if (!haveScript || script.IsFinished() || !Pavondel2::GameEntry::IsStarted())
         {
             return;
         }
@@ -200,7 +217,8 @@ int main(int argc, char** argv)
     {
         desktop.RunWindow(application, beforeFrame);
     }
-    else if (!options.Frames || *options.Frames > 0)
+    // --frames 0 and --seconds 0 end the run before its first frame; with neither it runs until quit.
+    else if (options.Frames != int64_t{0} && options.Seconds != 0.0)
     {
         engine::HeadlessDriver driver(application);
         driver.SetFrameLimit(options.Frames.value_or(0));

@@ -14,6 +14,10 @@ class HeadlessDriver
 {
 public:
     static constexpr float FrameSeconds = 1.0f / 30.0f;
+    // The longest run the options and scripts ask for: a year of game time, which keeps the frame
+    // counter (32 bits) clear of overflow at 30 and at 60 frames a second.
+    static constexpr double MaxSeconds = 365.0 * 24.0 * 3600.0;
+    static constexpr int64_t MaxFrames = 365LL * 24 * 3600 * 30;
     // Called before each frame; may request quit, in which case that frame is not run.
     using FrameCallback = std::function<void(Application&)>;
 

@@ -31,11 +31,35 @@ void EventComponent::Update(float elapseSeconds, float realElapseSeconds)
     // Only what was queued before this dispatch goes out; events fired by handlers wait a frame.
     std::deque<QueuedEvent> pending;
     pending.swap(m_Queue);
+    m_Dispatching = &pending;
+    struct EndDispatch
+    {
+        std::deque<QueuedEvent>*& Dispatching;
+        ~EndDispatch() { Dispatching = nullptr; }
+    } end{m_Dispatching};
     while (!pending.empty())
     {
         QueuedEvent next = pending.front();
         pending.pop_front();
         Dispatch(next.Sender, next.Args);
+    }
+}
+
+void EventComponent::ForEachWaiting(int id, const std::function<void(GameEventArgs&)>& visit)
+{
+    for (std::deque<QueuedEvent>* events : {m_Dispatching, &m_Queue})
+    {
+        if (events == nullptr)
+        {
+            continue;
+        }
+        for (QueuedEvent& queued : *events)
+        {
+            if (queued.Args->Id() == id)
+            {
+                visit(*queued.Args);
+            }
+        }
     }
 }
 

@@ -42,6 +42,10 @@ public:
     void Fire(const void* sender, GameEventArgs* e);
     void FireNow(const void* sender, GameEventArgs* e);
 
+    // Visits the arguments of the events of that id fired and not delivered yet (queued, or later in
+    // the dispatch under way), so a service can take back what one of them points at before it goes.
+    void ForEachWaiting(int id, const std::function<void(GameEventArgs&)>& visit);
+
 private:
     struct Subscription
     {
@@ -59,6 +63,8 @@ private:
 
     std::unordered_map<int, std::vector<std::shared_ptr<Subscription>>> m_Handlers;
     std::deque<QueuedEvent> m_Queue;
+    // The rest of the dispatch under way, or null.
+    std::deque<QueuedEvent>* m_Dispatching = nullptr;
 };
 
 } // namespace framework

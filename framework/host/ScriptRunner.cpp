@@ -1,5 +1,6 @@
 #include "framework/host/ScriptRunner.h"
 
+#include "engine/app/HeadlessDriver.h"
 #include "engine/text/Parse.h"
 
 #include <charconv>
@@ -67,7 +68,7 @@ ScriptRunner::ScriptRunner()
         [](const ScriptLine& line)
         {
             std::string e = ExpectArgCount(line, 1);
-            return e.empty() ? ExpectNonNegativeNumber(line, 0) : e;
+            return e.empty() ? ExpectSeconds(line, 0) : e;
         },
         [](const ScriptLine& line)
         { return std::make_unique<WaitCommand>(engine::ParseDouble(line.Args[0])); });
@@ -76,7 +77,7 @@ ScriptRunner::ScriptRunner()
         [](const ScriptLine& line)
         {
             std::string e = ExpectArgCount(line, 1);
-            return e.empty() ? ExpectNonNegativeInteger(line, 0) : e;
+            return e.empty() ? ExpectFrameCount(line, 0) : e;
         },
         [](const ScriptLine& line)
         { return std::make_unique<FramesCommand>(engine::ParseInt64(line.Args[0])); });
@@ -210,22 +211,26 @@ std::string ScriptRunner::ExpectArgCount(const ScriptLine& line, size_t count)
            ", got " + std::to_string(line.Args.size());
 }
 
-std::string ScriptRunner::ExpectNonNegativeNumber(const ScriptLine& line, size_t index)
+std::string ScriptRunner::ExpectSeconds(const ScriptLine& line, size_t index)
 {
     double value = 0;
-    if (!engine::TryParseDouble(line.Args.at(index), value) || !std::isfinite(value) || value < 0)
+    if (!engine::TryParseDouble(line.Args.at(index), value) || !std::isfinite(value) || value < 0 ||
+        value > engine::HeadlessDriver::MaxSeconds)
     {
-        return "'" + line.Args.at(index) + "' is not a number of seconds (0 or more)";
+        return "'" + line.Args.at(index) + "' is not a number of seconds from 0 to " +
+               std::to_string(static_cast<int64_t>(engine::HeadlessDriver::MaxSeconds)) + " (a year)";
     }
     return {};
 }
 
-std::string ScriptRunner::ExpectNonNegativeInteger(const ScriptLine& line, size_t index)
+std::string ScriptRunner::ExpectFrameCount(const ScriptLine& line, size_t index)
 {
     int64_t value = 0;
-    if (!engine::TryParseInt64(line.Args.at(index), value) || value < 0)
+    if (!engine::TryParseInt64(line.Args.at(index), value) || value < 0 ||
+        value > engine::HeadlessDriver::MaxFrames)
     {
-        return "'" + line.Args.at(index) + "' is not a whole number (0 or more)";
+        return "'" + line.Args.at(index) + "' is not a whole number of frames from 0 to " +
+               std::to_string(engine::HeadlessDriver::MaxFrames) + " (a year)";
     }
     return {};
 }

@@ -66,10 +66,11 @@ public:
     const std::string& Error() const { return m_Error; }
     size_t LineCount() const { return m_Lines.size(); }
 
-    // Argument checks shared by command definitions.
+    // Argument checks shared by command definitions. Seconds and frames go from 0 to a year of game
+    // time (engine::HeadlessDriver::MaxSeconds, MaxFrames).
     static std::string ExpectArgCount(const ScriptLine& line, size_t count);
-    static std::string ExpectNonNegativeNumber(const ScriptLine& line, size_t index);
-    static std::string ExpectNonNegativeInteger(const ScriptLine& line, size_t index);
+    static std::string ExpectSeconds(const ScriptLine& line, size_t index);
+    static std::string ExpectFrameCount(const ScriptLine& line, size_t index);
 
 private:
     struct CommandDefinition

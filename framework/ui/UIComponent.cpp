@@ -543,6 +543,17 @@ void UIComponent::OnFormDestroyed(UIForm* form)
     for (auto& [name, forms] : m_Pool)
         forms.erase(std::remove(forms.begin(), forms.end(), form), forms.end());
     m_Closing.erase(std::remove(m_Closing.begin(), m_Closing.end(), form), m_Closing.end());
+    // A success event still on its way must not hand the form out once it is gone.
+    if (auto* events = FrameworkEntry::GetComponent<EventComponent>())
+    {
+        events->ForEachWaiting(OpenUIFormSuccessEventArgs::EventId(),
+                               [form](GameEventArgs& e)
+                               {
+                                   auto& opened = static_cast<OpenUIFormSuccessEventArgs&>(e);
+                                   if (opened.Form == form)
+                                       opened.Form = nullptr;
+                               });
+    }
 }
 
 void UIComponent::OnObjectDestroyed(Anchor* anchor)

@@ -15,6 +15,7 @@ class UIGroup;
 class OpenUIFormSuccessEventArgs : public GameEventArgsOf<OpenUIFormSuccessEventArgs>
 {
 public:
+    // Null when the form was destroyed (its world cleared) before the event went out.
     UIForm* Form = nullptr;
     // Seconds the template took to load.
     float Duration = 0.0f;

@@ -47,10 +47,12 @@ void GameEntry::Start()
     {
         SettingExtension::SetRegDate();
     }
+    s_Started = true;
 }
 
 void GameEntry::Clear()
 {
+    s_Started = false;
     Base = nullptr;
     Config = nullptr;
     DataNode = nullptr;

@@ -76,6 +76,8 @@ public:
 
     // Forgets every service once the framework has shut them down, so nothing reaches a freed one.
     static void Clear();
+    // Whether the launcher object has started and the services above are bound (after the first frame).
+    static bool IsStarted() { return s_Started; }
 
 protected:
     void Awake() override;
@@ -84,6 +86,8 @@ protected:
 private:
     static void InitBuiltinComponents();
     void InitCustomComponents();
+
+    inline static bool s_Started = false;
 };
 
 } // namespace Pavondel2

@@ -427,7 +427,7 @@ void RegisterScriptCommands(framework::ScriptRunner& runner)
         [](const framework::ScriptLine& line)
         {
             std::string problem = framework::ScriptRunner::ExpectArgCount(line, 1);
-            return problem.empty() ? framework::ScriptRunner::ExpectNonNegativeNumber(line, 0) : problem;
+            return problem.empty() ? framework::ScriptRunner::ExpectSeconds(line, 0) : problem;
         },
         [](const framework::ScriptLine& line) -> std::unique_ptr<framework::ScriptCommand>
         {

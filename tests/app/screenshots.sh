@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Screenshots are written headless, with no display; scripted drags and screenshots run in order;
-# bad arguments stop the run with exit code 2 and say what is wrong.
+# Screenshots are written headless, with no display; scripted drags and screenshots run in order and
+# share their coordinates; bad arguments stop the run with exit code 2 and say what is wrong.
 set -euo pipefail
 game="$1"
 work="$(mktemp -d)"
@@ -20,10 +20,9 @@ expect_png() {
   [[ "$(png_size "$1")" == "1080x1920" ]] || fail "$1 is $(png_size "$1"), not 1080x1920"
 }
 
-# No display: the window gives way to a headless run, which says so; --screenshot writes the last frame.
-out="$(env -u DISPLAY -u WAYLAND_DISPLAY "$game" --frames 30 --save-dir "$work/s1" \
+# No display is needed: --screenshot writes the last frame, into a folder it makes.
+out="$(env -u DISPLAY -u WAYLAND_DISPLAY "$game" --headless --frames 30 --save-dir "$work/s1" \
   --screenshot "$work/shots/last.png" 2>&1)" || fail "the run failed: $out"
-grep -q "No display found: running headless." <<<"$out" || fail "the run did not say it runs headless: $out"
 grep -q "Screenshot written to $work/shots/last.png" <<<"$out" || fail "the run did not say where: $out"
 expect_png "$work/shots/last.png"
 
@@ -33,6 +32,14 @@ printf 'frames 10\nscreenshot %s\ndrag 540 600 540 1200\ndrag 100.5 100 900 1800
   || fail "a script with drags and screenshots failed"
 expect_png "$work/a.png"
 expect_png "$work/b.png"
+
+# A drag counts from the top-left corner, as screenshots do: pressed and lifted on the settings form's
+# music-off toggle (the form's frame is 40 px above the screen's middle, the music row 260 px above
+# that, the toggle 260 px right of the middle: 800, 1920 - 1260 from the top-left), it mutes the music.
+printf 'open SettingForm\nwait 0.5\ndrag 800 660 800 660\nwait 0.2\nquit\n' > "$work/drag.txt"
+"$game" --headless --save-dir "$work/s4" --script "$work/drag.txt" --log-level warning || fail "the drag script failed"
+muted="$(sqlite3 "$work/s4/prefs.db" "SELECT value FROM prefs WHERE key = 'Setting.MusicMuted'")"
+[[ "$muted" == "1" ]] || fail "a drag on the music-off toggle did not mute the music (Setting.MusicMuted '$muted')"
 
 expect_exit_2() {
   local pattern="$1" script="$2" out rc=0

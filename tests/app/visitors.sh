@@ -51,7 +51,7 @@ fi
 # The pan brings the wooden arena and the desk into one view.
 cat >"$work/run.txt" <<EOF
 wait 280
-drag 400 700 700 1100
+drag 400 1220 700 820
 wait 20
 $shot
 wait 300

@@ -66,7 +66,15 @@ bool SdlAudio::Load(const std::string& path, std::string& error)
         return true;
     if (!IAudioDevice::Load(path, error))
         return false;
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    if (file == nullptr)
+    {
+        error = "cannot open " + path + ": " + SDL_GetError();
+        return false;
+    }
+    // Closed here: asked to close the file itself, the mixer leaks it when it cannot decode it.
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(file, 0);
+    SDL_RWclose(file);
     if (chunk == nullptr)
     {
         error = "cannot decode " + path + ": " + Mix_GetError();

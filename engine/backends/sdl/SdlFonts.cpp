@@ -82,6 +82,9 @@ FontFace SdlFonts::FindCjkFont()
         face = MatchChinese(":lang=zh-cn");
     if (face.File.empty())
         face = MatchChinese(":lang=zh-tw");
+    // Nothing else in the program uses fontconfig and the answer is copied out: its configuration and
+    // caches go now rather than stay until exit.
+    FcFini();
     return face;
 }
 

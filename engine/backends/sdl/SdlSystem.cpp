@@ -6,6 +6,15 @@
 #include <cstdlib>
 #include <cstring>
 
+#ifdef __SANITIZE_ADDRESS__
+// SDL starts D-Bus with its core and never shuts it down, since other users of the library may still
+// need it; with DISPLAY set, D-Bus keeps the buffer of its X11 autolaunch attempt until exit.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libdbus-1.so\n";
+}
+#endif
+
 namespace engine::sdl
 {
 
@@ -93,19 +102,42 @@ bool SdlSystem::InitImages(std::string& error)
     return true;
 }
 
-bool SdlSystem::HasDisplay()
+bool SdlSystem::HasDisplay(std::string& why)
 {
+    auto drawsNowhere = [](const char* driver) {
+        return driver != nullptr &&
+               (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0);
+    };
     const char* forced = std::getenv("SDL_VIDEODRIVER");
-    if (forced != nullptr && (std::strcmp(forced, "dummy") == 0 || std::strcmp(forced, "offscreen") == 0))
+    if (drawsNowhere(forced))
+    {
+        why = std::string("SDL_VIDEODRIVER=") + forced + " shows no window";
         return false;
+    }
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
     // Without these the X11 and Wayland drivers cannot connect; asking SDL would only fail slower.
-    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr && forced == nullptr)
+    if (x11 == nullptr && wayland == nullptr && forced == nullptr)
+    {
+        why = "there is no display (DISPLAY and WAYLAND_DISPLAY are not set)";
         return false;
+    }
+    // SDL falls back on its offscreen driver when no display answers.
     std::string error;
-    if (!InitVideo(error))
+    const bool started = InitVideo(error);
+    const char* driver = started ? SDL_GetCurrentVideoDriver() : nullptr;
+    if (driver == nullptr || drawsNowhere(driver))
+    {
+        const char* named = x11 != nullptr ? x11 : wayland;
+        why = (named != nullptr ? "the display '" + std::string(named) + "'" : std::string("no display")) +
+              " cannot be reached (" +
+              (started
+                   ? std::string("SDL found only its ") + (driver != nullptr ? driver : "unnamed") + " driver"
+                   : error) +
+              ")";
         return false;
-    const char* driver = SDL_GetCurrentVideoDriver();
-    return driver != nullptr && std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0;
+    }
+    return true;
 }
 
 } // namespace engine::sdl

@@ -16,8 +16,9 @@ public:
     static bool InitAudio(std::string& error);
     static bool InitFonts(std::string& error);
     static bool InitImages(std::string& error);
-    // Whether a window can be opened: a video driver starts and it is not the dummy one.
-    static bool HasDisplay();
+    // Whether a window can be shown: a video driver starts and it is not one that draws nowhere
+    // (dummy, offscreen). False with the reason when not.
+    static bool HasDisplay(std::string& why);
 };
 
 } // namespace engine::sdl

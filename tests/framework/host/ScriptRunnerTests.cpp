@@ -81,9 +81,16 @@ TEST(ScriptRunner, BadLinesAreRefusedWhenLoadedNamingTheLine)
     const std::pair<const char*, const char*> cases[] = {
         {"wait 1\njump 3", "script line 2: unknown command 'jump'"},
         {"wait", "script line 1: 'wait' takes 1 argument, got 0"},
-        {"wait -1", "script line 1: '-1' is not a number of seconds (0 or more)"},
-        {"wait soon", "script line 1: 'soon' is not a number of seconds (0 or more)"},
-        {"\n\nframes 2.5", "script line 3: '2.5' is not a whole number (0 or more)"},
+        {"wait -1", "script line 1: '-1' is not a number of seconds from 0 to 31536000 (a year)"},
+        {"wait soon", "script line 1: 'soon' is not a number of seconds from 0 to 31536000 (a year)"},
+        {"wait nan", "script line 1: 'nan' is not a number of seconds from 0 to 31536000 (a year)"},
+        {"wait 1e308", "script line 1: '1e308' is not a number of seconds from 0 to 31536000 (a year)"},
+        {"wait 31536000.5",
+         "script line 1: '31536000.5' is not a number of seconds from 0 to 31536000 (a year)"},
+        {"\n\nframes 2.5",
+         "script line 3: '2.5' is not a whole number of frames from 0 to 946080000 (a year)"},
+        {"frames 946080001",
+         "script line 1: '946080001' is not a whole number of frames from 0 to 946080000 (a year)"},
         {"frames 1 2", "script line 1: 'frames' takes 1 argument, got 2"},
     };
     for (const auto& [text, message] : cases)
@@ -93,6 +100,14 @@ TEST(ScriptRunner, BadLinesAreRefusedWhenLoadedNamingTheLine)
         EXPECT_FALSE(runner.Load(text, error)) << text;
         EXPECT_EQ(error, message);
     }
+}
+
+TEST(ScriptRunner, TheLongestWaitAndFrameCountLoad)
+{
+    ScriptRunner runner;
+    std::string error;
+    EXPECT_TRUE(runner.Load("wait 31536000\nframes 946080000\nwait 0.0001", error)) << error;
+    EXPECT_EQ(runner.LineCount(), 3u);
 }
 
 TEST(ScriptRunner, AFailingCommandStopsTheScriptWithItsLine)

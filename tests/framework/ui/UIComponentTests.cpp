@@ -121,13 +121,14 @@ protected:
                 std::string(R"({"name": ")") + name +
                     R"(", "components": [{"type": "ProbeForm"}], "children": [{"name": "Panel"}]})");
         }
-        m_Events->Subscribe(framework::OpenUIFormSuccessEventArgs::EventId(), this,
-                            [this](const void*, const framework::GameEventArgs& e)
-                            {
-                                const auto& args =
-                                    static_cast<const framework::OpenUIFormSuccessEventArgs&>(e);
-                                m_Heard.push_back("Opened " + std::to_string(args.Form->SerialId()));
-                            });
+        m_Events->Subscribe(
+            framework::OpenUIFormSuccessEventArgs::EventId(), this,
+            [this](const void*, const framework::GameEventArgs& e)
+            {
+                const auto& args = static_cast<const framework::OpenUIFormSuccessEventArgs&>(e);
+                m_Heard.push_back(args.Form != nullptr ? "Opened " + std::to_string(args.Form->SerialId())
+                                                       : std::string("Opened a form that is gone"));
+            });
         m_Events->Subscribe(
             framework::OpenUIFormFailureEventArgs::EventId(), this,
             [this](const void*, const framework::GameEventArgs& e)
@@ -383,6 +384,10 @@ TEST_F(UIComponentTest, ForgetsFormsTheWorldDestroyed)
     m_World.Clear();
     EXPECT_FALSE(m_UI->HasUIForm(serialId));
     EXPECT_EQ(m_UI->PooledInstanceCount(), 0);
+    // Its success event, still queued, goes out without the form.
+    m_Heard.clear();
+    Step();
+    EXPECT_EQ(m_Heard, (std::vector<std::string>{"Opened a form that is gone"}));
 
     // The group's object is gone too: later opens fail with a message instead of crashing.
     framework_test::LogCapture log;

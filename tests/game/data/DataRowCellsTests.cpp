@@ -131,7 +131,8 @@ TEST(DataRowCellsTest, VectorsAndPlaneScales)
     {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(DataTableExtension::ParseVector3(c.text), c.vector);
-        const DataRowCells cells(std::string("\t1\t") + c.text);
+        const std::string line = std::string("\t1\t") + c.text;
+        const DataRowCells cells(line);
         EXPECT_EQ(cells.Vector(2), c.vector);
         EXPECT_EQ(cells.PlaneScale(2), c.scale);
     }

@@ -365,12 +365,11 @@ TEST_F(GameControllerTest, TheResourceBarOpensAsALoadingStepAndFollowsBothBalanc
     EXPECT_TRUE(shows(bar->TxtCoin, SettingExtension::GetCoinCount(1))) << bar->TxtCoin->text();
     EXPECT_TRUE(shows(bar->TxtJadeCoin, SettingExtension::GetJadeCoin())) << bar->TxtJadeCoin->text();
 
-    // Another club's record: the bar shows that club's coins once refreshed; the jade stays.
+    // Another club's record: the bar shows that club's coins once refreshed; the jade stays. The
+    // record is changed in place, as the running business mode keeps the one it entered with.
     const std::string jadeText = bar->TxtJadeCoin->text();
     SettingExtension::SetCoinCount(2, 777);
-    auto club = std::make_unique<ClubInfo>();
-    club->Id = 2;
-    Controller().SetClubInfo(std::move(club));
+    Controller().GetClubInfo()->Id = 2;
     Controller().UpdateCoin();
     EXPECT_EQ(bar->TxtCoin->text(), Utilities::FormatFloatValue(777.0));
     EXPECT_EQ(bar->TxtJadeCoin->text(), jadeText);

@@ -180,13 +180,13 @@ protected:
     // Shuts every service and singleton down so the next test starts from nothing.
     void TearDown() override
     {
-        framework::FrameworkEntry::Shutdown();
-        framework::ReferencePool::ClearAll();
-        GameController::DestroyInstance();
+        // The scene goes first, while the services it unsubscribes from are still there, as in the game.
         m_World.Clear();
-        engine::World::SetCurrent(nullptr);
+        framework::FrameworkEntry::Shutdown();
         GameEntry::Clear();
-        GameEntry::Setting = nullptr;
+        GameController::DestroyInstance();
+        framework::ReferencePool::ClearAll();
+        engine::World::SetCurrent(nullptr);
         engine::SpriteVariants::SetSuffix({});
         m_Setting.reset();
         engine::Time::Reset();
