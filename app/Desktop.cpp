@@ -34,9 +34,13 @@ struct Desktop::Parts
                 assetRoot / "Assets" / "Game" / "Localization" / "Fonts");
             std::string error;
             if (!Fonts.Open(preferred, error))
+            {
                 engine::Log::Write(engine::LogLevel::Warning, "Texts are not drawn: " + error);
+            }
             else
+            {
                 engine::Log::Write(engine::LogLevel::Debug, "Texts are drawn with " + Fonts.Face().File);
+            }
         }
         return Fonts;
     }
@@ -56,7 +60,9 @@ Desktop::~Desktop()
 {
 #ifdef PAVONDEL_HAVE_SDL
     if (m_Parts->MetricsInstalled)
+    {
         engine::IFontMetrics::Install(nullptr);
+    }
 #endif
 }
 
@@ -74,10 +80,14 @@ bool Desktop::OpenWindow(engine::Application& application, std::string& error)
 #ifdef PAVONDEL_HAVE_SDL
     using namespace engine::sdl;
     if (!SdlSystem::HasDisplay(error))
+    {
         return false;
+    }
     m_Parts->Window = SdlWindow::Create("Pavondel", SdlWindow::DefaultWidth, SdlWindow::DefaultHeight, error);
     if (m_Parts->Window == nullptr)
+    {
         return false;
+    }
     SdlFonts& fonts = m_Parts->OpenFonts(m_AssetRoot);
     application.SetRenderer(std::make_unique<SdlRenderer>(*m_Parts->Window, fonts, m_AssetRoot / "Assets"));
     // Texts measured by the game then match what the window draws. Headless runs keep the

@@ -93,9 +93,11 @@ std::string ExpectCoordinate(const framework::ScriptLine& line, size_t index)
     double value = 0.0;
     if (index >= line.Args.size() || !engine::TryParseDouble(line.Args[index], value) ||
         !std::isfinite(value) || value < 0.0 || value > limit)
+    {
         return "'" + line.Command +
                "' takes X1 Y1 X2 Y2 in pixels of the 1080 x 1920 screen from its top-left " +
                "corner, not '" + (index < line.Args.size() ? line.Args[index] : std::string()) + "'";
+    }
     return {};
 }
 
@@ -121,7 +123,9 @@ void RegisterDesktopCommands(framework::ScriptRunner& runner, Desktop& desktop,
         {
             std::string problem = framework::ScriptRunner::ExpectArgCount(line, 4);
             for (size_t i = 0; problem.empty() && i < 4; ++i)
+            {
                 problem = ExpectCoordinate(line, i);
+            }
             return problem;
         },
         [](const framework::ScriptLine& line)

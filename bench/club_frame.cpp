@@ -65,16 +65,24 @@ int HighestLevel(const char* table, int kindCell, int kind, int attributeCell, i
     for (std::string line; std::getline(lines, line);)
     {
         if (line.empty() || line[0] == '#')
+        {
             continue;
+        }
         std::vector<std::string> cells;
         std::istringstream row(line);
         for (std::string cell; std::getline(row, cell, '\t');)
+        {
             cells.push_back(cell);
+        }
         const int needed = std::max({kindCell, attributeCell, levelCell});
         if (static_cast<int>(cells.size()) <= needed || std::stoi(cells[attributeCell]) != 1)
+        {
             continue;
+        }
         if (kindCell >= 0 && std::stoi(cells[kindCell]) != kind)
+        {
             continue;
+        }
         most = std::max(most, std::stoi(cells[levelCell]));
     }
     return most;
@@ -94,7 +102,9 @@ void SeedBusyClub(const std::filesystem::path& folder)
     }
     club.Receptions.clear();
     for (int desk = 0; desk < DeskCount; ++desk)
+    {
         club.Receptions.push_back(ReceptionInfo::Create(desk));
+    }
     // Recruiting at its fastest (Recuit: level, attribute).
     club.Recruit.Update(1, HighestLevel("Recuit", -1, 0, 3, 2));
     engine::PreferenceStore store(folder);
@@ -124,12 +134,18 @@ void BM_ClubFrameAtTheVisitorCap(benchmark::State& state)
     engine::Random::InitState(5u);
     auto app = clubtest::LaunchGame(folder, PAVONDEL_SOURCE_DIR);
     for (int i = 0; i < WarmUpFrames; ++i)
+    {
         app->Step(Frame);
+    }
     if (dynamic_cast<BusinessMode*>(GameController::Instance().GameMode()) == nullptr)
+    {
         state.SkipWithError("the club did not come up");
+    }
 
     for (auto _ : state)
+    {
         app->Step(Frame);
+    }
     state.counters["visitors"] = VisitorCount();
 
     clubtest::StopGame(app);

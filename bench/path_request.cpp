@@ -59,7 +59,9 @@ std::vector<std::pair<Vector3, Vector3>> RandomTrips(const engine::GridGraph& gr
                             random.Range(-ClubHeight * 0.5f, ClubHeight * 0.5f), 0.0f};
             const auto node = grid.GetNode(p);
             if (node && grid.IsWalkable(*node))
+            {
                 return p;
+            }
         }
     };
     std::vector<std::pair<Vector3, Vector3>> trips;
@@ -111,7 +113,9 @@ void FrameOfSeekerRequests(benchmark::State& state)
     service->Scan();
     std::vector<engine::Seeker*> seekers;
     for (int i = 0; i < walkers; ++i)
+    {
         seekers.push_back(world.CreateObject("Walker")->AddComponent<engine::Seeker>());
+    }
     const auto trips = RandomTrips(service->graph(), 256);
     size_t next = 0;
     int64_t answered = 0;

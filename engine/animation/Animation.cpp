@@ -45,10 +45,14 @@ void AnimationState::SetWeight(float weight)
 void AnimationState::SetEnabled(bool enabled)
 {
     if (enabled && !m_Enabled)
+    {
         m_EventsFromStart = true;
+    }
     m_Enabled = enabled;
     if (!enabled)
+    {
         m_Fading = false;
+    }
 }
 
 void AnimationState::Start()
@@ -112,7 +116,9 @@ void Animation::AddClip(std::shared_ptr<const AnimationClip> clip, std::string n
 const AnimationClip* Animation::clip() const
 {
     if (m_DefaultClip.empty())
+    {
         return m_States.empty() ? nullptr : &m_States.front()->clip();
+    }
     AnimationState* state = GetState(m_DefaultClip);
     return state != nullptr ? &state->clip() : nullptr;
 }
@@ -122,7 +128,9 @@ AnimationState* Animation::GetState(std::string_view name) const
     for (const auto& state : m_States)
     {
         if (state->name() == name)
+        {
             return state.get();
+        }
     }
     return nullptr;
 }
@@ -148,7 +156,9 @@ bool Animation::Play(std::string_view name)
     for (auto& state : m_States)
     {
         if (state.get() != target)
+        {
             state->Halt();
+        }
     }
     target->Start();
     return true;
@@ -157,14 +167,18 @@ bool Animation::Play(std::string_view name)
 bool Animation::Play()
 {
     if (m_States.empty())
+    {
         return false;
+    }
     return Play(m_DefaultClip.empty() ? m_States.front()->name() : std::string_view(m_DefaultClip));
 }
 
 bool Animation::CrossFade(std::string_view name, float fadeLength)
 {
     if (!(fadeLength > 0.0f))
+    {
         return Play(name);
+    }
     AnimationState* target = GetState(name);
     if (target == nullptr)
     {
@@ -174,7 +188,9 @@ bool Animation::CrossFade(std::string_view name, float fadeLength)
     for (auto& state : m_States)
     {
         if (state.get() != target && state->enabled())
+        {
             state->FadeTo(0.0f, fadeLength);
+        }
     }
     if (!target->enabled())
     {
@@ -188,7 +204,9 @@ bool Animation::CrossFade(std::string_view name, float fadeLength)
 void Animation::Stop()
 {
     for (auto& state : m_States)
+    {
         state->Halt();
+    }
     m_Pose.Restore();
 }
 
@@ -206,7 +224,9 @@ bool Animation::isPlaying() const
 void Animation::OnEnable()
 {
     if (m_PlayAutomatically && clip() != nullptr)
+    {
         Play();
+    }
 }
 
 void Animation::Update()
@@ -217,7 +237,9 @@ void Animation::Update()
 void Animation::Advance(float seconds)
 {
     if (!std::isfinite(seconds) || seconds < 0.0f || GetSceneObject() == nullptr)
+    {
         return;
+    }
     m_EventBuffer.clear();
     m_Samples.clear();
     std::vector<AnimationState*> finished;
@@ -225,7 +247,9 @@ void Animation::Advance(float seconds)
     {
         AnimationState& state = *owned;
         if (!state.m_Enabled)
+        {
             continue;
+        }
         if (state.m_Fading)
         {
             state.m_FadeElapsed += seconds;
@@ -247,8 +271,10 @@ void Animation::Advance(float seconds)
         const float previous = state.m_Time;
         state.m_Time += seconds * state.m_Speed;
         if (!fadingOut)
+        {
             state.clip().CollectEvents(previous, state.m_Time, state.m_EventsFromStart, state.m_WrapMode,
                                        m_EventBuffer);
+        }
         state.m_EventsFromStart = false;
         const float length = state.length();
         if (state.m_WrapMode == WrapMode::Once && (state.m_Time >= length || state.m_Time < 0.0f))
@@ -263,7 +289,9 @@ void Animation::Advance(float seconds)
     // Also with nothing playing: what the clips that stopped had set goes back to rest.
     m_Pose.Apply(*GetSceneObject(), m_Samples);
     for (AnimationState* state : finished)
+    {
         state->Halt();
+    }
     if (!m_EventBuffer.empty())
     {
         // Receivers may play other clips or add some; work on a copy.
@@ -282,18 +310,26 @@ void Animation::Deserialize(const JsonValue& fields, TemplateReferences& refs)
     if (!assetName.empty())
     {
         for (const auto& c : AnimationAssets::Get(assetName)->Clips())
+        {
             AddClip(c);
+        }
     }
     if (const auto clips = fields.find("clips"); clips != fields.end() && !clips->is_null())
     {
         if (!clips->is_array())
+        {
             throw JsonException("Animation 'clips' must be a list.");
+        }
         for (const JsonValue& c : *clips)
+        {
             AddClip(std::make_shared<const AnimationClip>(AnimationClip::FromJson(c)));
+        }
     }
     ReadMember(fields, "clip", m_DefaultClip);
     if (!m_DefaultClip.empty() && GetState(m_DefaultClip) == nullptr)
+    {
         throw JsonException("Animation's default clip '" + m_DefaultClip + "' is not one of its clips.");
+    }
     ReadMember(fields, "playAutomatically", m_PlayAutomatically);
 }
 

@@ -13,7 +13,9 @@ namespace
 template <class T> void SwapSprite(T& target, const std::string& atlas, const std::string& sprite)
 {
     if (target.spriteName() != sprite || (!atlas.empty() && target.atlasName() != atlas))
+    {
         target.SetSprite(atlas.empty() ? target.atlasName() : atlas, sprite);
+    }
 }
 
 template <class T> void SetAlpha(T& target, float alpha)

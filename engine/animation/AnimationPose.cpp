@@ -50,9 +50,13 @@ bool ReadNumeric(Transform& target, AnimatedProperty p, float& out)
         out = Axis(scale, p);
     }
     else if (p == AnimatedProperty::RotationZ)
+    {
         out = target.localEulerAngles().z;
+    }
     else
+    {
         return detail::ReadAnimatedAlpha(*target.GetSceneObject(), out);
+    }
     return true;
 }
 
@@ -77,7 +81,9 @@ void WriteNumeric(Transform& target, AnimatedProperty p, float value)
         target.SetLocalEulerAngles(angles);
     }
     else
+    {
         detail::ApplyAnimatedAlpha(*target.GetSceneObject(), value);
+    }
 }
 } // namespace
 
@@ -86,7 +92,9 @@ size_t AnimationPose::ChannelFor(const AnimationCurveBinding& curve)
     for (size_t i = 0; i < m_Channels.size(); ++i)
     {
         if (m_Channels[i].Property == curve.Property && m_Channels[i].Path == curve.Path)
+        {
             return i;
+        }
     }
     Channel& channel = m_Channels.emplace_back();
     channel.Path = curve.Path;
@@ -100,13 +108,17 @@ const AnimationPose::ClipBinding& AnimationPose::Bind(const AnimationClip& clip)
     for (const ClipBinding& binding : m_Clips)
     {
         if (binding.Clip == &clip)
+        {
             return binding;
+        }
     }
     ClipBinding binding;
     binding.Clip = &clip;
     binding.Channels.reserve(clip.Curves().size());
     for (const AnimationCurveBinding& curve : clip.Curves())
+    {
         binding.Channels.push_back(ChannelFor(curve));
+    }
     return m_Clips.emplace_back(std::move(binding));
 }
 
@@ -132,20 +144,28 @@ void AnimationPose::FindTargets()
 {
     const uint64_t version = m_Root->GetWorld()->HierarchyVersion();
     if (version == m_HierarchyVersion)
+    {
         return;
+    }
     m_HierarchyVersion = version;
     for (Channel& channel : m_Channels)
+    {
         FindTarget(channel);
+    }
 }
 
 bool AnimationPose::CaptureRest(Channel& channel)
 {
     bool read = false;
     if (channel.Property == AnimatedProperty::Sprite)
+    {
         read = detail::ReadAnimatedSprite(*channel.Target->GetSceneObject(), channel.RestAtlas,
                                           channel.RestSprite);
+    }
     else
+    {
         read = ReadNumeric(*channel.Target, channel.Property, channel.Rest);
+    }
     if (read)
     {
         channel.Driven = true;
@@ -157,9 +177,13 @@ bool AnimationPose::CaptureRest(Channel& channel)
 void AnimationPose::WriteRest(Channel& channel)
 {
     if (channel.Property == AnimatedProperty::Sprite)
+    {
         detail::ApplyAnimatedSprite(*channel.Target->GetSceneObject(), channel.RestAtlas, channel.RestSprite);
+    }
     else
+    {
         WriteNumeric(*channel.Target, channel.Property, channel.Rest);
+    }
     channel.Driven = false;
     --m_DrivenCount;
 }
@@ -178,10 +202,14 @@ void AnimationPose::Apply(SceneObject& root, const std::vector<PoseSample>& samp
         m_DrivenCount = 0;
         m_HierarchyVersion = root.GetWorld()->HierarchyVersion();
         for (Channel& channel : m_Channels)
+        {
             FindTarget(channel);
+        }
     }
     if (samples.empty() && m_DrivenCount == 0)
+    {
         return;
+    }
     FindTargets();
 
     for (Channel& channel : m_Channels)
@@ -195,7 +223,9 @@ void AnimationPose::Apply(SceneObject& root, const std::vector<PoseSample>& samp
     for (const PoseSample& sample : samples)
     {
         if (sample.Clip == nullptr || sample.Weight <= 0.0f)
+        {
             continue;
+        }
         const ClipBinding& binding = Bind(*sample.Clip);
         const std::vector<AnimationCurveBinding>& curves = sample.Clip->Curves();
         for (size_t i = 0; i < curves.size(); ++i)
@@ -223,17 +253,23 @@ void AnimationPose::Apply(SceneObject& root, const std::vector<PoseSample>& samp
     for (Channel& channel : m_Channels)
     {
         if (channel.Target == nullptr)
+        {
             continue;
+        }
         const bool keyed =
             channel.Property == AnimatedProperty::Sprite ? channel.Sprite != nullptr : channel.Weight > 0.0f;
         if (!keyed)
         {
             if (channel.Driven)
+            {
                 WriteRest(channel);
+            }
             continue;
         }
         if (!channel.Driven && !CaptureRest(channel))
+        {
             continue;
+        }
         if (channel.Property == AnimatedProperty::Sprite)
         {
             detail::ApplyAnimatedSprite(*channel.Target->GetSceneObject(), channel.SpriteCurve->Atlas,
@@ -249,12 +285,16 @@ void AnimationPose::Apply(SceneObject& root, const std::vector<PoseSample>& samp
 void AnimationPose::Restore()
 {
     if (m_Root == nullptr || m_DrivenCount == 0)
+    {
         return;
+    }
     FindTargets();
     for (Channel& channel : m_Channels)
     {
         if (channel.Driven && channel.Target != nullptr)
+        {
             WriteRest(channel);
+        }
     }
 }
 
@@ -271,19 +311,25 @@ void AnimationPose::ForgetAll()
 void AnimationEventDispatcher::Dispatch(SceneObject& object, const std::vector<AnimationEvent>& events)
 {
     if (events.empty())
+    {
         return;
+    }
     // Receivers may destroy the object or change its components; keep what they see valid.
     World::DispatchScope scope(object.GetWorld());
     for (const AnimationEvent& event : events)
     {
         if (object.IsDestroyed())
+        {
             return;
+        }
         bool handled = false;
         for (IAnimationEventReceiver* receiver : object.GetComponents<IAnimationEventReceiver>())
         {
             auto* component = dynamic_cast<Component*>(receiver);
             if (component != nullptr && component->IsDestroyed())
+            {
                 continue;
+            }
             handled = receiver->OnAnimationEvent(event) || handled;
         }
         if (!handled && m_Unhandled.insert(event.FunctionName).second)

@@ -27,15 +27,23 @@ void Animator::ResetToDefault()
     m_Current = Playing{};
     m_Next = Playing{};
     if (!m_Controller)
+    {
         return;
+    }
     for (const AnimatorParameter& p : m_Controller->Parameters)
+    {
         m_Values.push_back(p.DefaultValue);
+    }
     const AnimatorStateDefinition* first =
         m_Controller->DefaultState.empty() ? nullptr : m_Controller->FindState(m_Controller->DefaultState);
     if (first == nullptr && !m_Controller->States.empty())
+    {
         first = &m_Controller->States.front();
+    }
     if (first != nullptr)
+    {
         Enter(m_Current, first);
+    }
 }
 
 void Animator::Enter(Playing& slot, const AnimatorStateDefinition* state)
@@ -49,11 +57,15 @@ void Animator::Enter(Playing& slot, const AnimatorStateDefinition* state)
 int32_t Animator::ParameterIndex(std::string_view name) const
 {
     if (!m_Controller)
+    {
         return -1;
+    }
     for (size_t i = 0; i < m_Controller->Parameters.size(); ++i)
     {
         if (m_Controller->Parameters[i].Name == name)
+        {
             return static_cast<int32_t>(i);
+        }
     }
     return -1;
 }
@@ -74,7 +86,9 @@ void Animator::SetBool(std::string_view name, bool value)
 {
     const int32_t index = KnownParameterIndex(name);
     if (index >= 0)
+    {
         m_Values[static_cast<size_t>(index)] = value;
+    }
 }
 
 bool Animator::GetBool(std::string_view name) const
@@ -103,16 +117,22 @@ AnimatorStateInfo Animator::Info(const Playing& slot) const
 {
     AnimatorStateInfo info;
     if (slot.State == nullptr)
+    {
         return info;
+    }
     info.name = slot.State->Name;
     info.length = slot.Clip ? slot.Clip->length() : 0.0f;
     info.speed = slot.State->Speed * m_Speed;
     info.loop =
         slot.Clip && (slot.Clip->wrapMode() == WrapMode::Loop || slot.Clip->wrapMode() == WrapMode::PingPong);
     if (info.length > 0.0f)
+    {
         info.normalizedTime = slot.Time / info.length;
+    }
     else
+    {
         info.normalizedTime = slot.Time > 0.0f ? 1.0f : 0.0f;
+    }
     return info;
 }
 
@@ -137,7 +157,9 @@ bool Animator::ConditionsHold(const AnimatorTransition& transition) const
     {
         const int32_t index = ParameterIndex(condition.Parameter);
         if (index < 0 || m_Values[static_cast<size_t>(index)] != condition.Value)
+        {
             return false;
+        }
     }
     return true;
 }
@@ -145,11 +167,15 @@ bool Animator::ConditionsHold(const AnimatorTransition& transition) const
 void Animator::Step(Playing& slot, float seconds, std::vector<AnimationEvent>& events) const
 {
     if (slot.State == nullptr)
+    {
         return;
+    }
     const float previous = slot.Time;
     slot.Time += seconds * slot.State->Speed;
     if (slot.Clip)
+    {
         slot.Clip->CollectEvents(previous, slot.Time, slot.EventsFromStart, slot.Clip->wrapMode(), events);
+    }
     slot.EventsFromStart = false;
 }
 
@@ -176,7 +202,9 @@ void Animator::Advance(float seconds)
 {
     if (!std::isfinite(seconds) || seconds < 0.0f || !m_Controller || m_Current.State == nullptr ||
         GetSceneObject() == nullptr)
+    {
         return;
+    }
     const float scaled = seconds * m_Speed;
     m_EventBuffer.clear();
     if (m_InTransition)
@@ -200,12 +228,18 @@ void Animator::Advance(float seconds)
         for (const AnimatorTransition& transition : m_Controller->Transitions)
         {
             if (transition.From != m_Current.State->Name || !ConditionsHold(transition))
+            {
                 continue;
+            }
             if (transition.ExitTime && normalized < *transition.ExitTime)
+            {
                 continue;
+            }
             const AnimatorStateDefinition* to = m_Controller->FindState(transition.To);
             if (to == nullptr)
+            {
                 continue;
+            }
             if (transition.Duration > 0.0f)
             {
                 Enter(m_Next, to);
@@ -259,16 +293,22 @@ void Animator::Deserialize(const JsonValue& fields, TemplateReferences& refs)
     {
         controller = AnimationAssets::Get(assetName)->Controller();
         if (!controller)
+        {
             throw JsonException("Animator asset '" + assetName + "' has no 'animator' section.");
+        }
     }
     else if (const auto inline_ = fields.find("controller"); inline_ != fields.end() && !inline_->is_null())
     {
         controller = AnimationAsset::FromJson(*inline_, refs.TemplateName()).Controller();
         if (!controller)
+        {
             throw JsonException("Animator 'controller' has no 'animator' section.");
+        }
     }
     if (controller)
+    {
         SetController(std::move(controller));
+    }
 }
 
 } // namespace engine

@@ -33,10 +33,14 @@ Application::Application(std::unique_ptr<IRenderer> renderer, std::unique_ptr<IA
 Application::~Application()
 {
     if (!m_ShutDown)
+    {
         Shutdown();
+    }
     m_World.reset();
     if (s_Current == this)
+    {
         s_Current = nullptr;
+    }
 }
 
 Application* Application::Current()
@@ -62,7 +66,9 @@ void Application::SetInputSource(std::unique_ptr<IInputSource> input)
 void Application::Step(float unscaledDelta)
 {
     if (m_ShutDown)
+    {
         return;
+    }
     const float delta = (unscaledDelta > 0.0f && std::isfinite(unscaledDelta)) ? unscaledDelta : 0.0f;
     Time::BeginFrame(delta);
     Clock::Current()->Advance(delta);
@@ -85,7 +91,9 @@ void Application::Step(float unscaledDelta)
 void Application::SetFocus(bool hasFocus)
 {
     if (m_HasFocus == hasFocus || m_ShutDown)
+    {
         return;
+    }
     m_HasFocus = hasFocus;
     m_World->BroadcastApplicationFocus(hasFocus);
 }
@@ -93,7 +101,9 @@ void Application::SetFocus(bool hasFocus)
 void Application::SetPaused(bool paused)
 {
     if (m_Paused == paused || m_ShutDown)
+    {
         return;
+    }
     m_Paused = paused;
     m_World->BroadcastApplicationPause(paused);
 }
@@ -101,7 +111,9 @@ void Application::SetPaused(bool paused)
 void Application::Shutdown()
 {
     if (m_ShutDown)
+    {
         return;
+    }
     m_ShutDown = true;
     m_World->BroadcastApplicationQuit();
     m_World->Clear();

@@ -12,17 +12,25 @@ int64_t HeadlessDriver::Run()
     for (;;)
     {
         if (m_FrameLimit > 0 && frames >= m_FrameLimit)
+        {
             break;
+        }
         // The same tolerance as timed waits: 30 frames of 1/30 s are one second.
         if (m_TimeLimit > 0.0 && m_Elapsed + 1e-6 >= m_TimeLimit)
+        {
             break;
+        }
         if (m_Application.IsQuitRequested() || m_Application.IsShutDown())
+        {
             break;
+        }
         if (m_Callback)
         {
             m_Callback(m_Application);
             if (m_Application.IsQuitRequested())
+            {
                 break;
+            }
         }
         m_Application.Step(FrameSeconds);
         m_Elapsed += FrameSeconds;

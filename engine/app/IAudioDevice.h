@@ -85,10 +85,14 @@ public:
     {
         std::string error;
         if (!Load(path, error))
+        {
             return InvalidAudioHandle;
+        }
         const AudioHandle handle = ++m_LastHandle;
         if (params.Loop)
+        {
             m_Loops.insert(handle);
+        }
         return handle;
     }
     void Stop(AudioHandle handle, float fadeOutSeconds = 0.0f) override

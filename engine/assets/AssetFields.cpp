@@ -113,12 +113,16 @@ void CheckKnownFields(const JsonValue& object, std::span<const std::string_view>
                       const std::string& what)
 {
     if (!object.is_object())
+    {
         throw JsonException(what + " must be an object.");
+    }
     for (const auto& [key, value] : object.items())
     {
         (void)value;
         if (std::find(known.begin(), known.end(), key) == known.end())
+        {
             throw JsonException(what + " has no field '" + key + "'.");
+        }
     }
 }
 

@@ -170,13 +170,19 @@ void CollectAtlasNames(const TemplateNode& node, std::vector<std::string>& names
     {
         const auto atlas = component.Fields.find("atlas");
         if (atlas == component.Fields.end() || !atlas->is_string())
+        {
             continue;
+        }
         const std::string name = atlas->get<std::string>();
         if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end())
+        {
             names.push_back(name);
+        }
     }
     for (const TemplateNode& child : node.Children)
+    {
         CollectAtlasNames(child, names);
+    }
 }
 } // namespace
 

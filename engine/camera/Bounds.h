@@ -29,7 +29,9 @@ struct Bounds
     static constexpr Bounds Enclosing(std::span<const Vector3> points)
     {
         if (points.empty())
+        {
             return {};
+        }
         Vector3 low = points.front();
         Vector3 high = points.front();
         for (const Vector3& p : points)
@@ -74,7 +76,9 @@ inline bool TestPlanesAABB(const FrustumPlanes& planes, const Bounds& bounds)
                              bounds.center.y + (plane.normal.y >= 0.0f ? e.y : -e.y),
                              bounds.center.z + (plane.normal.z >= 0.0f ? e.z : -e.z)};
         if (plane.GetDistanceToPoint(corner) < 0.0f)
+        {
             return false;
+        }
     }
     return true;
 }

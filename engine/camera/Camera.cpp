@@ -88,9 +88,13 @@ Vector3 Camera::KeepViewInside(const Vector3& center, Vector2 viewSize, const Bo
     auto axis = [](float p, float halfView, float low, float high)
     {
         if (low >= p - halfView)
+        {
             return low + halfView;
+        }
         if (high <= p + halfView)
+        {
             return high - halfView;
+        }
         return p;
     };
     const Vector3 low = boundary.min();

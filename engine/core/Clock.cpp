@@ -15,7 +15,9 @@ DateTime SystemClock::Now() const
     const int year = localtime_r(&seconds, &local) != nullptr ? local.tm_year + 1900 : 0;
     const int second = local.tm_sec > 59 ? 59 : local.tm_sec; // a leap second reads as :59
     if (!DateTime::IsValid(year, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, second))
+    {
         return DateTime::MinValue();
+    }
     const auto micros =
         std::chrono::duration_cast<std::chrono::microseconds>(now.time_since_epoch()).count() % 1'000'000;
     const DateTime whole =
@@ -31,7 +33,9 @@ DateTime ManualClock::Now() const
 void ManualClock::Advance(double seconds)
 {
     if (!std::isnan(seconds))
+    {
         m_Advanced += seconds;
+    }
 }
 
 namespace
@@ -51,9 +55,13 @@ DateTime Clock::Now()
 void Clock::Set(std::shared_ptr<IClock> clock)
 {
     if (clock)
+    {
         CurrentClock() = std::move(clock);
+    }
     else
+    {
         ResetToSystem();
+    }
 }
 
 const std::shared_ptr<IClock>& Clock::Current()

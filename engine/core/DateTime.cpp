@@ -46,11 +46,17 @@ Civil CivilFromTicks(int64_t ticks)
 int64_t ClampTicks(double ticks)
 {
     if (std::isnan(ticks))
+    {
         return 0;
+    }
     if (ticks >= static_cast<double>(std::numeric_limits<int64_t>::max()))
+    {
         return std::numeric_limits<int64_t>::max();
+    }
     if (ticks <= static_cast<double>(std::numeric_limits<int64_t>::min()))
+    {
         return std::numeric_limits<int64_t>::min();
+    }
     return static_cast<int64_t>(std::llround(ticks));
 }
 
@@ -58,7 +64,9 @@ int64_t AddClamped(int64_t base, int64_t delta)
 {
     int64_t sum = 0;
     if (__builtin_add_overflow(base, delta, &sum))
+    {
         return delta > 0 ? DateTime::MaxTicks : 0;
+    }
     return sum;
 }
 
@@ -71,9 +79,13 @@ void AppendNumber(std::string& out, int64_t value, int width)
 {
     std::string digits = std::to_string(value < 0 ? -value : value);
     if (value < 0)
+    {
         out += '-';
+    }
     for (int i = static_cast<int>(digits.size()); i < width; ++i)
+    {
         out += '0';
+    }
     out += digits;
 }
 
@@ -89,7 +101,9 @@ bool ReadNumber(std::string_view text, size_t& pos, int maxDigits, int minDigits
         ++count;
     }
     if (count < minDigits)
+    {
         return false;
+    }
     value = v;
     return true;
 }
@@ -114,7 +128,9 @@ int32_t DateTime::DaysInMonth(int32_t year, int32_t month)
 {
     static constexpr int32_t s_Days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (month < 1 || month > 12)
+    {
         return 0;
+    }
     return month == 2 && IsLeapYear(year) ? 29 : s_Days[month - 1];
 }
 
@@ -209,37 +225,57 @@ std::string DateTime::ToString(std::string_view pattern) const
         if (ch == '\\')
         {
             if (i + 1 < pattern.size())
+            {
                 out += pattern[i + 1];
+            }
             i += 2;
             continue;
         }
         size_t run = 1;
         while (i + run < pattern.size() && pattern[i + run] == ch)
+        {
             ++run;
+        }
         const int n = static_cast<int>(run);
         switch (ch)
         {
         case 'y':
             if (n <= 2)
+            {
                 AppendNumber(out, c.year % 100, n);
+            }
             else
+            {
                 AppendNumber(out, c.year, n);
+            }
             break;
         case 'M':
             if (n <= 2)
+            {
                 AppendNumber(out, c.month, n);
+            }
             else if (n == 3)
+            {
                 out.append(s_MonthNames[c.month - 1], 3);
+            }
             else
+            {
                 out += s_MonthNames[c.month - 1];
+            }
             break;
         case 'd':
             if (n <= 2)
+            {
                 AppendNumber(out, c.day, n);
+            }
             else if (n == 3)
+            {
                 out.append(s_DayNames[static_cast<int>(DayOfWeek())], 3);
+            }
             else
+            {
                 out += s_DayNames[static_cast<int>(DayOfWeek())];
+            }
             break;
         case 'H':
             AppendNumber(out, Hour(), n > 2 ? 2 : n);
@@ -261,7 +297,9 @@ std::string DateTime::ToString(std::string_view pattern) const
             const int digits = n > 7 ? 7 : n;
             int64_t fraction = m_Ticks % TimeSpan::TicksPerSecond;
             for (int k = digits; k < 7; ++k)
+            {
                 fraction /= 10;
+            }
             AppendNumber(out, fraction, digits);
             break;
         }
@@ -283,9 +321,13 @@ bool DateTime::TryParse(std::string_view text, DateTime& result)
     size_t begin = 0;
     size_t end = text.size();
     while (begin < end && IsSpace(text[begin]))
+    {
         ++begin;
+    }
     while (end > begin && IsSpace(text[end - 1]))
+    {
         --end;
+    }
     const std::string_view s = text.substr(begin, end - begin);
 
     size_t pos = 0;
@@ -293,16 +335,24 @@ bool DateTime::TryParse(std::string_view text, DateTime& result)
     int32_t month = 0;
     int32_t day = 0;
     if (!ReadNumber(s, pos, 4, 4, year) || pos >= s.size())
+    {
         return false;
+    }
     const char separator = s[pos];
     if (separator != '-' && separator != '/')
+    {
         return false;
+    }
     ++pos;
     if (!ReadNumber(s, pos, 2, 1, month) || pos >= s.size() || s[pos] != separator)
+    {
         return false;
+    }
     ++pos;
     if (!ReadNumber(s, pos, 2, 1, day))
+    {
         return false;
+    }
 
     int32_t hour = 0;
     int32_t minute = 0;
@@ -311,19 +361,29 @@ bool DateTime::TryParse(std::string_view text, DateTime& result)
     if (pos < s.size())
     {
         if (s[pos] != ' ' && s[pos] != 'T')
+        {
             return false;
+        }
         while (pos < s.size() && (s[pos] == ' ' || s[pos] == 'T'))
+        {
             ++pos;
+        }
         if (!ReadNumber(s, pos, 2, 1, hour) || pos >= s.size() || s[pos] != ':')
+        {
             return false;
+        }
         ++pos;
         if (!ReadNumber(s, pos, 2, 1, minute))
+        {
             return false;
+        }
         if (pos < s.size() && s[pos] == ':')
         {
             ++pos;
             if (!ReadNumber(s, pos, 2, 1, second))
+            {
                 return false;
+            }
             if (pos < s.size() && s[pos] == '.')
             {
                 ++pos;
@@ -337,14 +397,20 @@ bool DateTime::TryParse(std::string_view text, DateTime& result)
                     ++count;
                 }
                 if (count == 0)
+                {
                     return false;
+                }
             }
         }
         if (pos != s.size())
+        {
             return false;
+        }
     }
     if (!IsValid(year, month, day, hour, minute, second))
+    {
         return false;
+    }
     result = DateTime{FromParts(year, month, day, hour, minute, second).Ticks() + fractionTicks};
     return true;
 }

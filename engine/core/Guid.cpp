@@ -26,7 +26,9 @@ std::string NewGuidText()
     for (int i = 0; i < 16; ++i)
     {
         if (i == 4 || i == 6 || i == 8 || i == 10)
+        {
             text += '-';
+        }
         text += s_Hex[bytes[i] >> 4];
         text += s_Hex[bytes[i] & 0x0F];
     }

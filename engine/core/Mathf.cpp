@@ -12,11 +12,17 @@ namespace
 int32_t SaturateToInt(double value)
 {
     if (std::isnan(value))
+    {
         return 0;
+    }
     if (value >= static_cast<double>(std::numeric_limits<int32_t>::max()))
+    {
         return std::numeric_limits<int32_t>::max();
+    }
     if (value <= static_cast<double>(std::numeric_limits<int32_t>::min()))
+    {
         return std::numeric_limits<int32_t>::min();
+    }
     return static_cast<int32_t>(value);
 }
 } // namespace
@@ -25,13 +31,19 @@ double Mathf::RoundToEven(double value)
 {
     // Done by hand so the result never depends on the floating-point rounding mode.
     if (!std::isfinite(value))
+    {
         return value;
+    }
     const double floor = std::floor(value);
     const double diff = value - floor;
     if (diff < 0.5)
+    {
         return floor;
+    }
     if (diff > 0.5)
+    {
         return floor + 1.0;
+    }
     return std::fmod(floor, 2.0) == 0.0 ? floor : floor + 1.0;
 }
 
@@ -73,7 +85,9 @@ float Mathf::Lerp(float a, float b, float t)
 float Mathf::MoveTowards(float current, float target, float maxDelta)
 {
     if (std::fabs(target - current) <= maxDelta)
+    {
         return target;
+    }
     return current + (target > current ? maxDelta : -maxDelta);
 }
 

@@ -56,7 +56,9 @@ void Random::Reseed(uint32_t seed)
     m_W = static_cast<uint32_t>(b >> 32);
     // xorshift128 must not start from all zeros.
     if ((m_X | m_Y | m_Z | m_W) == 0)
+    {
         m_W = 0x9E3779B9u;
+    }
 }
 
 uint32_t Random::NextUInt()
@@ -72,30 +74,42 @@ uint32_t Random::NextUInt()
 int32_t Random::Range(int32_t a, int32_t b)
 {
     if (b <= a)
+    {
         return a;
+    }
     const uint32_t span = static_cast<uint32_t>(static_cast<int64_t>(b) - a);
     // Rejection keeps every value equally likely.
     const uint32_t threshold = (0u - span) % span;
     uint32_t r = NextUInt();
     while (r < threshold)
+    {
         r = NextUInt();
+    }
     return static_cast<int32_t>(static_cast<int64_t>(a) + r % span);
 }
 
 int32_t Random::RangeInclusive(int32_t a, int32_t b)
 {
     if (b <= a)
+    {
         return a;
+    }
     const int64_t span = static_cast<int64_t>(b) - a + 1;
     if (span > 0xFFFFFFFFLL)
+    {
         return static_cast<int32_t>(static_cast<int64_t>(a) + NextUInt());
+    }
     if (b < INT32_MAX)
+    {
         return Range(a, b + 1);
+    }
     const uint32_t s = static_cast<uint32_t>(span);
     const uint32_t threshold = (0u - s) % s;
     uint32_t r = NextUInt();
     while (r < threshold)
+    {
         r = NextUInt();
+    }
     return static_cast<int32_t>(static_cast<int64_t>(a) + r % s);
 }
 
@@ -112,9 +126,13 @@ float Random::Range(float a, float b)
     const float lo = a < b ? a : b;
     const float hi = a < b ? b : a;
     if (v < lo)
+    {
         v = lo;
+    }
     if (v > hi)
+    {
         v = hi;
+    }
     return v;
 }
 

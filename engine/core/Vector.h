@@ -82,7 +82,9 @@ struct Vector3
         const Vector3 delta = target - current;
         const float distance = delta.Magnitude();
         if (distance <= maxDistanceDelta || distance <= 0.0f)
+        {
             return target;
+        }
         return current + delta / distance * maxDistanceDelta;
     }
     static constexpr Vector3 Zero() { return {0.0f, 0.0f, 0.0f}; }

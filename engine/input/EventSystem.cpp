@@ -34,7 +34,9 @@ bool IsAncestorOrSelf(const SceneObject* ancestor, const SceneObject* object)
     for (const SceneObject* o = object; o != nullptr; o = ParentOf(o))
     {
         if (o == ancestor)
+        {
             return true;
+        }
     }
     return false;
 }
@@ -42,11 +44,15 @@ bool IsAncestorOrSelf(const SceneObject* ancestor, const SceneObject* object)
 SceneObject* CommonRoot(SceneObject* a, SceneObject* b)
 {
     if (a == nullptr || b == nullptr)
+    {
         return nullptr;
+    }
     for (SceneObject* o = a; o != nullptr; o = ParentOf(o))
     {
         if (IsAncestorOrSelf(o, b))
+        {
             return o;
+        }
     }
     return nullptr;
 }
@@ -59,10 +65,14 @@ std::vector<RaycastResult> Raycast(const std::vector<DrawnGraphic>& graphics, Ve
         const DrawnGraphic& drawn = graphics[i];
         // Handlers run between the pointers of one frame may have removed what was collected.
         if (drawn.graphic->IsDestroyed() || !drawn.graphic->GetSceneObject()->ActiveInHierarchy())
+        {
             continue;
+        }
         if (drawn.canvas == nullptr || drawn.rectTransform == nullptr || !drawn.groupBlocksRaycasts ||
             !drawn.graphic->raycastTarget() || !drawn.rectTransform->ContainsScreenPoint(point))
+        {
             continue;
+        }
         RaycastResult hit;
         hit.gameObject = drawn.graphic->GetSceneObject();
         hit.graphic = drawn.graphic;
@@ -77,13 +87,17 @@ std::vector<RaycastResult> Raycast(const std::vector<DrawnGraphic>& graphics, Ve
 void KeepIfAlive(SceneObject*& object, const std::unordered_set<const SceneObject*>& alive)
 {
     if (object != nullptr && alive.count(object) == 0)
+    {
         object = nullptr;
+    }
 }
 
 void KeepIfAlive(RaycastResult& hit, const std::unordered_set<const SceneObject*>& alive)
 {
     if (hit.gameObject != nullptr && alive.count(hit.gameObject) == 0)
+    {
         hit = RaycastResult();
+    }
 }
 } // namespace
 
@@ -95,7 +109,9 @@ EventSystem* EventSystem::current()
 EventSystem::~EventSystem()
 {
     if (s_Current == this)
+    {
         s_Current = nullptr;
+    }
 }
 
 void EventSystem::OnEnable()
@@ -107,17 +123,25 @@ void EventSystem::OnDisable()
 {
     // Objects may be going away with it; nothing is told, the pointers are just forgotten.
     if (m_Processing)
+    {
         m_ForgetPointers = true;
+    }
     else
+    {
         m_Pointers.clear();
+    }
     if (s_Current == this)
+    {
         s_Current = nullptr;
+    }
 }
 
 void EventSystem::OnDestroy()
 {
     if (s_Current == this)
+    {
         s_Current = nullptr;
+    }
 }
 
 void EventSystem::Update()
@@ -129,7 +153,9 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPoint) const
 {
     const World* world = GetSceneObject()->GetWorld();
     if (world == nullptr)
+    {
         return {};
+    }
     return Raycast(ui::CollectGraphics(*world), screenPoint);
 }
 
@@ -138,7 +164,9 @@ std::vector<RaycastResult> EventSystem::RaycastWorld(Vector2 screenPoint) const
     const World* world = GetSceneObject()->GetWorld();
     const Camera* camera = world != nullptr ? render::FindMainCamera(*world) : nullptr;
     if (camera == nullptr)
+    {
         return {};
+    }
     // Pointers are in reference pixels; the camera may be set to another screen size.
     const Vector2 cameraPoint{screenPoint.x / RectTransform::ReferenceSize.x * camera->pixelWidth(),
                               screenPoint.y / RectTransform::ReferenceSize.y * camera->pixelHeight()};
@@ -164,7 +192,9 @@ bool EventSystem::IsPointerOverGameObject() const
     for (const auto& [id, state] : m_Pointers)
     {
         if (state.data.pointerCurrentRaycast.graphic != nullptr)
+        {
             return true;
+        }
     }
     return false;
 }
@@ -185,7 +215,9 @@ std::vector<EventSystem::PointerInput> EventSystem::ReadInput()
 {
     // Touches that ended last frame are done with.
     for (auto it = m_Pointers.begin(); it != m_Pointers.end();)
+    {
         it = it->second.released ? m_Pointers.erase(it) : std::next(it);
+    }
 
     std::vector<PointerInput> inputs;
     const int32_t touchCount = Input::TouchCount();
@@ -204,7 +236,9 @@ std::vector<EventSystem::PointerInput> EventSystem::ReadInput()
     for (auto& [id, state] : m_Pointers)
     {
         if (id == MousePointerId || !state.pressed)
+        {
             continue;
+        }
         const bool present =
             std::any_of(inputs.begin(), inputs.end(), [&](const PointerInput& in) { return in.id == id; });
         if (!present)
@@ -217,14 +251,18 @@ std::vector<EventSystem::PointerInput> EventSystem::ReadInput()
         }
     }
     if (touchCount > 0)
+    {
         return inputs;
+    }
 
     const Vector2 mouse = Input::MousePosition();
     const bool down = Input::GetMouseButtonDown(0);
     const bool up = Input::GetMouseButtonUp(0);
     const bool held = Input::GetMouseButton(0);
     if (down || up || held || mouse != m_LastMousePosition)
+    {
         m_MouseActive = true;
+    }
     m_LastMousePosition = mouse;
     if (m_MouseActive)
     {
@@ -252,13 +290,17 @@ void EventSystem::DropDeadObjects(const std::unordered_set<const SceneObject*>& 
         KeepIfAlive(data.pointerCurrentRaycast, alive);
         KeepIfAlive(data.pointerPressRaycast, alive);
         if (data.pointerDrag == nullptr)
+        {
             data.dragging = false;
+        }
         data.hovered.erase(std::remove_if(data.hovered.begin(), data.hovered.end(),
                                           [&](SceneObject* o) { return alive.count(o) == 0; }),
                            data.hovered.end());
         // The deepest object still there stands in for one that went.
         if (data.pointerEnter == nullptr)
+        {
             data.pointerEnter = data.hovered.empty() ? nullptr : data.hovered.front();
+        }
     }
 }
 
@@ -266,10 +308,14 @@ void EventSystem::Process()
 {
     World* world = GetSceneObject()->GetWorld();
     if (world == nullptr)
+    {
         return;
+    }
     const std::vector<PointerInput> inputs = ReadInput();
     if (inputs.empty() && m_Pointers.empty())
+    {
         return;
+    }
     std::unordered_set<const SceneObject*> alive;
     const std::vector<DrawnGraphic> graphics = ui::CollectGraphics(*world, &alive);
     DropDeadObjects(alive);
@@ -277,15 +323,21 @@ void EventSystem::Process()
     for (const PointerInput& input : inputs)
     {
         if (!IsActiveAndEnabled())
+        {
             break;
+        }
         // A touch that ends without having begun here (the system was just enabled) is ignored.
         if (input.releasedThisFrame && m_Pointers.count(input.id) == 0)
+        {
             continue;
+        }
         PointerState& state = m_Pointers[input.id];
         state.data.pointerId = input.id;
         std::vector<RaycastResult> hits = Raycast(graphics, input.position);
         if (hits.empty())
+        {
             hits = RaycastWorld(input.position);
+        }
         ProcessPointer(state, input, hits);
     }
     m_Processing = false;
@@ -318,7 +370,9 @@ void EventSystem::ProcessPointer(PointerState& state, const PointerInput& input,
     }
     // Movement of the last frame counts before the release, so a quick scripted drag still drags.
     if (state.pressed)
+    {
         Drag(state);
+    }
     if (input.releasedThisFrame && state.pressed)
     {
         Release(state);
@@ -350,13 +404,19 @@ void EventSystem::Press(PointerState& state)
     SceneObject* pressed =
         ui::ExecuteHierarchy<IPointerDownHandler>(current, data, &IPointerDownHandler::OnPointerDown);
     if (pressed == nullptr)
+    {
         pressed = ui::FindEventHandler<IPointerClickHandler>(current);
+    }
 
     const float now = Time::unscaledTime();
     if (pressed != nullptr && pressed == state.lastPress && now - data.clickTime < s_DoubleClickTime)
+    {
         ++data.clickCount;
+    }
     else
+    {
         data.clickCount = 1;
+    }
     data.clickTime = now;
 
     data.pointerPress = pressed;
@@ -369,14 +429,18 @@ void EventSystem::Drag(PointerState& state)
 {
     PointerEventData& data = state.data;
     if (data.pointerDrag == nullptr)
+    {
         return;
+    }
     bool started = false;
     if (!data.dragging)
     {
         const Vector2 moved = data.position - data.pressPosition;
         const bool far = moved.x * moved.x + moved.y * moved.y >= m_DragThreshold * m_DragThreshold;
         if (!far && data.useDragThreshold)
+        {
             return;
+        }
         ui::ExecuteEvent<IBeginDragHandler>(data.pointerDrag, data, &IBeginDragHandler::OnBeginDrag);
         data.dragging = true;
         started = true;
@@ -390,7 +454,9 @@ void EventSystem::Drag(PointerState& state)
         data.rawPointerPress = nullptr;
     }
     if ((started || data.IsPointerMoving()) && data.pointerDrag != nullptr)
+    {
         ui::ExecuteEvent<IDragHandler>(data.pointerDrag, data, &IDragHandler::OnDrag);
+    }
 }
 
 void EventSystem::Release(PointerState& state)
@@ -400,10 +466,14 @@ void EventSystem::Release(PointerState& state)
     ui::ExecuteEvent<IPointerUpHandler>(data.pointerPress, data, &IPointerUpHandler::OnPointerUp);
     SceneObject* clickHandler = ui::FindEventHandler<IPointerClickHandler>(current);
     if (data.pointerPress != nullptr && data.pointerPress == clickHandler && data.eligibleForClick)
+    {
         ui::ExecuteEvent<IPointerClickHandler>(data.pointerPress, data,
                                                &IPointerClickHandler::OnPointerClick);
+    }
     if (data.pointerDrag != nullptr && data.dragging)
+    {
         ui::ExecuteEvent<IEndDragHandler>(data.pointerDrag, data, &IEndDragHandler::OnEndDrag);
+    }
     data.eligibleForClick = false;
     data.pointerPress = nullptr;
     data.rawPointerPress = nullptr;
@@ -415,7 +485,9 @@ void EventSystem::HandleEnterExit(PointerState& state, SceneObject* newEnter)
 {
     PointerEventData& data = state.data;
     if (newEnter == data.pointerEnter && (newEnter != nullptr || data.hovered.empty()))
+    {
         return;
+    }
     SceneObject* root = CommonRoot(data.pointerEnter, newEnter);
     if (newEnter == nullptr)
     {
@@ -424,7 +496,9 @@ void EventSystem::HandleEnterExit(PointerState& state, SceneObject* newEnter)
         data.hovered.clear();
         data.pointerEnter = nullptr;
         for (SceneObject* o : hovered)
+        {
             ui::ExecuteEvent<IPointerExitHandler>(o, data, &IPointerExitHandler::OnPointerExit);
+        }
         return;
     }
     for (SceneObject* o = data.pointerEnter; o != nullptr && o != root; o = ParentOf(o))
@@ -435,10 +509,14 @@ void EventSystem::HandleEnterExit(PointerState& state, SceneObject* newEnter)
     data.pointerEnter = newEnter;
     std::vector<SceneObject*> entered;
     for (SceneObject* o = newEnter; o != nullptr && o != root; o = ParentOf(o))
+    {
         entered.push_back(o);
+    }
     data.hovered.insert(data.hovered.begin(), entered.begin(), entered.end());
     for (SceneObject* o : entered)
+    {
         ui::ExecuteEvent<IPointerEnterHandler>(o, data, &IPointerEnterHandler::OnPointerEnter);
+    }
 }
 
 void EventSystem::Deserialize(const JsonValue& fields, TemplateReferences& refs)

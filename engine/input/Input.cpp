@@ -29,7 +29,9 @@ Touch Input::GetTouch(int32_t index)
 {
     const auto& touches = Writer().m_Touches;
     if (index < 0 || static_cast<size_t>(index) >= touches.size())
+    {
         return Touch{};
+    }
     return touches[static_cast<size_t>(index)];
 }
 
@@ -75,14 +77,18 @@ bool Input::GetKeyDown(Key key)
 void Input::SetMouseButton(int32_t button, bool down)
 {
     if (button >= 0 && button < s_MouseButtons)
+    {
         m_Buttons[button] = down;
+    }
 }
 
 void Input::SetKey(Key key, bool down)
 {
     const size_t i = KeyIndex(key);
     if (i >= s_KeyCount)
+    {
         return;
+    }
     m_Keys.set(i, down);
     m_OneFrameKeys.reset(i);
 }
@@ -91,7 +97,9 @@ void Input::PressKey(Key key)
 {
     const size_t i = KeyIndex(key);
     if (i >= s_KeyCount)
+    {
         return;
+    }
     m_Keys.set(i);
     m_OneFrameKeys.set(i);
 }
@@ -103,7 +111,9 @@ void Input::EndFrame()
     m_OneFrameKeys.reset();
     m_PreviousKeys = m_Keys;
     for (int32_t b = 0; b < s_MouseButtons; ++b)
+    {
         m_PreviousButtons[b] = m_Buttons[b];
+    }
     m_Touches.clear();
     m_Scroll = Vector2{};
 }

@@ -44,13 +44,17 @@ void ParticleSystem::SetRandomSeed(uint32_t seed)
 void ParticleSystem::Awake()
 {
     if (m_Seed == 0)
+    {
         m_Random.Reseed(Random::Shared().NextUInt());
+    }
 }
 
 void ParticleSystem::OnEnable()
 {
     if (m_Main.playOnAwake)
+    {
         PlaySelf();
+    }
 }
 
 void ParticleSystem::OnDisable()
@@ -64,33 +68,43 @@ void ParticleSystem::OnDisable()
 std::vector<ParticleSystem*> ParticleSystem::Systems(bool withChildren)
 {
     if (!withChildren || GetSceneObject() == nullptr)
+    {
         return {this};
+    }
     return GetSceneObject()->GetComponentsInChildren<ParticleSystem>(true);
 }
 
 void ParticleSystem::Play(bool withChildren)
 {
     for (ParticleSystem* system : Systems(withChildren))
+    {
         system->PlaySelf();
+    }
 }
 
 void ParticleSystem::Stop(bool withChildren, ParticleSystemStopBehavior behavior)
 {
     for (ParticleSystem* system : Systems(withChildren))
+    {
         system->StopSelf(behavior);
+    }
 }
 
 void ParticleSystem::Clear(bool withChildren)
 {
     for (ParticleSystem* system : Systems(withChildren))
+    {
         system->m_Particles.clear();
+    }
 }
 
 void ParticleSystem::PlaySelf()
 {
     SyncSpace();
     if (m_Emitting)
+    {
         return;
+    }
     m_Playing = true;
     m_Emitting = true;
     m_CycleStarted = false;
@@ -103,13 +117,17 @@ void ParticleSystem::StopSelf(ParticleSystemStopBehavior behavior)
 {
     m_Emitting = false;
     if (behavior == ParticleSystemStopBehavior::StopEmittingAndClear)
+    {
         m_Particles.clear();
+    }
 }
 
 void ParticleSystem::SyncSpace()
 {
     if (m_Space == m_Main.simulationSpace)
+    {
         return;
+    }
     Transform* t = GetTransform();
     if (t != nullptr)
     {
@@ -136,7 +154,9 @@ void ParticleSystem::Step(float seconds)
 {
     SyncSpace();
     if (!m_Playing || !std::isfinite(seconds) || seconds < 0.0f)
+    {
         return;
+    }
 
     const float fall = Gravity * m_Main.gravityModifier * seconds;
     size_t kept = 0;
@@ -145,7 +165,9 @@ void ParticleSystem::Step(float seconds)
         Particle p = m_Particles[i];
         p.remainingLifetime -= seconds;
         if (p.remainingLifetime <= LifetimeEpsilon)
+        {
             continue;
+        }
         p.velocity.y -= fall;
         p.position += p.velocity * seconds;
         m_Particles[kept++] = p;
@@ -164,7 +186,9 @@ void ParticleSystem::Step(float seconds)
             EmitOverCycle(0.0f, m_Main.looping ? seconds : 0.0f, !m_CycleStarted);
             m_CycleStarted = true;
             if (!m_Main.looping)
+            {
                 m_Emitting = false;
+            }
         }
         else if (!m_Main.looping)
         {
@@ -173,7 +197,9 @@ void ParticleSystem::Step(float seconds)
             m_CycleStarted = true;
             m_Time = end;
             if (to >= duration)
+            {
                 m_Emitting = false;
+            }
         }
         else
         {
@@ -188,7 +214,9 @@ void ParticleSystem::Step(float seconds)
                 ++cycles;
             }
             if (to >= duration)
+            {
                 to = std::fmod(to, duration);
+            }
             EmitOverCycle(from, to, includeFrom);
             m_CycleStarted = true;
             m_Time = to;
@@ -200,7 +228,9 @@ void ParticleSystem::Step(float seconds)
 void ParticleSystem::EmitOverCycle(float from, float to, bool includeFrom)
 {
     if (!m_Emission.enabled)
+    {
         return;
+    }
     if (m_Emission.rateOverTime > 0.0f && to > from)
     {
         m_EmitCarry += m_Emission.rateOverTime * (to - from);
@@ -214,7 +244,9 @@ void ParticleSystem::EmitOverCycle(float from, float to, bool includeFrom)
     for (const ParticleBurst& burst : m_Emission.bursts)
     {
         if ((burst.time > from || (includeFrom && burst.time == from)) && burst.time <= to)
+        {
             Emit(burst.count);
+        }
     }
 }
 
@@ -223,7 +255,9 @@ void ParticleSystem::Emit(int32_t count)
     const int32_t room = std::max(0, m_Main.maxParticles) - static_cast<int32_t>(m_Particles.size());
     count = std::min(count, room);
     if (count <= 0)
+    {
         return;
+    }
     Transform* t = GetTransform();
     const bool world = m_Space == ParticleSystemSimulationSpace::World && t != nullptr;
     const float worldAngle = world ? t->WorldRotationZ() : 0.0f;
@@ -274,24 +308,32 @@ void ParticleSystem::Emit(int32_t count)
         p.startSize = m_Main.startSize;
         p.startColor = m_Main.startColor;
         if (p.remainingLifetime > LifetimeEpsilon)
+        {
             m_Particles.push_back(p);
+        }
     }
 }
 
 void ParticleSystem::CheckStopped()
 {
     if (!m_Playing || m_Emitting || !m_Particles.empty())
+    {
         return;
+    }
     m_Playing = false;
     SceneObject* object = GetSceneObject();
     if (object == nullptr)
+    {
         return;
+    }
     World::DispatchScope scope(object->GetWorld());
     for (IParticleSystemStoppedReceiver* receiver : object->GetComponents<IParticleSystemStoppedReceiver>())
     {
         auto* component = dynamic_cast<Component*>(receiver);
         if (component != nullptr && component->IsDestroyed())
+        {
             continue;
+        }
         receiver->OnParticleSystemStopped(*this);
     }
     if (m_OnStopped)
@@ -301,11 +343,17 @@ void ParticleSystem::CheckStopped()
     }
     // A receiver may have played it again or taken the object away meanwhile.
     if (object->IsDestroyed() || m_Playing)
+    {
         return;
+    }
     if (m_Main.stopAction == ParticleSystemStopAction::Disable)
+    {
         object->SetActive(false);
+    }
     else if (m_Main.stopAction == ParticleSystemStopAction::Destroy)
+    {
         World::Destroy(object);
+    }
 }
 
 int32_t ParticleSystem::GetParticles(std::vector<Particle>& out)
@@ -321,13 +369,17 @@ void ParticleSystem::SetParticles(const std::vector<Particle>& particles, int32_
     SyncSpace();
     size_t count = particles.size();
     if (size >= 0)
+    {
         count = std::min(count, static_cast<size_t>(size));
+    }
     const auto limit = static_cast<size_t>(std::max(0, m_Main.maxParticles));
     m_Particles.clear();
     for (size_t i = 0; i < count && m_Particles.size() < limit; ++i)
     {
         if (particles[i].remainingLifetime > LifetimeEpsilon)
+        {
             m_Particles.push_back(particles[i]);
+        }
     }
 }
 
@@ -371,7 +423,9 @@ void ParticleSystem::Deserialize(const JsonValue& fields, TemplateReferences& re
     m_Space = m_Main.simulationSpace;
     ReadMember(fields, "maxParticles", m_Main.maxParticles);
     if (m_Main.maxParticles < 0)
+    {
         throw JsonException("ParticleSystem 'maxParticles' must be at least 0.");
+    }
     ReadMember(fields, "playOnAwake", m_Main.playOnAwake);
     ReadNamedField(fields, "stopAction", m_Main.stopAction,
                    {{"None", ParticleSystemStopAction::None},
@@ -381,7 +435,9 @@ void ParticleSystem::Deserialize(const JsonValue& fields, TemplateReferences& re
     uint32_t seed = 0;
     ReadMember(fields, "seed", seed);
     if (seed != 0)
+    {
         SetRandomSeed(seed);
+    }
 
     if (const auto emission = fields.find("emission"); emission != fields.end() && !emission->is_null())
     {
@@ -391,7 +447,9 @@ void ParticleSystem::Deserialize(const JsonValue& fields, TemplateReferences& re
         if (const auto bursts = emission->find("bursts"); bursts != emission->end() && !bursts->is_null())
         {
             if (!bursts->is_array())
+            {
                 throw JsonException("ParticleSystem 'bursts' must be a list.");
+            }
             for (const JsonValue& b : *bursts)
             {
                 CheckKnownFields(b, {"time", "count"}, "A ParticleSystem burst");
@@ -399,7 +457,9 @@ void ParticleSystem::Deserialize(const JsonValue& fields, TemplateReferences& re
                 ReadMember(b, "time", burst.time);
                 ReadMember(b, "count", burst.count);
                 if (burst.time < 0.0f || burst.count < 0)
+                {
                     throw JsonException("A ParticleSystem burst needs a time and a count of at least 0.");
+                }
                 m_Emission.bursts.push_back(burst);
             }
         }

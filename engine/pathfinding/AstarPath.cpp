@@ -48,7 +48,9 @@ std::vector<Bounds> AstarPath::CollectObstacles() const
     for (NavObstacle* obstacle : GetSceneObject()->GetWorld()->FindObjectsOfType<NavObstacle>())
     {
         if (obstacle->enabled())
+        {
             boxes.push_back(obstacle->GetWorldBounds());
+        }
     }
     return boxes;
 }
@@ -59,7 +61,9 @@ void AstarPath::Scan()
     for (NavObstacle* obstacle : GetSceneObject()->GetWorld()->FindObjectsOfType<NavObstacle>())
     {
         if (!obstacle->enabled())
+        {
             continue;
+        }
         obstacle->m_MarkedBounds = obstacle->GetWorldBounds();
         boxes.push_back(*obstacle->m_MarkedBounds);
     }
@@ -101,20 +105,26 @@ void AstarPath::AddGraphUpdateObject(SceneObject* object)
             obstacle->m_MarkedBounds.reset();
         }
         if (area)
+        {
             UpdateGraphs(*area);
+        }
     }
 }
 
 void AstarPath::FlushGraphUpdates()
 {
     if (m_PendingUpdates.empty())
+    {
         return;
+    }
     const std::vector<Bounds> boxes = CollectObstacles();
     // Taken out first: nothing below adds to it, but the list must be empty afterwards either way.
     const std::vector<Bounds> updates = std::move(m_PendingUpdates);
     m_PendingUpdates.clear();
     for (const Bounds& area : updates)
+    {
         m_Graph.UpdateGraphs(area, boxes);
+    }
 }
 
 void AstarPath::Enqueue(Seeker* owner, uint64_t id, const Vector3& start, const Vector3& end)
@@ -127,7 +137,9 @@ void AstarPath::Cancel(uint64_t id)
     for (Request& r : m_Queue)
     {
         if (r.Id == id)
+        {
             r.Owner = nullptr;
+        }
     }
 }
 
@@ -148,7 +160,9 @@ void AstarPath::Withdraw()
     for (Request& r : m_Queue)
     {
         if (r.Owner != nullptr)
+        {
             r.Owner->m_Service = nullptr;
+        }
     }
     m_Queue.clear();
 }
@@ -168,7 +182,9 @@ void AstarPath::Update()
     for (size_t i = 0; i < count && i < m_Queue.size(); ++i)
     {
         if (m_Queue[i].Owner == nullptr || m_Queue[i].Frame >= frame)
+        {
             continue;
+        }
         const Request request = m_Queue[i];
         m_Queue[i].Owner = nullptr;
         const Path path = m_Graph.FindPath(request.Start, request.End);

@@ -101,7 +101,9 @@ bool GridGraph::IsWalkable(GridCoord node) const
 void GridGraph::SetWalkable(GridCoord node, bool walkable)
 {
     if (IsInside(node))
+    {
         m_Walkable[static_cast<size_t>(Index(node))] = walkable ? 1 : 0;
+    }
 }
 
 Vector3 GridGraph::NodePosition(GridCoord node) const
@@ -121,13 +123,19 @@ Vector2 GridGraph::GridUnits(const Vector3& point) const
 std::optional<GridCoord> GridGraph::GetNode(const Vector3& point) const
 {
     if (m_Width == 0)
+    {
         return std::nullopt;
+    }
     const auto [gx, gy] = GridUnits(point);
     if (!(gx >= 0.0f) || !(gy >= 0.0f))
+    {
         return std::nullopt;
+    }
     // The far edge belongs to the last node, so the grid's whole box maps onto nodes.
     if (gx > static_cast<float>(m_Width) || gy > static_cast<float>(m_Depth))
+    {
         return std::nullopt;
+    }
     const GridCoord node{std::min(static_cast<int32_t>(gx), m_Width - 1),
                          std::min(static_cast<int32_t>(gy), m_Depth - 1)};
     return node;
@@ -142,7 +150,9 @@ std::optional<GridCoord> GridGraph::GetNearestWalkable(const Vector3& point) con
         for (int32_t x = 0; x < m_Width; ++x)
         {
             if (m_Walkable[static_cast<size_t>(y * m_Width + x)] == 0)
+            {
                 continue;
+            }
             const Vector3 c = NodePosition({x, y});
             const float dx = c.x - point.x;
             const float dy = c.y - point.y;
@@ -162,7 +172,9 @@ bool GridGraph::IsBlockedBy(const Vector3& nodeCentre, const std::vector<Bounds>
     for (const Bounds& box : obstacles)
     {
         if (ContainsXY(box, nodeCentre, m_CollisionMargin))
+        {
             return true;
+        }
     }
     return false;
 }
@@ -172,14 +184,18 @@ void GridGraph::Scan(const std::vector<Bounds>& obstacles)
     for (int32_t y = 0; y < m_Depth; ++y)
     {
         for (int32_t x = 0; x < m_Width; ++x)
+        {
             SetWalkable({x, y}, !IsBlockedBy(NodePosition({x, y}), obstacles));
+        }
     }
 }
 
 void GridGraph::UpdateGraphs(const Bounds& area, const std::vector<Bounds>& obstacles)
 {
     if (m_Width == 0)
+    {
         return;
+    }
     // Only the nodes of the area's rows and columns need looking at.
     const Vector3 lo = area.min();
     const Vector3 hi = area.max();
@@ -193,14 +209,18 @@ void GridGraph::UpdateGraphs(const Bounds& area, const std::vector<Bounds>& obst
     const float y0 = std::max(0.0f, std::floor(row(lo.y - m)));
     const float y1 = std::min(static_cast<float>(m_Depth - 1), std::ceil(row(hi.y + m)));
     if (!(x0 <= x1) || !(y0 <= y1))
+    {
         return;
+    }
     for (int32_t y = static_cast<int32_t>(y0); y <= static_cast<int32_t>(y1); ++y)
     {
         for (int32_t x = static_cast<int32_t>(x0); x <= static_cast<int32_t>(x1); ++x)
         {
             const Vector3 c = NodePosition({x, y});
             if (ContainsXY(area, c, m))
+            {
                 SetWalkable({x, y}, !IsBlockedBy(c, obstacles));
+            }
         }
     }
 }
@@ -224,9 +244,13 @@ bool GridGraph::Search(GridCoord from, GridCoord to, std::vector<GridCoord>& rou
         bool operator>(const Open& o) const
         {
             if (f != o.f)
+            {
                 return f > o.f;
+            }
             if (h != o.h)
+            {
                 return h > o.h;
+            }
             return index > o.index;
         }
     };
@@ -243,12 +267,16 @@ bool GridGraph::Search(GridCoord from, GridCoord to, std::vector<GridCoord>& rou
         open.pop();
         const size_t i = static_cast<size_t>(top.index);
         if (m_ClosedStamp[i] == m_Search)
+        {
             continue;
+        }
         m_ClosedStamp[i] = m_Search;
         if (top.index == goal)
         {
             for (int32_t at = goal; at >= 0; at = m_Parent[static_cast<size_t>(at)])
+            {
                 route.push_back({at % m_Width, at / m_Width});
+            }
             std::reverse(route.begin(), route.end());
             return true;
         }
@@ -258,16 +286,24 @@ bool GridGraph::Search(GridCoord from, GridCoord to, std::vector<GridCoord>& rou
         {
             const GridCoord next{here.x + s.dx, here.y + s.dy};
             if (!IsWalkable(next))
+            {
                 continue;
+            }
             if (s.dx != 0 && s.dy != 0 &&
                 (!IsWalkable({here.x + s.dx, here.y}) || !IsWalkable({here.x, here.y + s.dy})))
+            {
                 continue;
+            }
             const size_t n = static_cast<size_t>(Index(next));
             if (m_ClosedStamp[n] == m_Search)
+            {
                 continue;
+            }
             const float ng = g + s.cost;
             if (m_Stamp[n] == m_Search && m_G[n] <= ng)
+            {
                 continue;
+            }
             m_Stamp[n] = m_Search;
             m_G[n] = ng;
             m_Parent[n] = top.index;
@@ -287,7 +323,9 @@ bool GridGraph::LineOfSight(const Vector3& a, const Vector3& b) const
     const std::optional<GridCoord> first = GetNode(a);
     const std::optional<GridCoord> last = GetNode(b);
     if (!first || !last)
+    {
         return false;
+    }
     GridCoord at = *first;
     const float dx = bx - ax;
     const float dy = by - ay;
@@ -308,15 +346,23 @@ bool GridGraph::LineOfSight(const Vector3& a, const Vector3& b) const
     for (int32_t n = 0; n <= maxSteps; ++n)
     {
         if (!IsWalkable(at))
+        {
             return false;
+        }
         if (at == *last)
+        {
             return true;
+        }
         if (std::abs(tMaxX - tMaxY) < Epsilon)
         {
             if (tMaxX > 1.0f)
+            {
                 return true;
+            }
             if (!IsWalkable({at.x + stepX, at.y}) || !IsWalkable({at.x, at.y + stepY}))
+            {
                 return false;
+            }
             at.x += stepX;
             at.y += stepY;
             tMaxX += tDeltaX;
@@ -325,14 +371,18 @@ bool GridGraph::LineOfSight(const Vector3& a, const Vector3& b) const
         else if (tMaxX < tMaxY)
         {
             if (tMaxX > 1.0f)
+            {
                 return true;
+            }
             at.x += stepX;
             tMaxX += tDeltaX;
         }
         else
         {
             if (tMaxY > 1.0f)
+            {
                 return true;
+            }
             at.y += stepY;
             tMaxY += tDeltaY;
         }
@@ -352,20 +402,28 @@ Path GridGraph::FindPath(const Vector3& start, const Vector3& end) const
         return path;
     };
     if (NodeCount() == 0)
+    {
         return fail("The path grid has no nodes: size it and scan it first.");
+    }
     const std::optional<GridCoord> endNode = GetNode(end);
     if (!endNode)
+    {
         return fail(Format("The end point {0} is outside the path grid.", PointText(end)));
+    }
     const std::optional<GridCoord> startNode = GetNode(start);
     const bool startFree = startNode && IsWalkable(*startNode);
     const bool endFree = IsWalkable(*endNode);
     const std::optional<GridCoord> from = startFree ? startNode : GetNearestWalkable(start);
     const std::optional<GridCoord> to = endFree ? endNode : GetNearestWalkable(end);
     if (!from || !to)
+    {
         return fail("The path grid has no walkable node.");
+    }
     std::vector<GridCoord> route;
     if (!Search(*from, *to, route))
+    {
         return fail(Format("No walk leads from {0} to {1}.", PointText(start), PointText(end)));
+    }
 
     // Where the walker stands, the route's node centres (at the walker's depth), and the end point
     // itself when it is free (else the free node nearest to it ends the walk).
@@ -379,7 +437,9 @@ Path GridGraph::FindPath(const Vector3& start, const Vector3& end) const
         points.push_back(c);
     }
     if (endFree)
+    {
         points.push_back(end);
+    }
 
     // Keep only the points where the walk has to turn: a point is dropped when the walker can go
     // straight from the last kept point to the one after it.
@@ -387,10 +447,14 @@ Path GridGraph::FindPath(const Vector3& start, const Vector3& end) const
     for (size_t i = 1; i + 1 < points.size(); ++i)
     {
         if (!LineOfSight(path.vectorPath.back(), points[i + 1]))
+        {
             path.vectorPath.push_back(points[i]);
+        }
     }
     if (points.size() > 1)
+    {
         path.vectorPath.push_back(points.back());
+    }
     m_LastRoute = std::move(route);
     return path;
 }

@@ -30,16 +30,22 @@ bool Seeker::StartPath(const Vector3& start, const Vector3& end, OnPathDelegate 
     m_RequestFrame = Time::frameCount();
     m_Service = AstarPath::active();
     if (m_Service != nullptr)
+    {
         m_Service->Enqueue(this, m_PendingId, start, end);
+    }
     return true;
 }
 
 void Seeker::CancelCurrentPathRequest()
 {
     if (m_PendingId == 0)
+    {
         return;
+    }
     if (m_Service != nullptr)
+    {
         m_Service->Cancel(m_PendingId);
+    }
     m_PendingId = 0;
     m_PendingCallback = nullptr;
     m_Service = nullptr;
@@ -65,14 +71,18 @@ void Seeker::OnDisable()
 void Seeker::Deliver(uint64_t id, const Path& path)
 {
     if (id == 0 || id != m_PendingId)
+    {
         return;
+    }
     OnPathDelegate callback = std::move(m_PendingCallback);
     m_PendingCallback = nullptr;
     m_PendingId = 0;
     m_Service = nullptr;
     // The callback may start the next request at once; it then waits for a later frame.
     if (callback)
+    {
         callback(path);
+    }
     else if (m_PathCallback)
     {
         const OnPathDelegate listener = m_PathCallback;

@@ -32,12 +32,16 @@ Bounds BoxCollider2D::bounds() const
 bool BoxCollider2D::OverlapPoint(Vector2 worldPoint) const
 {
     if (!IsActiveAndEnabled())
+    {
         return false;
+    }
     const Transform* transform = GetTransform();
     const Vector3 scale = transform->lossyScale();
     // A flattened object has no area to hit (and its inverse transform would divide by zero).
     if (scale.x == 0.0f || scale.y == 0.0f)
+    {
         return false;
+    }
     const Vector3 z = transform->position();
     const Vector3 local = transform->InverseTransformPoint({worldPoint.x, worldPoint.y, z.z});
     // A small tolerance keeps points on an edge inside after the round trip through the transform.
@@ -57,7 +61,9 @@ void BoxCollider2D::Deserialize(const JsonValue& fields, TemplateReferences& ref
     bool enabledFlag = enabled();
     ReadMember(fields, "enabled", enabledFlag);
     if (enabledFlag != enabled())
+    {
         SetEnabled(enabledFlag);
+    }
 }
 
 } // namespace engine

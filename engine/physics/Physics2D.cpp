@@ -35,12 +35,16 @@ int64_t SeenOrder(const SceneObject* object)
         for (const Renderer* renderer : t->GetSceneObject()->GetComponents<Renderer>())
         {
             if (!renderer->enabled())
+            {
                 continue;
+            }
             found = true;
             best = std::max(best, renderer->sortingOrder());
         }
         if (found)
+        {
             return best;
+        }
     }
     return s_Undrawn;
 }
@@ -49,16 +53,22 @@ void CollectTree(const Transform* transform, Vector2 point, int32_t& index, std:
 {
     const SceneObject* object = transform->GetSceneObject();
     if (!object->ActiveSelf() || object->IsDestroyed())
+    {
         return;
+    }
     const int32_t here = index++;
     for (BoxCollider2D* collider : object->GetComponents<BoxCollider2D>())
     {
         if (!collider->IsDestroyed() && collider->OverlapPoint(point))
+        {
             out.push_back(Hit{collider, SeenOrder(object), here});
+        }
     }
     const int32_t count = transform->ChildCount();
     for (int32_t i = 0; i < count; ++i)
+    {
         CollectTree(transform->GetChild(i), point, index, out);
+    }
 }
 } // namespace
 
@@ -70,7 +80,9 @@ std::vector<BoxCollider2D*> Physics2D::OverlapPointAll(const World& world, Vecto
     for (int32_t i = 0; i < roots; ++i)
     {
         if (const SceneObject* root = world.GetRoot(i))
+        {
             CollectTree(root->GetTransform(), worldPoint, index, hits);
+        }
     }
     std::stable_sort(hits.begin(), hits.end(),
                      [](const Hit& a, const Hit& b)
@@ -78,7 +90,9 @@ std::vector<BoxCollider2D*> Physics2D::OverlapPointAll(const World& world, Vecto
     std::vector<BoxCollider2D*> out;
     out.reserve(hits.size());
     for (const Hit& hit : hits)
+    {
         out.push_back(hit.collider);
+    }
     return out;
 }
 
@@ -93,7 +107,9 @@ std::vector<BoxCollider2D*> Physics2D::RaycastScreenPoint(const World& world, co
 {
     const Vector3 p = camera.ScreenToWorldPoint({screenPoint.x, screenPoint.y, 0.0f});
     if (worldPoint != nullptr)
+    {
         *worldPoint = p;
+    }
     return OverlapPointAll(world, {p.x, p.y});
 }
 

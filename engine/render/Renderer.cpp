@@ -19,7 +19,9 @@ void Renderer::DeserializeRenderer(const JsonValue& fields)
     bool enabledFlag = enabled();
     ReadMember(fields, "enabled", enabledFlag);
     if (enabledFlag != enabled())
+    {
         SetEnabled(enabledFlag);
+    }
     ReadMember(fields, "sortingOrder", m_SortingOrder);
     ReadMember(fields, "sortingLayerName", m_SortingLayerName);
 }
@@ -33,15 +35,21 @@ void CollectTree(const Transform* transform, std::vector<Renderer*>& out)
 {
     const SceneObject* object = transform->GetSceneObject();
     if (!object->ActiveSelf() || object->IsDestroyed())
+    {
         return;
+    }
     for (Renderer* renderer : object->GetComponents<Renderer>())
     {
         if (renderer->enabled() && !renderer->IsDestroyed())
+        {
             out.push_back(renderer);
+        }
     }
     const int32_t count = transform->ChildCount();
     for (int32_t i = 0; i < count; ++i)
+    {
         CollectTree(transform->GetChild(i), out);
+    }
 }
 } // namespace
 
@@ -52,7 +60,9 @@ std::vector<Renderer*> CollectRenderers(const World& world)
     for (int32_t i = 0; i < roots; ++i)
     {
         if (const SceneObject* root = world.GetRoot(i))
+        {
             CollectTree(root->GetTransform(), out);
+        }
     }
     std::stable_sort(out.begin(), out.end(),
                      [](const Renderer* a, const Renderer* b)
@@ -65,7 +75,9 @@ Camera* FindMainCamera(const World& world)
     for (Camera* camera : world.FindObjectsOfType<Camera>())
     {
         if (camera->enabled())
+        {
             return camera;
+        }
     }
     return nullptr;
 }

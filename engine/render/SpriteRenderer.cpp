@@ -21,7 +21,9 @@ SpriteRenderer::~SpriteRenderer()
 void SpriteRenderer::SetSprite(std::string atlasName, std::string spriteName)
 {
     if (m_Sprite != nullptr && m_AtlasName == atlasName && m_SpriteName == spriteName)
+    {
         return;
+    }
     m_AtlasName = std::move(atlasName);
     m_SpriteName = std::move(spriteName);
     m_Sprite.reset();
@@ -38,7 +40,9 @@ void SpriteRenderer::SetSprite(std::shared_ptr<const Sprite> sprite)
 void SpriteRenderer::RequestSprite()
 {
     if (m_AtlasName.empty() || m_SpriteName.empty() || !SpriteAtlasProvider::HasProvider())
+    {
         return;
+    }
     std::weak_ptr<bool> alive = m_Alive;
     const std::string atlasName = m_AtlasName;
     const std::string spriteName = m_SpriteName;
@@ -50,7 +54,9 @@ void SpriteRenderer::RequestSprite()
             // Gone, or showing another sprite by now.
             if (flag == nullptr || !*flag || atlas == nullptr || m_AtlasName != atlasName ||
                 m_SpriteName != spriteName)
+            {
                 return;
+            }
             m_Sprite = SpriteAtlas::ShareSprite(atlas, spriteName);
         });
 }
@@ -63,14 +69,18 @@ void SpriteRenderer::SetDrawSize(Vector2 size)
 Vector2 SpriteRenderer::LocalSize(const Sprite& sprite) const
 {
     if (m_DrawSize.x > 0.0f && m_DrawSize.y > 0.0f)
+    {
         return m_DrawSize;
+    }
     return {sprite.Size.x / PixelsPerUnit, sprite.Size.y / PixelsPerUnit};
 }
 
 Vector2 SpriteRenderer::size() const
 {
     if (m_Sprite == nullptr)
+    {
         return {};
+    }
     const Vector3 scale = GetTransform()->lossyScale();
     const Vector2 local = LocalSize(*m_Sprite);
     return {local.x * std::fabs(scale.x), local.y * std::fabs(scale.y)};
@@ -92,7 +102,9 @@ void SpriteRenderer::GetWorldCorners(Vector3 (&corners)[4]) const
     {
         const Vector3 p = GetTransform()->position();
         for (Vector3& corner : corners)
+        {
             corner = p;
+        }
         return;
     }
     GetWorldCorners(*m_Sprite, corners);

@@ -24,7 +24,9 @@ TextLayoutResult TextMesh::Layout(IFontMetrics& metrics) const
                         : m_Alignment == TextAlignment::Center ? 0.5f
                                                                : 1.0f;
     for (TextLine& line : result.lines)
+    {
         line.x = (result.width - line.width) * along;
+    }
     return result;
 }
 

@@ -21,10 +21,14 @@ Transform* Component::GetTransform() const
 void Component::SetEnabled(bool enabled)
 {
     if (m_Enabled == enabled)
+    {
         return;
+    }
     m_Enabled = enabled;
     if (m_SceneObject != nullptr && !m_Destroyed)
+    {
         m_SceneObject->GetWorld()->SyncComponent(this);
+    }
 }
 
 bool Component::IsActiveAndEnabled() const
@@ -47,13 +51,17 @@ SequenceHandle Component::StartSequence(Sequence sequence)
 void Component::StopSequence(const SequenceHandle& handle)
 {
     if (m_SceneObject != nullptr && SequenceRunner::OwnerOf(handle) == this)
+    {
         m_SceneObject->GetWorld()->Sequences().Stop(handle);
+    }
 }
 
 void Component::StopAllSequences()
 {
     if (m_SceneObject != nullptr)
+    {
         m_SceneObject->GetWorld()->Sequences().StopAll(this);
+    }
 }
 
 } // namespace engine

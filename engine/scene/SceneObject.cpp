@@ -14,7 +14,9 @@ SceneObject::~SceneObject()
 {
     // Last added first, the transform last: a component's destructor may still look at its transform.
     while (!m_Components.empty())
+    {
         m_Components.pop_back();
+    }
 }
 
 void SceneObject::SetName(std::string name)
@@ -28,7 +30,9 @@ bool SceneObject::ActiveInHierarchy() const
     for (const SceneObject* o = this; o != nullptr;)
     {
         if (!o->m_ActiveSelf || o->m_Destroying)
+        {
             return false;
+        }
         const Transform* parent = o->m_Transform->m_Parent;
         o = parent != nullptr ? parent->GetSceneObject() : nullptr;
     }
@@ -38,11 +42,15 @@ bool SceneObject::ActiveInHierarchy() const
 void SceneObject::SetActive(bool active)
 {
     if (m_ActiveSelf == active)
+    {
         return;
+    }
     const bool was = ActiveInHierarchy();
     m_ActiveSelf = active;
     if (was != ActiveInHierarchy())
+    {
         m_World->SyncSubtree(this);
+    }
 }
 
 Component* SceneObject::AttachComponent(std::unique_ptr<Component> component)

@@ -103,7 +103,9 @@ template <class T, class... A> T* SceneObject::AddComponent(A&&... args)
     if constexpr (std::is_base_of_v<Transform, T>)
     {
         if (ReplaceTransform(std::move(made)) == nullptr)
+        {
             return nullptr;
+        }
     }
     else
     {
@@ -117,7 +119,9 @@ template <class T> T* SceneObject::GetComponent() const
     for (const auto& c : m_Components)
     {
         if (auto* t = dynamic_cast<T*>(c.get()))
+        {
             return t;
+        }
     }
     return nullptr;
 }
@@ -128,7 +132,9 @@ template <class T> std::vector<T*> SceneObject::GetComponents() const
     for (const auto& c : m_Components)
     {
         if (auto* t = dynamic_cast<T*>(c.get()))
+        {
             out.push_back(t);
+        }
     }
     return out;
 }
@@ -137,21 +143,27 @@ template <class T>
 void SceneObject::CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const
 {
     if (!includeInactive && !ActiveInHierarchy())
+    {
         return;
+    }
     for (const auto& c : m_Components)
     {
         if (auto* t = dynamic_cast<T*>(c.get()))
         {
             out.push_back(t);
             if (firstOnly)
+            {
                 return;
+            }
         }
     }
     for (Transform* child : m_Transform->m_Children)
     {
         child->GetSceneObject()->CollectInChildren<T>(out, includeInactive, firstOnly);
         if (firstOnly && !out.empty())
+        {
             return;
+        }
     }
 }
 
@@ -175,9 +187,13 @@ template <class T> T* SceneObject::GetComponentInParent() const
          o = o->m_Transform->m_Parent ? o->m_Transform->m_Parent->GetSceneObject() : nullptr)
     {
         if (!o->ActiveInHierarchy())
+        {
             continue;
+        }
         if (T* t = o->GetComponent<T>())
+        {
             return t;
+        }
     }
     return nullptr;
 }

@@ -17,7 +17,9 @@ constexpr float s_DegToRad = 3.14159265358979323846f / 180.0f;
 Vector3 RotateZ(const Vector3& p, float degrees)
 {
     if (degrees == 0.0f)
+    {
         return p;
+    }
     const float r = degrees * s_DegToRad;
     const float c = std::cos(r);
     const float s = std::sin(r);
@@ -41,7 +43,9 @@ bool Transform::IsChildOf(const Transform* ancestor) const
     for (const Transform* t = this; t != nullptr; t = t->m_Parent)
     {
         if (t == ancestor)
+        {
             return true;
+        }
     }
     return false;
 }
@@ -50,7 +54,9 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
 {
     SceneObject* object = GetSceneObject();
     if (parent == m_Parent)
+    {
         return;
+    }
     if (object->m_Detached || (parent != nullptr && parent->GetSceneObject()->m_Detached))
     {
         Log::Write(LogLevel::Error,
@@ -80,7 +86,9 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
 
     auto& oldSiblings = world->SiblingsOf(this);
     if (const auto it = std::find(oldSiblings.begin(), oldSiblings.end(), this); it != oldSiblings.end())
+    {
         oldSiblings.erase(it);
+    }
     m_Parent = parent;
     world->SiblingsOf(this).push_back(this);
     ++world->m_HierarchyVersion;
@@ -95,13 +103,17 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
         m_LocalPosition = parent != nullptr ? parent->InverseTransformPoint(worldPosition) : worldPosition;
     }
     if (wasActive != object->ActiveInHierarchy())
+    {
         world->SyncSubtree(object);
+    }
 }
 
 Transform* Transform::GetChild(int32_t index) const
 {
     if (index < 0 || index >= ChildCount())
+    {
         return nullptr;
+    }
     return m_Children[static_cast<size_t>(index)];
 }
 
@@ -117,7 +129,9 @@ void Transform::SetSiblingIndex(int32_t index)
     auto& siblings = GetSceneObject()->GetWorld()->SiblingsOf(this);
     const auto it = std::find(siblings.begin(), siblings.end(), this);
     if (it == siblings.end())
+    {
         return;
+    }
     siblings.erase(it);
     const int32_t clamped = std::clamp(index, 0, static_cast<int32_t>(siblings.size()));
     siblings.insert(siblings.begin() + clamped, this);
@@ -136,7 +150,9 @@ Transform* Transform::Find(std::string_view path) const
         const size_t slash = path.find('/');
         const std::string_view name = path.substr(0, slash);
         if (name.empty())
+        {
             return nullptr;
+        }
         const Transform* next = nullptr;
         for (const Transform* child : current->m_Children)
         {
@@ -147,9 +163,13 @@ Transform* Transform::Find(std::string_view path) const
             }
         }
         if (next == nullptr)
+        {
             return nullptr;
+        }
         if (slash == std::string_view::npos)
+        {
             return const_cast<Transform*>(next);
+        }
         current = next;
         path.remove_prefix(slash + 1);
     }
@@ -169,7 +189,9 @@ Vector3 Transform::lossyScale() const
 {
     Vector3 scale = m_LocalScale;
     for (const Transform* t = m_Parent; t != nullptr; t = t->m_Parent)
+    {
         scale = {scale.x * t->m_LocalScale.x, scale.y * t->m_LocalScale.y, scale.z * t->m_LocalScale.z};
+    }
     return scale;
 }
 
@@ -177,7 +199,9 @@ float Transform::WorldRotationZ() const
 {
     float z = 0.0f;
     for (const Transform* t = this; t != nullptr; t = t->m_Parent)
+    {
         z += t->m_LocalEulerAngles.z;
+    }
     return z;
 }
 
@@ -205,7 +229,9 @@ void Transform::TakeOver(Transform& old)
     m_Children = std::move(old.m_Children);
     old.m_Children.clear();
     for (Transform* child : m_Children)
+    {
         child->m_Parent = this;
+    }
     m_LocalPosition = old.m_LocalPosition;
     m_LocalScale = old.m_LocalScale;
     m_LocalEulerAngles = old.m_LocalEulerAngles;

@@ -33,7 +33,9 @@ World::~World()
     FreeGraveyard();
     m_Sequences.reset();
     if (s_Current == this)
+    {
         s_Current = nullptr;
+    }
 }
 
 World* World::Current()
@@ -79,7 +81,9 @@ SceneObject* World::CreateObject(std::string name, Transform* parent)
     t->m_Parent = parent;
     SiblingsOf(t).push_back(t);
     if (parent != nullptr)
+    {
         ++m_HierarchyVersion;
+    }
     SyncComponent(t);
     return object;
 }
@@ -98,27 +102,37 @@ std::vector<Transform*>& World::SiblingsOf(Transform* transform)
 SceneObject* World::GetRoot(int32_t index) const
 {
     if (index < 0 || index >= RootCount())
+    {
         return nullptr;
+    }
     return m_Roots[static_cast<size_t>(index)]->GetSceneObject();
 }
 
 SceneObject* World::Find(std::string_view path) const
 {
     if (!path.empty() && path.front() == '/')
+    {
         path.remove_prefix(1);
+    }
     const size_t slash = path.find('/');
     const std::string_view first = path.substr(0, slash);
     const std::string_view rest =
         slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
     if (first.empty() || (slash != std::string_view::npos && rest.empty()))
+    {
         return nullptr;
+    }
     for (Transform* root : m_Roots)
     {
         if (root->GetSceneObject()->name() != first)
+        {
             continue;
+        }
         Transform* found = rest.empty() ? root : root->Find(rest);
         if (found != nullptr && found->GetSceneObject()->ActiveInHierarchy())
+        {
             return found->GetSceneObject();
+        }
     }
     return nullptr;
 }
@@ -126,7 +140,9 @@ SceneObject* World::Find(std::string_view path) const
 void World::SyncComponent(Component* c)
 {
     if (c->m_Destroyed)
+    {
         return;
+    }
     SceneObject* object = c->m_SceneObject;
     DispatchScope scope(this);
     if (!object->ActiveInHierarchy())
@@ -144,7 +160,9 @@ void World::SyncComponent(Component* c)
         c->m_Awoken = true;
         Invoke(c, "Awake", [c] { c->Awake(); });
         if (c->m_Destroyed)
+        {
             return;
+        }
     }
     const bool wanted = c->m_Enabled && object->ActiveInHierarchy();
     if (wanted && !c->m_Live)
@@ -164,7 +182,9 @@ void World::CollectSubtree(SceneObject* root, std::vector<SceneObject*>& out) co
     // Depth first, in sibling order.
     out.push_back(root);
     for (Transform* child : root->m_Transform->m_Children)
+    {
         CollectSubtree(child->GetSceneObject(), out);
+    }
 }
 
 void World::SyncSubtree(SceneObject* root)
@@ -175,7 +195,9 @@ void World::SyncSubtree(SceneObject* root)
     for (SceneObject* object : objects)
     {
         for (size_t i = 0; i < object->m_Components.size(); ++i)
+        {
             SyncComponent(object->m_Components[i].get());
+        }
     }
 }
 
@@ -190,11 +212,15 @@ void World::KillSubtree(SceneObject* root)
         CollectSubtree(root, objects);
         bool any = false;
         for (SceneObject* object : objects)
+        {
             object->m_Destroying = true;
+        }
         for (SceneObject* object : objects)
         {
             for (size_t i = 0; i < object->m_Components.size(); ++i)
+            {
                 SyncComponent(object->m_Components[i].get());
+            }
         }
         for (SceneObject* object : objects)
         {
@@ -202,23 +228,31 @@ void World::KillSubtree(SceneObject* root)
             {
                 Component* c = object->m_Components[i].get();
                 if (c->m_Destroyed)
+                {
                     continue;
+                }
                 any = true;
                 c->m_Destroyed = true;
                 m_Sequences->StopAll(c);
                 if (c->m_Awoken)
+                {
                     Invoke(c, "OnDestroy", [c] { c->OnDestroy(); });
+                }
             }
         }
         if (!any)
+        {
             break;
+        }
     }
 }
 
 void World::Destroy(SceneObject* object)
 {
     if (object == nullptr || object->m_Destroying || object->m_Detached)
+    {
         return;
+    }
     World* world = object->m_World;
     DispatchScope scope(world);
     world->KillSubtree(object);
@@ -230,7 +264,9 @@ void World::Destroy(SceneObject* object)
 void World::DestroyImmediate(SceneObject* object)
 {
     if (object == nullptr || object->m_Detached)
+    {
         return;
+    }
     World* world = object->m_World;
     DispatchScope scope(world);
     world->KillSubtree(object);
@@ -243,7 +279,9 @@ void World::DestroyImmediate(SceneObject* object)
     }
     world->Detach(object);
     for (SceneObject* o : objects)
+    {
         world->MoveToGraveyard(o);
+    }
 }
 
 void World::Detach(SceneObject* object)
@@ -251,7 +289,9 @@ void World::Detach(SceneObject* object)
     Transform* t = object->m_Transform;
     auto& siblings = SiblingsOf(t);
     if (const auto it = std::find(siblings.begin(), siblings.end(), t); it != siblings.end())
+    {
         siblings.erase(it);
+    }
     t->m_Parent = nullptr;
     ++m_HierarchyVersion;
 }
@@ -281,7 +321,9 @@ void World::MoveToGraveyard(SceneObject* object)
 void World::FreeGraveyard()
 {
     if (m_Freeing)
+    {
         return;
+    }
     m_Freeing = true;
     while (!m_Graveyard.empty())
     {
@@ -290,7 +332,9 @@ void World::FreeGraveyard()
         m_Graveyard.clear();
         // Children before their parents.
         while (!dead.empty())
+        {
             dead.pop_back();
+        }
     }
     m_Freeing = false;
 }
@@ -298,12 +342,16 @@ void World::FreeGraveyard()
 void World::CompactWalk()
 {
     if (!m_WalkHasHoles || m_DispatchDepth > 0)
+    {
         return;
+    }
     size_t out = 0;
     for (Component* c : m_Walk)
     {
         if (c == nullptr)
+        {
             continue;
+        }
         c->m_WalkSlot = out;
         m_Walk[out++] = c;
     }
@@ -320,7 +368,9 @@ void World::Clear()
         {
             const std::vector<Transform*> roots = m_Roots;
             for (Transform* root : roots)
+            {
                 DestroyImmediate(root->GetSceneObject());
+            }
         }
         m_PendingDestroy.clear();
     }
@@ -344,7 +394,9 @@ void World::RunUpdate()
     {
         Component* c = m_Walk[i];
         if (c != nullptr && c->m_Live && c->m_Started && !c->m_IsTransform)
+        {
             Invoke(c, "Update", [c] { c->Update(); });
+        }
     }
 }
 
@@ -361,7 +413,9 @@ void World::RunLateUpdate()
     {
         Component* c = m_Walk[i];
         if (c != nullptr && c->m_Live && c->m_Started && !c->m_IsTransform)
+        {
             Invoke(c, "LateUpdate", [c] { c->LateUpdate(); });
+        }
     }
 }
 
@@ -373,7 +427,9 @@ void World::RunEndOfFrame()
 void World::FlushDestroyed()
 {
     if (m_DispatchDepth > 0)
+    {
         return;
+    }
     for (int round = 0; round < 16 && !m_PendingDestroy.empty(); ++round)
     {
         std::vector<SceneObject*> pending = std::move(m_PendingDestroy);
@@ -386,13 +442,19 @@ void World::FlushDestroyed()
         {
             bool underDying = false;
             for (Transform* p = o->m_Transform->m_Parent; p != nullptr && !underDying; p = p->m_Parent)
+            {
                 underDying = p->GetSceneObject()->m_Destroying;
+            }
             if (!underDying)
+            {
                 tops.push_back(o);
+            }
         }
         DispatchScope scope(this);
         for (SceneObject* top : tops)
+        {
             DestroyImmediate(top);
+        }
     }
     FreeGraveyard();
     CompactWalk();
@@ -407,7 +469,9 @@ void World::BroadcastApplicationFocus(bool hasFocus)
         Component* c = m_Walk[i];
         if (c != nullptr && !c->m_Destroyed && c->m_Awoken && !c->m_IsTransform &&
             c->m_SceneObject->ActiveInHierarchy())
+        {
             Invoke(c, "OnApplicationFocus", [c, hasFocus] { c->OnApplicationFocus(hasFocus); });
+        }
     }
 }
 
@@ -420,7 +484,9 @@ void World::BroadcastApplicationPause(bool paused)
         Component* c = m_Walk[i];
         if (c != nullptr && !c->m_Destroyed && c->m_Awoken && !c->m_IsTransform &&
             c->m_SceneObject->ActiveInHierarchy())
+        {
             Invoke(c, "OnApplicationPause", [c, paused] { c->OnApplicationPause(paused); });
+        }
     }
 }
 
@@ -432,7 +498,9 @@ void World::BroadcastApplicationQuit()
     {
         Component* c = m_Walk[i];
         if (c != nullptr && !c->m_Destroyed && !c->m_IsTransform)
+        {
             Invoke(c, "OnApplicationQuit", [c] { c->OnApplicationQuit(); });
+        }
     }
 }
 

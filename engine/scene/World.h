@@ -141,9 +141,13 @@ template <class T> T* World::FindObjectOfType() const
     for (Component* c : m_Walk)
     {
         if (c == nullptr || c->m_Destroyed || !c->m_SceneObject->ActiveInHierarchy())
+        {
             continue;
+        }
         if (T* t = dynamic_cast<T*>(c))
+        {
             return t;
+        }
     }
     return nullptr;
 }
@@ -154,9 +158,13 @@ template <class T> std::vector<T*> World::FindObjectsOfType() const
     for (Component* c : m_Walk)
     {
         if (c == nullptr || c->m_Destroyed || !c->m_SceneObject->ActiveInHierarchy())
+        {
             continue;
+        }
         if (T* t = dynamic_cast<T*>(c))
+        {
             out.push_back(t);
+        }
     }
     return out;
 }

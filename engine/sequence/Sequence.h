@@ -63,7 +63,9 @@ public:
         void await_resume() const
         {
             if (m_Error)
+            {
                 std::rethrow_exception(m_Error);
+            }
         }
 
     private:
@@ -182,7 +184,9 @@ public:
     void await_resume() const
     {
         if (m_Error)
+        {
             std::rethrow_exception(m_Error);
+        }
     }
 
 private:
@@ -201,7 +205,9 @@ public:
     void await_resume() const
     {
         if (m_Error)
+        {
             std::rethrow_exception(m_Error);
+        }
     }
 
 private:

@@ -82,7 +82,9 @@ void HandleAwaiter::await_suspend(Sequence::Handle h) const
     BeginWait(task, WaitKind::Handle);
     task.awaited = m_State.get();
     if (m_State && m_State->task == &task)
+    {
         Log::Write(LogLevel::Warning, "A sequence waits for its own end and will never resume.");
+    }
 }
 } // namespace detail
 
@@ -94,7 +96,9 @@ Sequence& Sequence::operator=(Sequence&& o) noexcept
     if (this != &o)
     {
         if (m_Handle)
+        {
             m_Handle.destroy();
+        }
         m_Handle = std::exchange(o.m_Handle, {});
     }
     return *this;
@@ -103,13 +107,17 @@ Sequence& Sequence::operator=(Sequence&& o) noexcept
 Sequence::~Sequence()
 {
     if (m_Handle)
+    {
         m_Handle.destroy();
+    }
 }
 
 Sequence::ChildAwaiter::~ChildAwaiter()
 {
     if (m_Child)
+    {
         m_Child.destroy();
+    }
 }
 
 void Sequence::ChildAwaiter::await_suspend(Handle parent)
@@ -168,7 +176,9 @@ void WaitWhile::await_suspend(Sequence::Handle h)
 void SequenceHandle::Stop() const
 {
     if (IsRunning())
+    {
         m_State->task->runner->StopTask(*m_State->task);
+    }
 }
 
 namespace
@@ -181,7 +191,9 @@ public:
     {
         ++m_Busy;
         if (world != nullptr)
+        {
             m_Scope.emplace(world);
+        }
     }
     ~Busy() { --m_Busy; }
     Busy(const Busy&) = delete;
@@ -195,7 +207,9 @@ private:
 std::string OwnerName(const Component* owner)
 {
     if (owner == nullptr || owner->GetSceneObject() == nullptr)
+    {
         return "(no owner)";
+    }
     return "'" + owner->GetSceneObject()->name() + "'";
 }
 
@@ -226,14 +240,18 @@ SequenceRunner::~SequenceRunner()
     {
         // Whatever is still executing higher up the stack (which should never happen) is let go.
         if (task->state)
+        {
             task->state->task = nullptr;
+        }
     }
 }
 
 SequenceHandle SequenceRunner::Start(Sequence sequence, Component* owner)
 {
     if (!sequence.IsValid())
+    {
         return {};
+    }
     auto task = std::make_unique<SequenceTask>();
     task->runner = this;
     task->owner = owner;
@@ -243,7 +261,9 @@ SequenceHandle SequenceRunner::Start(Sequence sequence, Component* owner)
     root.promise().m_Task = task.get();
     task->stack.push_back(root);
     if (owner != nullptr)
+    {
         ++owner->m_SequenceCount;
+    }
 
     SequenceTask& raw = *task;
     SequenceHandle handle(raw.state);
@@ -262,7 +282,9 @@ void SequenceRunner::Drive(SequenceTask& task)
         task.wait = WaitKind::None;
         top.resume();
         if (task.stopRequested)
+        {
             break;
+        }
         if (top.done())
         {
             Sequence::promise_type& promise = top.promise();
@@ -272,11 +294,15 @@ void SequenceRunner::Drive(SequenceTask& task)
             task.stack.pop_back();
             top.destroy();
             if (task.stopRequested)
+            {
                 break;
+            }
             if (task.stack.empty())
             {
                 if (error)
+                {
                     LogException(error, OwnerName(task.owner));
+                }
                 task.executing = false;
                 Finish(task);
                 return;
@@ -295,39 +321,53 @@ void SequenceRunner::Drive(SequenceTask& task)
             continue;
         }
         if (task.wait == WaitKind::Child)
+        {
             continue;
+        }
         if (task.wait == WaitKind::None)
+        {
             detail::BeginWait(task, WaitKind::NextFrame); // awaited something foreign: try again next frame
+        }
         break;
     }
     task.executing = false;
     if (task.stopRequested)
+    {
         DestroyFrames(task);
+    }
 }
 
 void SequenceRunner::Stop(const SequenceHandle& handle)
 {
     if (handle.IsRunning() && handle.m_State->task->runner == this)
+    {
         StopTask(*handle.m_State->task);
+    }
 }
 
 void SequenceRunner::StopTask(SequenceTask& task)
 {
     if (task.finished || task.stopRequested)
+    {
         return;
+    }
     Busy busy(m_World, m_Busy);
     task.stopRequested = true;
     task.state->task = nullptr;
     DetachOwner(task);
     // A sequence that stops itself (or one further up the call stack) is torn down once it suspends.
     if (!task.executing)
+    {
         DestroyFrames(task);
+    }
 }
 
 void SequenceRunner::DestroyFrames(SequenceTask& task)
 {
     if (!task.finished)
+    {
         ++m_EndedCount;
+    }
     task.finished = true;
     task.state->task = nullptr;
     DetachOwner(task);
@@ -360,13 +400,17 @@ void SequenceRunner::DetachOwner(SequenceTask& task)
 void SequenceRunner::StopAll(Component* owner)
 {
     if (owner == nullptr || owner->m_SequenceCount <= 0)
+    {
         return;
+    }
     Busy busy(m_World, m_Busy);
     for (size_t i = 0; i < m_Tasks.size() && owner->m_SequenceCount > 0; ++i)
     {
         SequenceTask& task = *m_Tasks[i];
         if (task.owner == owner)
+        {
             StopTask(task);
+        }
     }
 }
 
@@ -375,7 +419,9 @@ void SequenceRunner::StopAll()
     {
         Busy busy(m_World, m_Busy);
         for (size_t i = 0; i < m_Tasks.size(); ++i)
+        {
             StopTask(*m_Tasks[i]);
+        }
     }
     Compact();
 }
@@ -383,7 +429,9 @@ void SequenceRunner::StopAll()
 bool SequenceRunner::IsDue(SequenceTask& task, int32_t frame, double now, double real)
 {
     if (task.finished || task.stopRequested || task.executing || frame <= task.waitFrame)
+    {
         return false;
+    }
     switch (task.wait)
     {
     case WaitKind::NextFrame:
@@ -433,9 +481,13 @@ void SequenceRunner::Step()
             const bool due = IsDue(task, frame, now, real);
             // The condition may have stopped this very sequence.
             if (task.stopRequested && !task.finished && !task.executing)
+            {
                 DestroyFrames(task);
+            }
             else if (due)
+            {
                 Drive(task);
+            }
         }
         // A sequence waiting for one that ended later in this step resumes in this step too, whatever
         // the order they were started in.
@@ -446,7 +498,9 @@ void SequenceRunner::Step()
             {
                 SequenceTask& task = *m_Tasks[i];
                 if (task.wait == WaitKind::Handle && IsDue(task, frame, now, real))
+                {
                     Drive(task);
+                }
             }
         }
     }
@@ -464,7 +518,9 @@ void SequenceRunner::EndOfFrameStep()
             SequenceTask& task = *m_Tasks[i];
             if (task.finished || task.stopRequested || task.executing || task.wait != WaitKind::EndOfFrame ||
                 task.waitStamp >= m_EndOfFrameStamp)
+            {
                 continue;
+            }
             Drive(task);
         }
     }
@@ -474,7 +530,9 @@ void SequenceRunner::EndOfFrameStep()
 void SequenceRunner::Compact()
 {
     if (m_Busy > 0)
+    {
         return;
+    }
     std::erase_if(m_Tasks,
                   [](const std::unique_ptr<SequenceTask>& t) { return t->finished && !t->executing; });
 }
@@ -490,7 +548,9 @@ int32_t SequenceRunner::RunningCount() const
     for (const auto& task : m_Tasks)
     {
         if (!task->finished && !task->stopRequested)
+        {
             ++count;
+        }
     }
     return count;
 }

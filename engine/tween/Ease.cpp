@@ -19,7 +19,9 @@ float OutBounce(float t)
     constexpr float n = 7.5625f;
     constexpr float d = 2.75f;
     if (t < 1.0f / d)
+    {
         return n * t * t;
+    }
     if (t < 2.0f / d)
     {
         t -= 1.5f / d;
@@ -129,9 +131,13 @@ float EaseValue(Ease ease, float t)
 {
     // The ends are pinned so a tween lands exactly on its start and end values.
     if (!(t > 0.0f))
+    {
         return 0.0f;
+    }
     if (t >= 1.0f)
+    {
         return 1.0f;
+    }
     return Evaluate(ease, t);
 }
 
@@ -140,7 +146,9 @@ std::string_view EaseName(Ease ease)
     for (const auto& [name, value] : EaseNames)
     {
         if (value == ease)
+        {
             return name;
+        }
     }
     return "Linear";
 }
@@ -150,7 +158,9 @@ std::optional<Ease> ParseEase(std::string_view name)
     for (const auto& [text, value] : EaseNames)
     {
         if (text == name)
+        {
             return value;
+        }
     }
     return std::nullopt;
 }
@@ -160,7 +170,9 @@ std::string_view LoopTypeName(LoopType type)
     for (const auto& [name, value] : LoopTypeNames)
     {
         if (value == type)
+        {
             return name;
+        }
     }
     return "Restart";
 }
@@ -170,7 +182,9 @@ std::optional<LoopType> ParseLoopType(std::string_view name)
     for (const auto& [text, value] : LoopTypeNames)
     {
         if (text == name)
+        {
             return value;
+        }
     }
     return std::nullopt;
 }

@@ -17,7 +17,9 @@ namespace detail
 void RunCallback(const std::function<void()>& action, const char* which)
 {
     if (!action)
+    {
         return;
+    }
     // A copy, so a callback that replaces itself (or kills its tween) does not destroy the running one.
     const std::function<void()> call = action;
     try
@@ -38,7 +40,9 @@ void RunCallback(const std::function<void()>& action, const char* which)
 void StartupCore(TweenCore& core)
 {
     if (core.Started || !core.Value)
+    {
         return;
+    }
     core.Started = true;
     core.Value->Startup(core.Relative);
 }
@@ -96,22 +100,30 @@ void Finish(TweenCore& core)
     core.Playing = false;
     RunCallback(core.OnUpdate, "OnUpdate");
     if (core.Killed)
+    {
         return;
+    }
     RunCallback(core.OnComplete, "OnComplete");
     if (core.AutoKill && !core.Killed && core.Complete)
+    {
         KillCore(core, true);
+    }
 }
 } // namespace
 
 void AdvanceCore(TweenCore& core, float seconds)
 {
     if (core.Killed || !core.Playing || core.Complete || !core.Value)
+    {
         return;
+    }
     if (core.DelayElapsed < core.Delay)
     {
         core.DelayElapsed += seconds;
         if (core.DelayElapsed < core.Delay)
+        {
             return;
+        }
         // What is left of this frame after the delay moves the tween already.
         seconds = core.DelayElapsed - core.Delay;
         core.DelayElapsed = core.Delay;
@@ -137,7 +149,9 @@ void AdvanceCore(TweenCore& core, float seconds)
 void CompleteCore(TweenCore& core)
 {
     if (core.Killed || core.Complete || core.Infinite() || !core.Value)
+    {
         return;
+    }
     StartupCore(core);
     core.DelayElapsed = core.Delay;
     Finish(core);
@@ -146,12 +160,16 @@ void CompleteCore(TweenCore& core)
 void KillCore(TweenCore& core, bool callbacks)
 {
     if (core.Killed)
+    {
         return;
+    }
     core.Killed = true;
     core.Playing = false;
     core.Object = nullptr;
     if (callbacks)
+    {
         RunCallback(core.OnKill, "OnKill");
+    }
 }
 
 } // namespace detail
@@ -196,7 +214,9 @@ float Tween::Elapsed() const
 Tween& Tween::SetEase(Ease ease)
 {
     if (m_Core)
+    {
         m_Core->EaseType = ease;
+    }
     return *this;
 }
 
@@ -213,14 +233,18 @@ Tween& Tween::SetLoops(int32_t loops, LoopType type)
 Tween& Tween::SetDelay(float seconds)
 {
     if (m_Core)
+    {
         m_Core->Delay = (seconds > 0.0f && std::isfinite(seconds)) ? seconds : 0.0f;
+    }
     return *this;
 }
 
 Tween& Tween::SetUpdate(bool unscaledTime)
 {
     if (m_Core)
+    {
         m_Core->Unscaled = unscaledTime;
+    }
     return *this;
 }
 
@@ -229,9 +253,13 @@ Tween& Tween::SetRelative(bool relative)
     if (m_Core)
     {
         if (m_Core->Started && m_Core->Relative != relative)
+        {
             Log::Write(LogLevel::Warning, "SetRelative on a tween that has already started changes nothing.");
+        }
         else
+        {
             m_Core->Relative = relative;
+        }
     }
     return *this;
 }
@@ -239,41 +267,53 @@ Tween& Tween::SetRelative(bool relative)
 Tween& Tween::SetAutoKill(bool autoKill)
 {
     if (m_Core)
+    {
         m_Core->AutoKill = autoKill;
+    }
     return *this;
 }
 
 Tween& Tween::OnComplete(std::function<void()> action)
 {
     if (m_Core)
+    {
         m_Core->OnComplete = std::move(action);
+    }
     return *this;
 }
 
 Tween& Tween::OnKill(std::function<void()> action)
 {
     if (m_Core)
+    {
         m_Core->OnKill = std::move(action);
+    }
     return *this;
 }
 
 Tween& Tween::OnUpdate(std::function<void()> action)
 {
     if (m_Core)
+    {
         m_Core->OnUpdate = std::move(action);
+    }
     return *this;
 }
 
 void Tween::Play()
 {
     if (m_Core && !m_Core->Killed && !m_Core->Complete)
+    {
         m_Core->Playing = true;
+    }
 }
 
 void Tween::Pause()
 {
     if (m_Core && !m_Core->Killed)
+    {
         m_Core->Playing = false;
+    }
 }
 
 namespace
@@ -287,36 +327,50 @@ void GoToStart(TweenCore& core, bool includeDelay, bool play)
     core.Playing = play;
     core.HoldFrame = Time::frameCount();
     if (!core.Started && core.Value && core.Value->HasFixedStart())
+    {
         detail::StartupCore(core);
+    }
     if (core.Started)
+    {
         core.Value->ApplyStart();
+    }
 }
 } // namespace
 
 void Tween::Restart(bool includeDelay)
 {
     if (m_Core && !m_Core->Killed)
+    {
         GoToStart(*m_Core, includeDelay, true);
+    }
 }
 
 void Tween::Rewind()
 {
     if (m_Core && !m_Core->Killed)
+    {
         GoToStart(*m_Core, true, false);
+    }
 }
 
 void Tween::Complete()
 {
     if (m_Core)
+    {
         detail::CompleteCore(*m_Core);
+    }
 }
 
 void Tween::Kill(bool complete)
 {
     if (!m_Core || m_Core->Killed)
+    {
         return;
+    }
     if (complete)
+    {
         detail::CompleteCore(*m_Core);
+    }
     detail::KillCore(*m_Core, true);
 }
 

@@ -88,7 +88,9 @@ TweenAnimation* TweenAnimation::Find(SceneObject& object, std::string_view id)
     for (TweenAnimation* tween : object.GetComponentsInChildren<TweenAnimation>(true))
     {
         if (tween->m_Id == id)
+        {
             return tween;
+        }
     }
     return nullptr;
 }
@@ -99,7 +101,9 @@ std::vector<TweenAnimation*> TweenAnimation::FindAll(SceneObject& object, std::s
     for (TweenAnimation* tween : object.GetComponentsInChildren<TweenAnimation>(true))
     {
         if (tween->m_Id == id)
+        {
             out.push_back(tween);
+        }
     }
     return out;
 }
@@ -109,7 +113,9 @@ void TweenAnimation::Deserialize(const JsonValue& fields, TemplateReferences& re
     CheckKnownFields(fields, KnownFields, "TweenAnimation");
     ReadMember(fields, "id", m_Id);
     if (!fields.contains("type"))
+    {
         throw JsonException("TweenAnimation needs a 'type'.");
+    }
     ReadNamedField(fields, "type", m_Type,
                    {{"Move", TweenAnimationType::Move},
                     {"Scale", TweenAnimationType::Scale},
@@ -119,7 +125,9 @@ void TweenAnimation::Deserialize(const JsonValue& fields, TemplateReferences& re
                     {"Fill", TweenAnimationType::Fill},
                     {"Text", TweenAnimationType::Text}});
     if (!fields.contains("to") || fields["to"].is_null())
+    {
         throw JsonException("TweenAnimation '" + m_Id + "' needs a 'to' value.");
+    }
 
     const auto readValue = [this, &fields](std::string_view key, Value& out)
     {
@@ -157,7 +165,9 @@ void TweenAnimation::Deserialize(const JsonValue& fields, TemplateReferences& re
     readValue("to", m_To);
     m_HasFrom = fields.contains("from") && !fields["from"].is_null();
     if (m_HasFrom)
+    {
         readValue("from", m_From);
+    }
 
     ReadMember(fields, "relative", m_Relative);
     ReadMember(fields, "duration", m_Duration);
@@ -168,7 +178,9 @@ void TweenAnimation::Deserialize(const JsonValue& fields, TemplateReferences& re
         ReadMember(fields, "ease", name);
         const std::optional<Ease> ease = ParseEase(name);
         if (!ease)
+        {
             throw JsonException("TweenAnimation '" + m_Id + "' has the unknown ease '" + name + "'.");
+        }
         m_Ease = *ease;
     }
     ReadMember(fields, "loops", m_Loops);
@@ -183,9 +195,13 @@ void TweenAnimation::Deserialize(const JsonValue& fields, TemplateReferences& re
     {
         const JsonValue& chain = fields["onCompleteRestart"];
         if (chain.is_string())
+        {
             m_ChainIds.push_back(chain.get<std::string>());
+        }
         else
+        {
             ReadValue(chain, m_ChainIds, "onCompleteRestart");
+        }
     }
     if (!m_ChainIds.empty())
     {
@@ -200,11 +216,17 @@ void TweenAnimation::Awake()
     // Code may have played it before the object first woke up; that stands.
     const bool madeEarlier = m_Tween.IsActive();
     if (!EnsureTween() || madeEarlier)
+    {
         return;
+    }
     if (m_AutoPlay)
+    {
         m_Tween.Restart();
+    }
     else if (m_HasFrom)
+    {
         m_Tween.Rewind();
+    }
 }
 
 void TweenAnimation::OnDestroy()
@@ -216,10 +238,14 @@ void TweenAnimation::OnDestroy()
 bool TweenAnimation::EnsureTween()
 {
     if (m_Tween.IsActive())
+    {
         return true;
+    }
     SceneObject* object = GetSceneObject();
     if (object == nullptr || object->IsDestroyed())
+    {
         return false;
+    }
 
     std::unique_ptr<detail::TweenValue> value;
     const Component* target = nullptr;
@@ -359,7 +385,9 @@ void TweenAnimation::Completed()
         for (const std::string& id : m_ChainIds)
         {
             for (TweenAnimation* next : FindAll(*root, id))
+            {
                 next->DORestart();
+            }
         }
     }
     if (m_OnComplete)
@@ -373,13 +401,17 @@ void TweenAnimation::Completed()
 void TweenAnimation::DORestart()
 {
     if (EnsureTween())
+    {
         m_Tween.Restart();
+    }
 }
 
 void TweenAnimation::DORewind()
 {
     if (EnsureTween())
+    {
         m_Tween.Rewind();
+    }
 }
 
 void TweenAnimation::DOPause()
@@ -390,13 +422,17 @@ void TweenAnimation::DOPause()
 void TweenAnimation::DOPlay()
 {
     if (EnsureTween())
+    {
         m_Tween.Play();
+    }
 }
 
 void TweenAnimation::DOComplete()
 {
     if (EnsureTween())
+    {
         m_Tween.Complete();
+    }
 }
 
 void TweenAnimation::DOKill()

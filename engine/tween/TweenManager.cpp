@@ -24,7 +24,9 @@ public:
     ~TweenTargetLink() override
     {
         if (TweenManager::s_Alive)
+        {
             TweenManager::Instance().DropObject(GetSceneObject());
+        }
     }
 };
 
@@ -62,7 +64,9 @@ Tween TweenManager::Create(std::unique_ptr<detail::TweenValue> value, float dura
             return {};
         }
         if (object->GetComponent<TweenTargetLink>() == nullptr)
+        {
             object->AddComponent<TweenTargetLink>();
+        }
     }
     auto core = std::make_shared<detail::TweenCore>();
     core->Value = std::move(value);
@@ -77,11 +81,15 @@ Tween TweenManager::Create(std::unique_ptr<detail::TweenValue> value, float dura
 void TweenManager::Update()
 {
     if (m_Stepping)
+    {
         return;
+    }
     m_Stepping = true;
     std::optional<World::DispatchScope> scope;
     if (World::Current() != nullptr)
+    {
         scope.emplace(World::Current());
+    }
     const int32_t frame = Time::frameCount();
     const float scaled = Time::deltaTime();
     const float unscaled = Time::unscaledDeltaTime();
@@ -91,14 +99,18 @@ void TweenManager::Update()
     {
         const std::shared_ptr<detail::TweenCore> core = m_Tweens[i];
         if (core->Killed)
+        {
             continue;
+        }
         if (core->Object != nullptr && core->Object->IsDestroyed())
         {
             detail::KillCore(*core, false);
             continue;
         }
         if (core->HoldFrame == frame)
+        {
             continue;
+        }
         detail::AdvanceCore(*core, core->Unscaled ? unscaled : scaled);
     }
     scope.reset();
@@ -122,15 +134,21 @@ int32_t TweenManager::Kill(const void* target, bool complete)
 int32_t TweenManager::KillTweensOf(const SceneObject* object, bool complete)
 {
     if (object == nullptr)
+    {
         return 0;
+    }
     std::vector<Tween> found;
     for (const auto& core : m_Tweens)
     {
         if (!core->Killed && core->Object == object)
+        {
             found.push_back(Tween(core));
+        }
     }
     for (Tween& tween : found)
+    {
         tween.Kill(complete);
+    }
     Compact();
     return static_cast<int32_t>(found.size());
 }
@@ -141,10 +159,14 @@ int32_t TweenManager::KillAll(bool complete)
     for (const auto& core : m_Tweens)
     {
         if (!core->Killed)
+        {
             found.push_back(Tween(core));
+        }
     }
     for (Tween& tween : found)
+    {
         tween.Kill(complete);
+    }
     Compact();
     return static_cast<int32_t>(found.size());
 }
@@ -159,11 +181,15 @@ std::vector<Tween> TweenManager::TweensOf(const void* target) const
 {
     std::vector<Tween> out;
     if (target == nullptr)
+    {
         return out;
+    }
     for (const auto& core : m_Tweens)
     {
         if (!core->Killed && core->Target == target)
+        {
             out.push_back(Tween(core));
+        }
     }
     return out;
 }
@@ -173,7 +199,9 @@ void TweenManager::DropObject(const SceneObject* object)
     for (const auto& core : m_Tweens)
     {
         if (!core->Killed && core->Object == object)
+        {
             detail::KillCore(*core, false);
+        }
     }
     Compact();
 }
@@ -181,7 +209,9 @@ void TweenManager::DropObject(const SceneObject* object)
 void TweenManager::Compact()
 {
     if (m_Stepping)
+    {
         return;
+    }
     std::erase_if(m_Tweens, [](const auto& core) { return core->Killed; });
 }
 

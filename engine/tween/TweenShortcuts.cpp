@@ -21,7 +21,9 @@ namespace
 bool Missing(const void* target, const char* operation)
 {
     if (target != nullptr)
+    {
         return false;
+    }
     Log::Write(LogLevel::Error, std::string(operation) + " was given no target; no tween was made.");
     return true;
 }
@@ -37,7 +39,9 @@ Tween Make(const Component* target, float duration, std::function<T()> get, std:
 Tween MoveAxis(Transform* transform, float to, float duration, int axis, const char* operation)
 {
     if (Missing(transform, operation))
+    {
         return {};
+    }
     return Make<float>(
         transform, duration,
         [transform, axis]
@@ -58,7 +62,9 @@ Tween MoveAxis(Transform* transform, float to, float duration, int axis, const c
 Tween DOLocalMove(Transform* transform, const Vector3& to, float duration)
 {
     if (Missing(transform, "DOLocalMove"))
+    {
         return {};
+    }
     return Make<Vector3>(
         transform, duration, [transform] { return transform->localPosition(); },
         [transform](const Vector3& v) { transform->SetLocalPosition(v); }, to);
@@ -77,7 +83,9 @@ Tween DOLocalMoveY(Transform* transform, float to, float duration)
 Tween DOScale(Transform* transform, const Vector3& to, float duration)
 {
     if (Missing(transform, "DOScale"))
+    {
         return {};
+    }
     return Make<Vector3>(
         transform, duration, [transform] { return transform->localScale(); },
         [transform](const Vector3& v) { transform->SetLocalScale(v); }, to);
@@ -91,7 +99,9 @@ Tween DOScale(Transform* transform, float to, float duration)
 Tween DOLocalRotateZ(Transform* transform, float to, float duration)
 {
     if (Missing(transform, "DOLocalRotateZ"))
+    {
         return {};
+    }
     return Make<float>(
         transform, duration, [transform] { return transform->localEulerAngles().z; },
         [transform](const float& v)
@@ -106,7 +116,9 @@ Tween DOLocalRotateZ(Transform* transform, float to, float duration)
 Tween DOFillAmount(Image* image, float to, float duration)
 {
     if (Missing(image, "DOFillAmount"))
+    {
         return {};
+    }
     return Make<float>(
         image, duration, [image] { return image->fillAmount(); },
         [image](const float& v) { image->SetFillAmount(v); }, to);
@@ -115,7 +127,9 @@ Tween DOFillAmount(Image* image, float to, float duration)
 Tween DOColor(Graphic* graphic, const Color& to, float duration)
 {
     if (Missing(graphic, "DOColor"))
+    {
         return {};
+    }
     return Make<Color>(
         graphic, duration, [graphic] { return graphic->color(); },
         [graphic](const Color& c) { graphic->SetColor(c); }, to);
@@ -124,7 +138,9 @@ Tween DOColor(Graphic* graphic, const Color& to, float duration)
 Tween DOFade(Graphic* graphic, float to, float duration)
 {
     if (Missing(graphic, "DOFade"))
+    {
         return {};
+    }
     return Make<float>(
         graphic, duration, [graphic] { return graphic->color().a; },
         [graphic](const float& a)
@@ -139,7 +155,9 @@ Tween DOFade(Graphic* graphic, float to, float duration)
 Tween DOFade(CanvasGroup* group, float to, float duration)
 {
     if (Missing(group, "DOFade"))
+    {
         return {};
+    }
     return Make<float>(
         group, duration, [group] { return group->alpha(); }, [group](const float& a) { group->SetAlpha(a); },
         to);
@@ -151,7 +169,9 @@ namespace
 template <class T> Tween ColorOf(T* target, const Color& to, float duration, const char* name)
 {
     if (Missing(target, name))
+    {
         return {};
+    }
     return Make<Color>(
         target, duration, [target] { return target->color(); },
         [target](const Color& c) { target->SetColor(c); }, to);
@@ -160,7 +180,9 @@ template <class T> Tween ColorOf(T* target, const Color& to, float duration, con
 template <class T> Tween AlphaOf(T* target, float to, float duration, const char* name)
 {
     if (Missing(target, name))
+    {
         return {};
+    }
     return Make<float>(
         target, duration, [target] { return target->color().a; },
         [target](const float& a)
@@ -196,7 +218,9 @@ Tween DOFade(TextMesh* text, float to, float duration)
 Tween DOText(Text* text, std::string to, float duration)
 {
     if (Missing(text, "DOText"))
+    {
         return {};
+    }
     return TweenManager::Instance().Create(
         std::make_unique<detail::TypedTextTween>([text] { return text->text(); },
                                                  [text](const std::string& s) { text->SetText(s); },
@@ -215,7 +239,9 @@ Tween DOValue(std::function<float()> getter, std::function<void(float)> setter, 
     auto value = std::make_unique<detail::ValueTween<float>>(
         std::move(getter), [set = std::move(setter)](const float& v) { set(v); }, to);
     if (owner != nullptr)
+    {
         return TweenManager::Instance().Create(std::move(value), duration, owner);
+    }
     return TweenManager::Instance().Create(std::move(value), duration, nullptr, nullptr);
 }
 

@@ -89,7 +89,9 @@ inline size_t Utf8Prefix(const std::string& text, size_t count)
     {
         ++i;
         while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0u) == 0x80u)
+        {
             ++i;
+        }
     }
     return i;
 }
@@ -98,7 +100,9 @@ inline size_t Utf8Length(const std::string& text)
 {
     size_t n = 0;
     for (const char c : text)
+    {
         n += (static_cast<unsigned char>(c) & 0xC0u) != 0x80u ? 1 : 0;
+    }
     return n;
 }
 

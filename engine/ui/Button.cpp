@@ -6,7 +6,9 @@ namespace engine
 void Button::OnPointerClick(PointerEventData& eventData)
 {
     if (eventData.button != PointerButton::Left || !IsActiveAndEnabled() || !IsInteractable())
+    {
         return;
+    }
     m_OnClick.Invoke();
 }
 

@@ -13,7 +13,9 @@ Canvas* EnabledCanvasOn(const SceneObject& object)
     for (Canvas* c : object.GetComponents<Canvas>())
     {
         if (c->enabled())
+        {
             return c;
+        }
     }
     return nullptr;
 }
@@ -25,9 +27,13 @@ Canvas* Canvas::ParentCanvas() const
     {
         const SceneObject* object = t->GetSceneObject();
         if (!object->ActiveInHierarchy())
+        {
             continue;
+        }
         if (Canvas* c = EnabledCanvasOn(*object))
+        {
             return c;
+        }
     }
     return nullptr;
 }
@@ -39,7 +45,9 @@ const Canvas* Canvas::SortingCanvas() const
     {
         const Canvas* parent = canvas->ParentCanvas();
         if (parent == nullptr)
+        {
             break;
+        }
         canvas = parent;
     }
     return canvas;
@@ -55,7 +63,9 @@ void Canvas::Awake()
     // A root canvas is the screen: whatever its template said, it covers the whole reference.
     auto* rect = dynamic_cast<RectTransform*>(GetTransform());
     if (rect == nullptr || !isRootCanvas())
+    {
         return;
+    }
     rect->SetAnchorMin(Vector2(0.0f, 0.0f));
     rect->SetAnchorMax(Vector2(1.0f, 1.0f));
     rect->SetSizeDelta(Vector2(0.0f, 0.0f));

@@ -38,14 +38,20 @@ public:
     void Walk(const SceneObject& object, size_t batch, GroupState group)
     {
         if (!object.ActiveInHierarchy())
+        {
             return;
+        }
         if (m_Visited != nullptr)
+        {
             m_Visited->insert(&object);
+        }
 
         for (const CanvasGroup* g : object.GetComponents<CanvasGroup>())
         {
             if (!g->enabled())
+            {
                 continue;
+            }
             group.alpha *= g->alpha();
             group.interactable = group.interactable && g->interactable();
             group.blocksRaycasts = group.blocksRaycasts && g->blocksRaycasts();
@@ -57,7 +63,9 @@ public:
             const auto enabled =
                 std::find_if(canvases.begin(), canvases.end(), [](Canvas* c) { return c->enabled(); });
             if (enabled == canvases.end())
+            {
                 return;
+            }
             const Canvas* canvas = *enabled;
             if (batch == 0 || canvas->overrideSorting())
             {
@@ -72,7 +80,9 @@ public:
         for (Graphic* graphic : object.GetComponents<Graphic>())
         {
             if (!graphic->enabled() || graphic->IsDestroyed())
+            {
                 continue;
+            }
             DrawnGraphic drawn;
             drawn.graphic = graphic;
             drawn.rectTransform = graphic->rectTransform();
@@ -86,7 +96,9 @@ public:
 
         const Transform* transform = object.GetTransform();
         for (int32_t i = 0; i < transform->ChildCount(); ++i)
+        {
             Walk(*transform->GetChild(i)->GetSceneObject(), batch, group);
+        }
     }
 
     std::vector<DrawnGraphic> Result()
@@ -96,7 +108,9 @@ public:
                          [](const Batch& a, const Batch& b) { return a.sortingOrder < b.sortingOrder; });
         std::vector<DrawnGraphic> out;
         for (Batch& batch : m_Batches)
+        {
             out.insert(out.end(), batch.graphics.begin(), batch.graphics.end());
+        }
         return out;
     }
 
@@ -112,7 +126,9 @@ std::vector<DrawnGraphic> CollectGraphics(const World& world, std::unordered_set
     for (int32_t i = 0; i < world.RootCount(); ++i)
     {
         if (const SceneObject* root = world.GetRoot(i))
+        {
             collector.Walk(*root, 0, GroupState());
+        }
     }
     return collector.Result();
 }

@@ -17,7 +17,9 @@ template <class F> void ForEachGroup(const SceneObject& object, F&& visit)
         for (const CanvasGroup* group : t->GetSceneObject()->GetComponents<CanvasGroup>())
         {
             if (group->enabled())
+            {
                 visit(*group);
+            }
         }
     }
 }

@@ -8,12 +8,16 @@ namespace
 SceneObject* FindByName(SceneObject& root, std::string_view name)
 {
     if (root.name() == name)
+    {
         return &root;
+    }
     const Transform* transform = root.GetTransform();
     for (int32_t i = 0; i < transform->ChildCount(); ++i)
     {
         if (SceneObject* found = FindByName(*transform->GetChild(i)->GetSceneObject(), name))
+        {
             return found;
+        }
     }
     return nullptr;
 }
@@ -27,14 +31,18 @@ SceneObject* FindPath(SceneObject& root, std::string_view first, std::string_vie
         for (int32_t i = 0; i < transform->ChildCount(); ++i)
         {
             if (SceneObject* found = FindInTree(*transform->GetChild(i)->GetSceneObject(), rest))
+            {
                 return found;
+            }
         }
     }
     const Transform* transform = root.GetTransform();
     for (int32_t i = 0; i < transform->ChildCount(); ++i)
     {
         if (SceneObject* found = FindPath(*transform->GetChild(i)->GetSceneObject(), first, rest))
+        {
             return found;
+        }
     }
     return nullptr;
 }
@@ -43,14 +51,20 @@ SceneObject* FindPath(SceneObject& root, std::string_view first, std::string_vie
 SceneObject* FindInTree(SceneObject& root, std::string_view path)
 {
     if (path.empty())
+    {
         return nullptr;
+    }
     const size_t slash = path.find('/');
     if (slash == std::string_view::npos)
+    {
         return FindByName(root, path);
+    }
     const std::string_view first = path.substr(0, slash);
     const std::string_view rest = path.substr(slash + 1);
     if (first.empty() || rest.empty())
+    {
         return nullptr;
+    }
     return FindPath(root, first, rest);
 }
 

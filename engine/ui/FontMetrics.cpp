@@ -29,7 +29,9 @@ float ApproximateFontMetrics::Measure(std::string_view text, int32_t size)
     {
         const char32_t c = ui::DecodeUtf8(text, i);
         if (c == U'\n' || c == U'\r')
+        {
             continue;
+        }
         width += TextLayout::IsWideCharacter(c) ? em : em * 0.55f;
     }
     return width;

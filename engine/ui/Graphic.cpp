@@ -21,7 +21,9 @@ Canvas* Graphic::canvas() const
         for (Canvas* c : object->GetComponents<Canvas>())
         {
             if (c->enabled())
+            {
                 return c;
+            }
         }
     }
     return nullptr;

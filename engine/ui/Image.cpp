@@ -41,7 +41,9 @@ void Image::ApplySize(const Sprite& sprite)
 {
     RectTransform* rect = rectTransform();
     if (rect == nullptr)
+    {
         return;
+    }
     rect->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, sprite.Size.x);
     rect->SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, sprite.Size.y);
 }
@@ -54,7 +56,9 @@ bool Image::SetNativeSize()
         return true;
     }
     if (m_AtlasName.empty() || m_SpriteName.empty())
+    {
         return false;
+    }
     std::weak_ptr<bool> alive = m_Alive;
     const std::string atlasName = m_AtlasName;
     const std::string spriteName = m_SpriteName;
@@ -66,9 +70,13 @@ bool Image::SetNativeSize()
             // Gone, or showing another sprite by now.
             if (flag == nullptr || !*flag || atlas == nullptr || m_AtlasName != atlasName ||
                 m_SpriteName != spriteName)
+            {
                 return;
+            }
             if (const Sprite* sprite = atlas->GetSprite(spriteName))
+            {
                 ApplySize(*sprite);
+            }
         });
 }
 
@@ -83,7 +91,9 @@ void Image::Deserialize(const JsonValue& fields, TemplateReferences& refs)
     DeserializeGraphic(fields);
     // A fill amount alone means a filled image; progress bars are authored that way.
     if (fields.contains("fillAmount") && !fields.contains("type"))
+    {
         m_Type = Type::Filled;
+    }
     ReadNamedField(fields, "type", m_Type, {{"Simple", Type::Simple}, {"Filled", Type::Filled}});
     ReadNamedField(fields, "fillMethod", m_FillMethod,
                    {{"Horizontal", FillMethod::Horizontal},

@@ -137,13 +137,19 @@ template <class H> std::vector<H*> EventHandlersOn(const SceneObject& object)
 {
     std::vector<H*> out;
     if (!object.ActiveInHierarchy())
+    {
         return out;
+    }
     for (Component* component : object.GetComponents<Component>())
     {
         if (!component->IsActiveAndEnabled())
+        {
             continue;
+        }
         if (H* handler = dynamic_cast<H*>(component))
+        {
             out.push_back(handler);
+        }
     }
     return out;
 }
@@ -155,7 +161,9 @@ template <class H> SceneObject* FindEventHandler(SceneObject* object)
          o = o->GetTransform()->Parent() != nullptr ? o->GetTransform()->Parent()->GetSceneObject() : nullptr)
     {
         if (!EventHandlersOn<H>(*o).empty())
+        {
             return o;
+        }
     }
     return nullptr;
 }
@@ -167,7 +175,9 @@ template <class H>
 bool ExecuteEvent(SceneObject* object, PointerEventData& eventData, void (H::*method)(PointerEventData&))
 {
     if (object == nullptr)
+    {
         return false;
+    }
     const std::vector<H*> handlers = EventHandlersOn<H>(*object);
     for (H* handler : handlers)
     {

@@ -34,7 +34,9 @@ void CollectRects(Transform& transform, std::vector<RectTransform*>& out)
     {
         Transform* child = transform.GetChild(i);
         if (auto* rect = dynamic_cast<RectTransform*>(child))
+        {
             out.push_back(rect);
+        }
         CollectRects(*child, out);
     }
 }
@@ -50,10 +52,14 @@ template <class F> void RectTransform::ChangeKeepingLayout(F&& change)
     std::vector<Vector2> kept;
     kept.reserve(rects.size());
     for (RectTransform* rect : rects)
+    {
         kept.push_back(rect->anchoredPosition());
+    }
     change();
     for (size_t i = 0; i < rects.size(); ++i)
+    {
         rects[i]->SetAnchoredPosition(kept[i]);
+    }
 }
 
 void RectTransform::SetAnchorMin(Vector2 anchor)
@@ -79,7 +85,9 @@ void RectTransform::SetSizeDelta(Vector2 size)
 Rect RectTransform::ParentRect() const
 {
     if (const auto* parent = dynamic_cast<const RectTransform*>(Parent()))
+    {
         return parent->rect();
+    }
     return {0.0f, 0.0f, ReferenceSize.x, ReferenceSize.y};
 }
 
@@ -140,9 +148,13 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size)
     const Rect parent = ParentRect();
     Vector2 delta = m_SizeDelta;
     if (axis == Axis::Horizontal)
+    {
         delta.x = size - parent.width * (m_AnchorMax.x - m_AnchorMin.x);
+    }
     else
+    {
         delta.y = size - parent.height * (m_AnchorMax.y - m_AnchorMin.y);
+    }
     SetSizeDelta(delta);
 }
 
@@ -185,7 +197,9 @@ bool RectTransform::ContainsScreenPoint(Vector2 screenPoint) const
         anyPositive = anyPositive || side > 0.0f;
     }
     if (anyNegative && anyPositive)
+    {
         return false;
+    }
     // A flattened rectangle (zero size or scale) has no inside.
     const Rect bounds = GetScreenRect();
     return bounds.width > 0.0f && bounds.height > 0.0f && bounds.Contains(screenPoint);

@@ -39,7 +39,9 @@ Rect ScrollRect::ContentBounds() const
 {
     const RectTransform* view = viewport();
     if (m_Content == nullptr || view == nullptr)
+    {
         return {};
+    }
     const auto corners = m_Content->GetWorldCorners();
     Vector2 min = view->InverseTransformPoint(corners[0]).XY();
     Vector2 max = min;
@@ -61,7 +63,9 @@ Rect AdjustedBounds(Rect content, const Rect& view, Vector2 pivot)
     {
         const float excess = Axis(view.size(), axis) - Axis(content.size(), axis);
         if (excess <= 0.0f)
+        {
             continue;
+        }
         if (axis == 0)
         {
             content.x -= excess * pivot.x;
@@ -82,21 +86,29 @@ Vector2 ScrollRect::CalculateOffset(Vector2 delta) const
     Vector2 offset;
     const RectTransform* view = viewport();
     if (m_MovementType == MovementType::Unrestricted || m_Content == nullptr || view == nullptr)
+    {
         return offset;
+    }
     const Rect viewBounds = view->rect();
     const Rect content = AdjustedBounds(ContentBounds(), viewBounds, m_Content->pivot());
     for (int axis = 0; axis < 2; ++axis)
     {
         if (!(axis == 0 ? m_Horizontal : m_Vertical))
+        {
             continue;
+        }
         const float min = Axis(content.min(), axis) + Axis(delta, axis);
         const float max = Axis(content.max(), axis) + Axis(delta, axis);
         const float minOffset = Axis(viewBounds.min(), axis) - min;
         const float maxOffset = Axis(viewBounds.max(), axis) - max;
         if (minOffset < -s_Epsilon)
+        {
             Axis(offset, axis) = minOffset;
+        }
         else if (maxOffset > s_Epsilon)
+        {
             Axis(offset, axis) = maxOffset;
+        }
     }
     return offset;
 }
@@ -104,14 +116,22 @@ Vector2 ScrollRect::CalculateOffset(Vector2 delta) const
 void ScrollRect::SetContentAnchoredPosition(Vector2 position)
 {
     if (m_Content == nullptr)
+    {
         return;
+    }
     const Vector2 current = m_Content->anchoredPosition();
     if (!m_Horizontal)
+    {
         position.x = current.x;
+    }
     if (!m_Vertical)
+    {
         position.y = current.y;
+    }
     if (position == current)
+    {
         return;
+    }
     m_Content->SetAnchoredPosition(position);
     m_OnValueChanged.Invoke(normalizedPosition());
 }
@@ -119,22 +139,30 @@ void ScrollRect::SetContentAnchoredPosition(Vector2 position)
 void ScrollRect::ClampContent()
 {
     if (m_Content == nullptr)
+    {
         return;
+    }
     const Vector2 offset = CalculateOffset(Vector2());
     if (offset.x != 0.0f || offset.y != 0.0f)
+    {
         SetContentAnchoredPosition(m_Content->anchoredPosition() + offset);
+    }
 }
 
 float ScrollRect::GetNormalized(int axis) const
 {
     const RectTransform* view = viewport();
     if (m_Content == nullptr || view == nullptr)
+    {
         return 0.0f;
+    }
     const Rect viewBounds = view->rect();
     const Rect content = AdjustedBounds(ContentBounds(), viewBounds, m_Content->pivot());
     const float hidden = Axis(content.size(), axis) - Axis(viewBounds.size(), axis);
     if (hidden <= s_Epsilon)
+    {
         return 0.0f;
+    }
     return (Axis(viewBounds.min(), axis) - Axis(content.min(), axis)) / hidden;
 }
 
@@ -142,7 +170,9 @@ void ScrollRect::SetNormalized(int axis, float value)
 {
     const RectTransform* view = viewport();
     if (m_Content == nullptr || view == nullptr || std::isnan(value))
+    {
         return;
+    }
     const Rect viewBounds = view->rect();
     const Rect content = AdjustedBounds(ContentBounds(), viewBounds, m_Content->pivot());
     const float hidden = Axis(content.size(), axis) - Axis(viewBounds.size(), axis);
@@ -194,7 +224,9 @@ void ScrollRect::OnBeginDrag(PointerEventData& eventData)
     const RectTransform* view = viewport();
     if (eventData.button != PointerButton::Left || !IsActiveAndEnabled() || m_Content == nullptr ||
         view == nullptr)
+    {
         return;
+    }
     m_Dragging = true;
     m_DragPointer = eventData.pointerId;
     m_Velocity = Vector2();
@@ -207,13 +239,19 @@ void ScrollRect::OnDrag(PointerEventData& eventData)
 {
     const RectTransform* view = viewport();
     if (!m_Dragging || eventData.pointerId != m_DragPointer || m_Content == nullptr || view == nullptr)
+    {
         return;
+    }
     const Vector2 local = view->ScreenToLocalPoint(eventData.position);
     Vector2 position = m_ContentStartPosition + (local - m_PointerStartLocal);
     if (!m_Horizontal)
+    {
         position.x = m_Content->anchoredPosition().x;
+    }
     if (!m_Vertical)
+    {
         position.y = m_Content->anchoredPosition().y;
+    }
     position += CalculateOffset(position - m_Content->anchoredPosition());
     SetContentAnchoredPosition(position);
 }
@@ -221,13 +259,17 @@ void ScrollRect::OnDrag(PointerEventData& eventData)
 void ScrollRect::OnEndDrag(PointerEventData& eventData)
 {
     if (eventData.pointerId == m_DragPointer)
+    {
         m_Dragging = false;
+    }
 }
 
 void ScrollRect::LateUpdate()
 {
     if (m_Content == nullptr)
+    {
         return;
+    }
     const float dt = Time::unscaledDeltaTime();
     const Vector2 position = m_Content->anchoredPosition();
     if (!m_Dragging)
@@ -238,22 +280,32 @@ void ScrollRect::LateUpdate()
             const float keep = std::pow(m_DecelerationRate, dt);
             m_Velocity = m_Velocity * keep;
             if (std::fabs(m_Velocity.x) < 1.0f)
+            {
                 m_Velocity.x = 0.0f;
+            }
             if (std::fabs(m_Velocity.y) < 1.0f)
+            {
                 m_Velocity.y = 0.0f;
+            }
             const Vector2 step = m_Velocity * dt;
             const Vector2 offset = CalculateOffset(step);
             // Hitting an edge ends the glide on that axis.
             if (offset.x != 0.0f)
+            {
                 m_Velocity.x = 0.0f;
+            }
             if (offset.y != 0.0f)
+            {
                 m_Velocity.y = 0.0f;
+            }
             SetContentAnchoredPosition(position + step + offset);
         }
         else
         {
             if (!m_Inertia)
+            {
                 m_Velocity = Vector2();
+            }
             // Content that changed size may have left the limits.
             ClampContent();
         }

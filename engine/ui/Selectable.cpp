@@ -20,11 +20,17 @@ Graphic* Selectable::targetGraphic() const
 SelectionState Selectable::currentSelectionState() const
 {
     if (!IsInteractable())
+    {
         return SelectionState::Disabled;
+    }
     if (m_PointerDown && m_PointerInside)
+    {
         return SelectionState::Pressed;
+    }
     if (m_PointerInside)
+    {
         return SelectionState::Highlighted;
+    }
     return SelectionState::Normal;
 }
 
@@ -46,13 +52,17 @@ Color Selectable::StateTint() const
 void Selectable::OnPointerDown(PointerEventData& eventData)
 {
     if (eventData.button == PointerButton::Left)
+    {
         m_PointerDown = true;
+    }
 }
 
 void Selectable::OnPointerUp(PointerEventData& eventData)
 {
     if (eventData.button == PointerButton::Left)
+    {
         m_PointerDown = false;
+    }
 }
 
 void Selectable::OnPointerEnter(PointerEventData& eventData)

@@ -34,11 +34,15 @@ void Slider::SetWholeNumbers(bool value)
 float Slider::ClampValue(float value) const
 {
     if (std::isnan(value))
+    {
         value = m_MinValue;
+    }
     // A reversed range still clamps between its two ends.
     float clamped = std::clamp(value, std::min(m_MinValue, m_MaxValue), std::max(m_MinValue, m_MaxValue));
     if (m_WholeNumbers)
+    {
         clamped = static_cast<float>(Mathf::RoundToEven(clamped));
+    }
     return clamped;
 }
 
@@ -56,17 +60,23 @@ void Slider::Set(float value, bool notify)
 {
     const float clamped = ClampValue(value);
     if (clamped == m_Value)
+    {
         return;
+    }
     m_Value = clamped;
     UpdateVisuals();
     if (notify)
+    {
         m_OnValueChanged.Invoke(m_Value);
+    }
 }
 
 float Slider::normalizedValue() const
 {
     if (m_MaxValue == m_MinValue)
+    {
         return 0.0f;
+    }
     return std::clamp((m_Value - m_MinValue) / (m_MaxValue - m_MinValue), 0.0f, 1.0f);
 }
 
@@ -127,17 +137,23 @@ void Slider::SetFromPointer(const PointerEventData& eventData)
     if (moving != nullptr)
     {
         if (const auto* parent = dynamic_cast<const RectTransform*>(moving->Parent()))
+        {
             area = parent;
+        }
     }
     if (area == nullptr)
+    {
         return;
+    }
     const Rect rect = area->rect();
     const Vector2 local = area->ScreenToLocalPoint(eventData.position);
     const bool vertical = m_Direction == Direction::BottomToTop || m_Direction == Direction::TopToBottom;
     const bool reversed = m_Direction == Direction::RightToLeft || m_Direction == Direction::TopToBottom;
     const float length = vertical ? rect.height : rect.width;
     if (length <= 0.0f)
+    {
         return;
+    }
     float t = vertical ? (local.y - rect.y) / length : (local.x - rect.x) / length;
     t = std::clamp(t, 0.0f, 1.0f);
     SetNormalizedValue(reversed ? 1.0f - t : t);
@@ -147,14 +163,18 @@ void Slider::OnPointerDown(PointerEventData& eventData)
 {
     Selectable::OnPointerDown(eventData);
     if (eventData.button != PointerButton::Left || !IsActiveAndEnabled() || !IsInteractable())
+    {
         return;
+    }
     SetFromPointer(eventData);
 }
 
 void Slider::OnDrag(PointerEventData& eventData)
 {
     if (eventData.button != PointerButton::Left || !IsActiveAndEnabled() || !IsInteractable())
+    {
         return;
+    }
     SetFromPointer(eventData);
 }
 

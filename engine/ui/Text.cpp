@@ -32,7 +32,9 @@ TextLayoutSettings Text::LayoutSettings() const
     // Without a rectangle there is nothing to wrap or cut to.
     const RectTransform* rect = rectTransform();
     if (rect != nullptr)
+    {
         settings.size = rect->rect().size();
+    }
     settings.wrap = rect != nullptr && m_HorizontalOverflow == HorizontalWrapMode::Wrap;
     settings.truncate = rect != nullptr && m_VerticalOverflow == VerticalWrapMode::Truncate;
     return settings;

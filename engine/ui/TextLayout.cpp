@@ -87,16 +87,22 @@ bool IsOpening(char32_t c)
 bool CanBreakBetween(char32_t before, char32_t after)
 {
     if (IsClosing(after) || IsSpace(after) || IsOpening(before))
+    {
         return false;
+    }
     if (IsSpace(before))
+    {
         return true;
+    }
     return TextLayout::IsWideCharacter(before) || TextLayout::IsWideCharacter(after);
 }
 
 std::string_view TrimRight(std::string_view text)
 {
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+    {
         text.remove_suffix(1);
+    }
     return text;
 }
 
@@ -123,7 +129,9 @@ void BreakParagraph(std::string_view paragraph, int32_t fontSize, float maxWidth
         for (size_t i = start; i < count; ++i)
         {
             if (i > start && CanBreakBetween(chars[i - 1], chars[i]))
+            {
                 lastBreak = i;
+            }
             // The first character of a line always stays on it, however wide.
             if (i > start && metrics.Measure(TrimRight(slice(start, i + 1)), fontSize) > maxWidth)
             {
@@ -139,7 +147,9 @@ void BreakParagraph(std::string_view paragraph, int32_t fontSize, float maxWidth
         out.emplace_back(TrimRight(slice(start, cut)));
         start = cut;
         while (start < count && IsSpace(chars[start]))
+        {
             ++start;
+        }
     } while (start < count);
 }
 } // namespace
@@ -164,13 +174,21 @@ std::vector<std::string> TextLayout::BreakLines(std::string_view text, int32_t f
         std::string_view paragraph =
             text.substr(from, newline == std::string_view::npos ? std::string_view::npos : newline - from);
         if (!paragraph.empty() && paragraph.back() == '\r')
+        {
             paragraph.remove_suffix(1);
+        }
         if (maxWidth > 0.0f && !std::isnan(maxWidth) && !paragraph.empty())
+        {
             BreakParagraph(paragraph, fontSize, maxWidth, metrics, lines);
+        }
         else
+        {
             lines.emplace_back(paragraph);
+        }
         if (newline == std::string_view::npos)
+        {
             break;
+        }
         from = newline + 1;
     }
     return lines;

@@ -11,7 +11,9 @@ Toggle::~Toggle()
 {
     // Only a registered toggle may be sure its group still exists (the group clears it when it goes).
     if (m_Group != nullptr && m_Registered)
+    {
         m_Group->UnregisterToggle(*this);
+    }
 }
 
 void Toggle::SetIsOn(bool value)
@@ -27,28 +29,40 @@ void Toggle::SetIsOnWithoutNotify(bool value)
 void Toggle::Set(bool value, bool notify)
 {
     if (m_IsOn == value)
+    {
         return;
+    }
     m_IsOn = value;
     // Only toggles taking part (enabled on an active object) switch their group's others off.
     if (m_Group != nullptr && m_IsOn && IsActiveAndEnabled())
+    {
         m_Group->NotifyToggleOn(*this, notify);
+    }
     UpdateGraphic();
     if (notify)
+    {
         m_OnValueChanged.Invoke(m_IsOn);
+    }
 }
 
 void Toggle::SetGroup(ToggleGroup* group)
 {
     if (group == m_Group)
+    {
         return;
+    }
     if (m_Group != nullptr)
+    {
         m_Group->UnregisterToggle(*this);
+    }
     m_Group = group;
     if (m_Group != nullptr && IsActiveAndEnabled())
     {
         m_Group->RegisterToggle(*this);
         if (m_IsOn)
+        {
             m_Group->NotifyToggleOn(*this);
+        }
     }
 }
 
@@ -61,16 +75,22 @@ void Toggle::SetGraphic(Graphic* graphic)
 void Toggle::UpdateGraphic()
 {
     if (m_Graphic != nullptr && !m_Graphic->IsDestroyed())
+    {
         m_Graphic->SetEnabled(m_IsOn);
+    }
 }
 
 void Toggle::OnPointerClick(PointerEventData& eventData)
 {
     if (eventData.button != PointerButton::Left || !IsActiveAndEnabled() || !IsInteractable())
+    {
         return;
+    }
     // In a group that must keep one on, the one that is on stays on.
     if (m_IsOn && m_Group != nullptr && !m_Group->allowSwitchOff())
+    {
         return;
+    }
     SetIsOn(!m_IsOn);
 }
 
@@ -80,7 +100,9 @@ void Toggle::OnEnable()
     {
         m_Group->RegisterToggle(*this);
         if (m_IsOn)
+        {
             m_Group->NotifyToggleOn(*this);
+        }
     }
     UpdateGraphic();
 }
@@ -89,7 +111,9 @@ void Toggle::OnDisable()
 {
     Selectable::OnDisable();
     if (m_Group != nullptr)
+    {
         m_Group->UnregisterToggle(*this);
+    }
 }
 
 void Toggle::Deserialize(const JsonValue& fields, TemplateReferences& refs)
@@ -112,7 +136,9 @@ ToggleGroup::~ToggleGroup()
 void ToggleGroup::RegisterToggle(Toggle& toggle)
 {
     if (std::find(m_Toggles.begin(), m_Toggles.end(), &toggle) == m_Toggles.end())
+    {
         m_Toggles.push_back(&toggle);
+    }
     toggle.m_Registered = true;
 }
 
@@ -129,7 +155,9 @@ void ToggleGroup::NotifyToggleOn(Toggle& toggle, bool sendCallback)
     for (Toggle* other : toggles)
     {
         if (other != &toggle && other->m_IsOn)
+        {
             other->Set(false, sendCallback);
+        }
     }
 }
 
@@ -144,7 +172,9 @@ std::vector<Toggle*> ToggleGroup::ActiveToggles() const
     for (Toggle* toggle : m_Toggles)
     {
         if (toggle->isOn())
+        {
             out.push_back(toggle);
+        }
     }
     return out;
 }
@@ -154,7 +184,9 @@ Toggle* ToggleGroup::GetFirstActiveToggle() const
     for (Toggle* toggle : m_Toggles)
     {
         if (toggle->isOn())
+        {
             return toggle;
+        }
     }
     return nullptr;
 }
@@ -163,13 +195,17 @@ void ToggleGroup::SetAllTogglesOff(bool sendCallback)
 {
     const std::vector<Toggle*> toggles = m_Toggles;
     for (Toggle* toggle : toggles)
+    {
         toggle->Set(false, sendCallback);
+    }
 }
 
 void ToggleGroup::EnsureValidState()
 {
     if (!m_AllowSwitchOff && !AnyTogglesOn() && !m_Toggles.empty())
+    {
         m_Toggles.front()->SetIsOn(true);
+    }
 }
 
 void ToggleGroup::Start()

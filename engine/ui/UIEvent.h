@@ -44,7 +44,9 @@ public:
         std::vector<int32_t> ids;
         ids.reserve(m_Listeners.size());
         for (const Entry& entry : m_Listeners)
+        {
             ids.push_back(entry.Id);
+        }
         for (const int32_t id : ids)
         {
             Listener call;
@@ -58,7 +60,9 @@ public:
             }
             // A copy, so a listener that removes itself keeps running.
             if (call)
+            {
                 call(args...);
+            }
         }
     }
 

@@ -30,7 +30,9 @@ protected:
     void OnDestroy() override
     {
         if (Owner != nullptr)
+        {
             Owner->OnObjectDestroyed(this);
+        }
     }
 };
 
@@ -82,7 +84,9 @@ void EntityComponent::SetInstanceRoot(engine::Transform* root)
 engine::Transform* EntityComponent::EnsureInstanceRoot()
 {
     if (m_InstanceRoot != nullptr)
+    {
         return m_InstanceRoot;
+    }
     engine::World* world = engine::World::Current();
     if (world == nullptr)
     {
@@ -136,7 +140,9 @@ EntityGroup* EntityComponent::GetEntityGroup(const std::string& entityGroupName)
     for (const auto& group : m_Groups)
     {
         if (group->Name() == entityGroupName)
+        {
             return group.get();
+        }
     }
     return nullptr;
 }
@@ -145,7 +151,9 @@ std::vector<EntityGroup*> EntityComponent::GetAllEntityGroups() const
 {
     std::vector<EntityGroup*> groups;
     for (const auto& group : m_Groups)
+    {
         groups.push_back(group.get());
+    }
     return groups;
 }
 
@@ -195,7 +203,9 @@ bool EntityComponent::ShowEntity(int entityId, const EntityLogicType& logicType,
     loading.Ready = pooled;
     m_Loading.push_back(std::move(loading));
     if (!pooled)
+    {
         RequestTemplate(entityId, priority);
+    }
     return true;
 }
 
@@ -218,9 +228,13 @@ void EntityComponent::RequestTemplate(int entityId, int priority)
                             {
                                 auto source = AssetAs<engine::Template>(asset);
                                 if (source == nullptr)
+                                {
                                     OnTemplateFailed(entityId, "'" + name + "' is not a template");
+                                }
                                 else
+                                {
                                     OnTemplateLoaded(entityId, std::move(source), duration);
+                                }
                             },
                             [this, entityId](const std::string&, LoadResourceStatus,
                                              const std::string& errorMessage, const std::any&)
@@ -332,7 +346,9 @@ void EntityComponent::FinishShow(LoadingEntity loading)
     entity->m_EntityAssetName = loading.AssetName;
     entity->m_EntityGroup = group;
     if (isNewInstance)
+    {
         Guard(*entity, "OnInit", [&] { entity->OnInit(loading.UserData); });
+    }
     group->m_Entities.push_back(entity);
     m_Shown[loading.EntityId] = entity;
     Guard(*entity, "OnShow", [&] { entity->OnShow(loading.UserData); });
@@ -350,9 +366,13 @@ void EntityComponent::Update(float elapseSeconds, float realElapseSeconds)
     while (std::optional<LoadingEntity> due = TakeDue(m_Loading))
     {
         if (!due->Error.empty())
+        {
             Fail(*due, due->Error);
+        }
         else
+        {
             FinishShow(std::move(*due));
+        }
     }
 
     // An entity hidden by another's update this frame is skipped.
@@ -360,13 +380,17 @@ void EntityComponent::Update(float elapseSeconds, float realElapseSeconds)
     for (const auto& group : m_Groups)
     {
         for (EntityLogic* entity : group->m_Entities)
+        {
             ids.push_back(entity->Id());
+        }
     }
     for (int id : ids)
     {
         EntityLogic* entity = GetEntity(id);
         if (entity != nullptr && entity->Available())
+        {
             Guard(*entity, "OnUpdate", [&] { entity->OnUpdate(elapseSeconds, realElapseSeconds); });
+        }
     }
 }
 
@@ -385,7 +409,9 @@ std::vector<EntityLogic*> EntityComponent::GetAllLoadedEntities() const
 {
     std::vector<EntityLogic*> entities;
     for (const auto& group : m_Groups)
+    {
         entities.insert(entities.end(), group->m_Entities.begin(), group->m_Entities.end());
+    }
     return entities;
 }
 
@@ -403,7 +429,9 @@ std::vector<int> EntityComponent::GetAllLoadingEntityIds() const
 {
     std::vector<int> ids;
     for (const LoadingEntity& loading : m_Loading)
+    {
         ids.push_back(loading.EntityId);
+    }
     return ids;
 }
 
@@ -433,7 +461,9 @@ bool EntityComponent::HideEntity(EntityLogic* entity, std::any userData)
         return false;
     }
     if (std::find(m_Hiding.begin(), m_Hiding.end(), entity) != m_Hiding.end())
+    {
         return false; // hidden again from its own hide
+    }
     if (GetEntity(entity->Id()) != entity)
     {
         Log::Warning("Entity '{0}' (id {1}) is not shown.", entity->EntityAssetName(), entity->Id());
@@ -450,7 +480,9 @@ bool EntityComponent::HideEntity(EntityLogic* entity, std::any userData)
         for (int childId : childIds)
         {
             if (HasEntity(childId))
+            {
                 HideEntity(childId, userData);
+            }
         }
     }
     DetachEntity(id, userData);
@@ -470,7 +502,9 @@ bool EntityComponent::HideEntity(EntityLogic* entity, std::any userData)
     EraseValue(m_Hiding, entity);
     // The hide hooks may have destroyed the object.
     if (entity->IsDestroyed() || entity->GetSceneObject()->IsDestroyed())
+    {
         return true;
+    }
     Guard(*entity, "OnRecycle", [&] { entity->OnRecycle(); });
     if (static_cast<int>(group->m_Pool.size()) < group->InstanceCapacity())
     {
@@ -490,7 +524,9 @@ void EntityComponent::HideAllLoadedEntities(std::any userData)
     {
         if (std::find(m_Hiding.begin(), m_Hiding.end(), entity) == m_Hiding.end() &&
             GetEntity(entity->Id()) == entity)
+        {
             HideEntity(entity, userData);
+        }
     }
 }
 
@@ -503,7 +539,9 @@ bool EntityComponent::HideAllEntitiesInGroup(const std::string& entityGroupName,
 {
     EntityGroup* group = GetEntityGroup(entityGroupName);
     if (group == nullptr)
+    {
         return false;
+    }
     m_Loading.erase(std::remove_if(m_Loading.begin(), m_Loading.end(),
                                    [&](const LoadingEntity& l) { return l.GroupName == entityGroupName; }),
                     m_Loading.end());
@@ -513,7 +551,9 @@ bool EntityComponent::HideAllEntitiesInGroup(const std::string& entityGroupName,
         // An earlier hide may have taken it along as a child.
         if (std::find(m_Hiding.begin(), m_Hiding.end(), entity) == m_Hiding.end() &&
             GetEntity(entity->Id()) == entity)
+        {
             HideEntity(entity, userData);
+        }
     }
     return true;
 }
@@ -567,7 +607,9 @@ bool EntityComponent::DetachEntity(int childEntityId, std::any userData)
 {
     auto link = m_Parents.find(childEntityId);
     if (link == m_Parents.end())
+    {
         return false;
+    }
     const int parentId = link->second;
     m_Parents.erase(link);
     auto children = m_Children.find(parentId);
@@ -575,17 +617,25 @@ bool EntityComponent::DetachEntity(int childEntityId, std::any userData)
     {
         EraseValue(children->second, childEntityId);
         if (children->second.empty())
+        {
             m_Children.erase(children);
+        }
     }
     EntityLogic* child = GetEntity(childEntityId);
     EntityLogic* parent = GetEntity(parentId);
     if (child == nullptr)
+    {
         return true;
+    }
     if (EntityGroup* group = child->GetEntityGroup(); group != nullptr && group->GroupObject() != nullptr)
+    {
         child->GetTransform()->SetParent(group->GroupObject()->GetTransform());
+    }
     Guard(*child, "OnDetachFrom", [&] { child->OnDetachFrom(parent, userData); });
     if (parent != nullptr)
+    {
         Guard(*parent, "OnDetached", [&] { parent->OnDetached(child, userData); });
+    }
     return true;
 }
 
@@ -593,10 +643,14 @@ void EntityComponent::DetachChildEntities(int parentEntityId, std::any userData)
 {
     auto children = m_Children.find(parentEntityId);
     if (children == m_Children.end())
+    {
         return;
+    }
     const std::vector<int> childIds = children->second;
     for (int childId : childIds)
+    {
         DetachEntity(childId, userData);
+    }
 }
 
 EntityLogic* EntityComponent::GetParentEntity(int childEntityId) const
@@ -610,11 +664,15 @@ std::vector<EntityLogic*> EntityComponent::GetChildEntities(int parentEntityId) 
     std::vector<EntityLogic*> entities;
     auto children = m_Children.find(parentEntityId);
     if (children == m_Children.end())
+    {
         return entities;
+    }
     for (int childId : children->second)
     {
         if (EntityLogic* child = GetEntity(childId))
+        {
             entities.push_back(child);
+        }
     }
     return entities;
 }
@@ -623,7 +681,9 @@ int EntityComponent::PooledInstanceCount() const
 {
     int count = 0;
     for (const auto& group : m_Groups)
+    {
         count += group->PooledInstanceCount();
+    }
     return count;
 }
 
@@ -648,13 +708,17 @@ void EntityComponent::ForgetEntity(EntityLogic* entity)
         if (auto children = m_Children.find(id); children != m_Children.end())
         {
             for (int childId : children->second)
+            {
                 m_Parents.erase(childId);
+            }
             m_Children.erase(children);
         }
         if (auto link = m_Parents.find(id); link != m_Parents.end())
         {
             if (auto siblings = m_Children.find(link->second); siblings != m_Children.end())
+            {
                 EraseValue(siblings->second, id);
+            }
             m_Parents.erase(link);
         }
     }
@@ -671,10 +735,14 @@ void EntityComponent::OnObjectDestroyed(Anchor* anchor)
     for (const auto& group : m_Groups)
     {
         if (group->m_GroupObject == object)
+        {
             group->m_GroupObject = nullptr;
+        }
     }
     if (m_InstanceRoot != nullptr && m_InstanceRoot->GetSceneObject() == object)
+    {
         m_InstanceRoot = nullptr;
+    }
     EraseValue(m_Anchors, anchor);
 }
 
@@ -682,14 +750,20 @@ void EntityComponent::Shutdown()
 {
     // Objects still alive outlive the service; they must not call back into it.
     for (Anchor* anchor : m_Anchors)
+    {
         anchor->Owner = nullptr;
+    }
     m_Anchors.clear();
     for (const auto& group : m_Groups)
     {
         for (EntityLogic* entity : group->m_Entities)
+        {
             entity->m_Owner = nullptr;
+        }
         for (EntityLogic* entity : group->m_Pool)
+        {
             entity->m_Owner = nullptr;
+        }
     }
     m_Groups.clear();
     m_Loading.clear();

@@ -38,7 +38,9 @@ struct EntityLogicType
                 [](engine::SceneObject& root) -> EntityLogic*
                 {
                     if (T* existing = root.GetComponent<T>())
+                    {
                         return existing;
+                    }
                     return root.AddComponent<T>();
                 }};
     }

@@ -25,7 +25,9 @@ EntityLogic* EntityGroup::GetEntity(int entityId) const
     for (EntityLogic* entity : m_Entities)
     {
         if (entity->Id() == entityId)
+        {
             return entity;
+        }
     }
     return nullptr;
 }
@@ -35,7 +37,9 @@ EntityLogic* EntityGroup::GetEntity(const std::string& entityAssetName) const
     for (EntityLogic* entity : m_Entities)
     {
         if (entity->EntityAssetName() == entityAssetName)
+        {
             return entity;
+        }
     }
     return nullptr;
 }

@@ -56,7 +56,9 @@ void EntityLogic::OnUpdate(float /*elapseSeconds*/, float /*realElapseSeconds*/)
 void EntityLogic::OnDestroy()
 {
     if (m_Owner != nullptr)
+    {
         m_Owner->OnEntityDestroyed(this);
+    }
 }
 
 void EntityLogic::InternalSetVisible(bool visible)

@@ -27,17 +27,25 @@ void LocalizationComponent::ReadData(const std::string& dictionaryAssetName, int
     {
         --m_LoadingCount;
         if (!success)
+        {
             Log::Warning("Load dictionary failure, asset name '{0}', error message '{1}'.", name, error);
+        }
         if (callback)
+        {
             callback(name, success, error);
+        }
         GameEventArgs* e =
             success
                 ? static_cast<GameEventArgs*>(LoadDictionarySuccessEventArgs::Create(name, duration, data))
                 : LoadDictionaryFailureEventArgs::Create(name, error, data);
         if (auto* events = FrameworkEntry::GetComponent<EventComponent>())
+        {
             events->Fire(this, e);
+        }
         else
+        {
             ReferencePool::Release(e);
+        }
     };
 
     ++m_LoadingCount;
@@ -73,7 +81,9 @@ void LocalizationComponent::ReadData(const std::string& dictionaryAssetName, int
 bool LocalizationComponent::ParseData(const std::string& dictionaryString, const std::any& userData)
 {
     if (m_Parser)
+    {
         return m_Parser(*this, dictionaryString, userData);
+    }
     return ParseXmlDictionary(*this, dictionaryString);
 }
 
@@ -157,7 +167,9 @@ bool LocalizationComponent::AddRawString(const std::string& language, const std:
                                          const std::string& value)
 {
     if (key.empty())
+    {
         return false;
+    }
     return m_Strings[language].emplace(key, value).second;
 }
 
@@ -166,7 +178,9 @@ const std::string* LocalizationComponent::FindRawString(const std::string& langu
 {
     auto table = m_Strings.find(language);
     if (table == m_Strings.end())
+    {
         return nullptr;
+    }
     auto it = table->second.find(key);
     return it == table->second.end() ? nullptr : &it->second;
 }

@@ -37,7 +37,8 @@ std::shared_ptr<const Asset> LoadSpriteAtlas(const std::string& assetName,
 
 // Animation files are also handed to the engine's cache, since templates name them and are
 // instantiated at once.
-std::shared_ptr<const Asset> LoadAnimation(const std::string& assetName, const std::filesystem::path& filePath)
+std::shared_ptr<const Asset> LoadAnimation(const std::string& assetName,
+                                           const std::filesystem::path& filePath)
 {
     auto asset = std::make_shared<EngineAsset<engine::AnimationAsset>>(
         assetName, engine::AnimationAsset::Load(filePath, assetName));

@@ -17,14 +17,18 @@ void SoundGroup::SetMute(bool mute)
 {
     m_Mute = mute;
     if (m_Owner != nullptr)
+    {
         m_Owner->ApplyGroup(m_Name);
+    }
 }
 
 void SoundGroup::SetVolume(float volume)
 {
     m_Volume = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
     if (m_Owner != nullptr)
+    {
         m_Owner->ApplyGroup(m_Name);
+    }
 }
 
 SoundComponent::SoundComponent() = default;
@@ -34,11 +38,17 @@ SoundComponent::~SoundComponent() = default;
 engine::IAudioDevice& SoundComponent::AudioDevice()
 {
     if (m_Device != nullptr)
+    {
         return *m_Device;
+    }
     if (engine::Application* application = engine::Application::Current())
+    {
         return application->AudioDevice();
+    }
     if (!m_NullDevice)
+    {
         m_NullDevice = std::make_unique<engine::NullAudioDevice>();
+    }
     return *m_NullDevice;
 }
 
@@ -76,7 +86,9 @@ std::vector<std::string> SoundComponent::GetSoundGroupNames() const
 std::string SoundComponent::FilePath(const std::string& soundAssetName) const
 {
     if (const ResourceComponent* resource = FrameworkEntry::GetComponent<ResourceComponent>())
+    {
         return resource->GetAssetPath(soundAssetName).string();
+    }
     return soundAssetName;
 }
 
@@ -84,7 +96,9 @@ float SoundComponent::EffectiveVolume(const PlayingSound& sound) const
 {
     auto it = m_Groups.find(sound.GroupName);
     if (it == m_Groups.end() || it->second->Mute())
+    {
         return 0.0f;
+    }
     const float volume = it->second->Volume() * sound.Params.VolumeInSoundGroup * sound.Fade;
     return std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
 }
@@ -92,7 +106,9 @@ float SoundComponent::EffectiveVolume(const PlayingSound& sound) const
 bool SoundComponent::BindingShown(const PlayingSound& sound)
 {
     if (sound.BindingEntity == nullptr)
+    {
         return true;
+    }
     const EntityComponent* entities = FrameworkEntry::GetComponent<EntityComponent>();
     return entities != nullptr && entities->GetEntity(sound.BindingEntityId) == sound.BindingEntity &&
            sound.BindingEntity->Available();
@@ -102,7 +118,9 @@ void SoundComponent::ApplyVolume(PlayingSound& sound)
 {
     const float volume = EffectiveVolume(sound);
     if (sound.Handle == engine::InvalidAudioHandle || volume == sound.SentVolume)
+    {
         return;
+    }
     sound.SentVolume = volume;
     AudioDevice().SetVolume(sound.Handle, volume);
 }
@@ -112,12 +130,16 @@ void SoundComponent::ApplyGroup(const std::string& soundGroupName)
     for (PlayingSound& sound : m_Playing)
     {
         if (sound.GroupName == soundGroupName)
+        {
             ApplyVolume(sound);
+        }
     }
     for (PlayingSound& sound : m_Stopping)
     {
         if (sound.GroupName == soundGroupName)
+        {
             ApplyVolume(sound);
+        }
     }
 }
 
@@ -184,7 +206,9 @@ bool SoundComponent::StopSound(int serialId, float fadeOutSeconds)
     PlayingSound sound = *it;
     m_Playing.erase(it);
     if (sound.Handle == engine::InvalidAudioHandle)
+    {
         return true;
+    }
     if (!(fadeOutSeconds > 0.0f))
     {
         AudioDevice().Stop(sound.Handle);
@@ -204,9 +228,13 @@ void SoundComponent::StopAllLoadedSounds(float fadeOutSeconds)
 {
     std::vector<int> ids;
     for (const PlayingSound& sound : m_Playing)
+    {
         ids.push_back(sound.SerialId);
+    }
     for (int id : ids)
+    {
         StopSound(id, fadeOutSeconds);
+    }
 }
 
 bool SoundComponent::IsPlaying(int serialId) const
@@ -220,7 +248,9 @@ std::optional<float> SoundComponent::GetEffectiveVolume(int serialId) const
     for (const PlayingSound& sound : m_Playing)
     {
         if (sound.SerialId == serialId)
+        {
             return EffectiveVolume(sound);
+        }
     }
     return std::nullopt;
 }
@@ -244,7 +274,9 @@ void SoundComponent::Update(float /*elapseSeconds*/, float realElapseSeconds)
         if (!BindingShown(sound))
         {
             if (!silent)
+            {
                 device.Stop(sound.Handle);
+            }
             it = m_Playing.erase(it);
             continue;
         }

@@ -30,7 +30,9 @@ protected:
     void OnDestroy() override
     {
         if (Owner != nullptr)
+        {
             Owner->OnObjectDestroyed(this);
+        }
     }
 };
 
@@ -68,7 +70,9 @@ void UIComponent::SetUIGroupHelperFactory(UIGroupHelperFactory factory)
 engine::Transform* UIComponent::EnsureInstanceRoot()
 {
     if (m_InstanceRoot != nullptr)
+    {
         return m_InstanceRoot;
+    }
     engine::World* world = engine::World::Current();
     if (world == nullptr)
     {
@@ -80,7 +84,9 @@ engine::Transform* UIComponent::EnsureInstanceRoot()
     for (const char* type : {"RectTransform", "Canvas"})
     {
         if (const engine::ComponentTypeEntry* entry = engine::ComponentRegistry::Find(type))
+        {
             entry->Add(*root);
+        }
     }
     Anchor* anchor = root->AddComponent<Anchor>();
     anchor->Owner = this;
@@ -110,7 +116,9 @@ bool UIComponent::AddUIGroup(const std::string& uiGroupName, int uiGroupDepth)
         anchor->Owner = this;
         m_Anchors.push_back(anchor);
         if (m_HelperFactory)
+        {
             helper = m_HelperFactory(*object);
+        }
     }
     m_Groups.push_back(std::make_unique<UIGroup>(uiGroupName, uiGroupDepth, object, helper));
     return true;
@@ -126,7 +134,9 @@ UIGroup* UIComponent::GetUIGroup(const std::string& uiGroupName) const
     for (const auto& group : m_Groups)
     {
         if (group->Name() == uiGroupName)
+        {
             return group.get();
+        }
     }
     return nullptr;
 }
@@ -135,7 +145,9 @@ std::vector<UIGroup*> UIComponent::GetAllUIGroups() const
 {
     std::vector<UIGroup*> groups;
     for (const auto& group : m_Groups)
+    {
         groups.push_back(group.get());
+    }
     return groups;
 }
 
@@ -246,7 +258,9 @@ UIForm* UIComponent::TakePooled(const std::string& assetName)
 {
     auto it = m_Pool.find(assetName);
     if (it == m_Pool.end() || it->second.empty())
+    {
         return nullptr;
+    }
     // The most recently closed instance first.
     UIForm* form = it->second.back();
     it->second.pop_back();
@@ -289,9 +303,13 @@ void UIComponent::FinishOpen(LoadingForm loading)
                     {
                         auto source = AssetAs<engine::Template>(asset);
                         if (source == nullptr)
+                        {
                             OnTemplateFailed(serialId, "'" + name + "' is not a template");
+                        }
                         else
+                        {
                             OnTemplateLoaded(serialId, std::move(source), duration);
+                        }
                     },
                     [this, serialId](const std::string&, LoadResourceStatus, const std::string& errorMessage,
                                      const std::any&) { OnTemplateFailed(serialId, errorMessage); }));
@@ -345,14 +363,20 @@ void UIComponent::Update(float elapseSeconds, float realElapseSeconds)
     while (std::optional<LoadingForm> due = TakeDue(m_Loading))
     {
         if (!due->Error.empty())
+        {
             Fail(*due, due->Error);
+        }
         else
+        {
             FinishOpen(std::move(*due));
+        }
     }
 
     const std::vector<UIGroup*> groups = GetAllUIGroups();
     for (UIGroup* group : groups)
+    {
         group->Update(elapseSeconds, realElapseSeconds);
+    }
 }
 
 bool UIComponent::CloseUIForm(int serialId, std::any userData)
@@ -381,7 +405,9 @@ bool UIComponent::CloseUIForm(UIForm* uiForm, std::any userData)
         return false;
     }
     if (std::find(m_Closing.begin(), m_Closing.end(), uiForm) != m_Closing.end())
+    {
         return false; // closed again from its own close
+    }
     if (!IsValidUIForm(uiForm))
     {
         Log::Warning("UI form '{0}' (serial id {1}) is not open.", uiForm->UIFormAssetName(),
@@ -404,7 +430,9 @@ bool UIComponent::CloseUIForm(UIForm* uiForm, std::any userData)
     m_Closing.erase(std::find(m_Closing.begin(), m_Closing.end(), uiForm));
     // The close hooks may have destroyed the object.
     if (uiForm->IsDestroyed())
+    {
         return true;
+    }
     uiForm->OnRecycle();
     m_Pool[uiForm->UIFormAssetName()].push_back(uiForm);
     return true;
@@ -415,7 +443,9 @@ void UIComponent::CloseAllLoadedUIForms(std::any userData)
     for (UIForm* form : GetAllLoadedUIForms())
     {
         if (IsValidUIForm(form))
+        {
             CloseUIForm(form, userData);
+        }
     }
 }
 
@@ -439,7 +469,9 @@ UIForm* UIComponent::GetUIForm(int serialId) const
     for (const auto& group : m_Groups)
     {
         if (UIForm* form = group->GetUIForm(serialId))
+        {
             return form;
+        }
     }
     return nullptr;
 }
@@ -449,7 +481,9 @@ UIForm* UIComponent::GetUIForm(const std::string& uiFormAssetName) const
     for (const auto& group : m_Groups)
     {
         if (UIForm* form = group->GetUIForm(uiFormAssetName))
+        {
             return form;
+        }
     }
     return nullptr;
 }
@@ -460,7 +494,9 @@ std::vector<UIForm*> UIComponent::GetUIForms(const std::string& uiFormAssetName)
     for (const auto& group : m_Groups)
     {
         for (UIForm* form : group->GetUIForms(uiFormAssetName))
+        {
             forms.push_back(form);
+        }
     }
     return forms;
 }
@@ -471,7 +507,9 @@ std::vector<UIForm*> UIComponent::GetAllLoadedUIForms() const
     for (const auto& group : m_Groups)
     {
         for (UIForm* form : group->GetAllUIForms())
+        {
             forms.push_back(form);
+        }
     }
     return forms;
 }
@@ -491,20 +529,28 @@ std::vector<int> UIComponent::GetAllLoadingUIFormSerialIds() const
 {
     std::vector<int> ids;
     for (const LoadingForm& loading : m_Loading)
+    {
         ids.push_back(loading.SerialId);
+    }
     return ids;
 }
 
 bool UIComponent::IsValidUIForm(const UIForm* uiForm) const
 {
     if (uiForm == nullptr || uiForm->GetUIGroup() == nullptr)
+    {
         return false;
+    }
     if (std::find(m_Closing.begin(), m_Closing.end(), uiForm) != m_Closing.end())
+    {
         return false;
+    }
     for (const auto& group : m_Groups)
     {
         if (group.get() == uiForm->GetUIGroup())
+        {
             return group->GetUIForm(uiForm->SerialId()) == uiForm;
+        }
     }
     return false;
 }
@@ -527,7 +573,9 @@ int UIComponent::PooledInstanceCount() const
 {
     int count = 0;
     for (const auto& [name, forms] : m_Pool)
+    {
         count += static_cast<int>(forms.size());
+    }
     return count;
 }
 
@@ -541,7 +589,9 @@ void UIComponent::OnFormDestroyed(UIForm* form)
                     infos.end());
     }
     for (auto& [name, forms] : m_Pool)
+    {
         forms.erase(std::remove(forms.begin(), forms.end(), form), forms.end());
+    }
     m_Closing.erase(std::remove(m_Closing.begin(), m_Closing.end(), form), m_Closing.end());
     // A success event still on its way must not hand the form out once it is gone.
     if (auto* events = FrameworkEntry::GetComponent<EventComponent>())
@@ -551,7 +601,9 @@ void UIComponent::OnFormDestroyed(UIForm* form)
                                {
                                    auto& opened = static_cast<OpenUIFormSuccessEventArgs&>(e);
                                    if (opened.Form == form)
+                                   {
                                        opened.Form = nullptr;
+                                   }
                                });
     }
 }
@@ -562,10 +614,14 @@ void UIComponent::OnObjectDestroyed(Anchor* anchor)
     for (const auto& group : m_Groups)
     {
         if (group->GroupObject() == object)
+        {
             group->ForgetObject();
+        }
     }
     if (m_InstanceRoot != nullptr && m_InstanceRoot->GetSceneObject() == object)
+    {
         m_InstanceRoot = nullptr;
+    }
     m_Anchors.erase(std::remove(m_Anchors.begin(), m_Anchors.end(), anchor), m_Anchors.end());
 }
 
@@ -573,17 +629,23 @@ void UIComponent::Shutdown()
 {
     // Objects still alive outlive the service; they must not call back into it.
     for (Anchor* anchor : m_Anchors)
+    {
         anchor->Owner = nullptr;
+    }
     m_Anchors.clear();
     for (const auto& group : m_Groups)
     {
         for (const UIGroup::FormInfo& info : group->m_Forms)
+        {
             info.Form->m_Owner = nullptr;
+        }
     }
     for (auto& [name, forms] : m_Pool)
     {
         for (UIForm* form : forms)
+        {
             form->m_Owner = nullptr;
+        }
     }
     m_Groups.clear();
     m_Pool.clear();

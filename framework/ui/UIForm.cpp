@@ -50,62 +50,82 @@ void UIForm::OnInit(int serialId, const std::string& uiFormAssetName, UIGroup* u
 void UIForm::OnRecycle()
 {
     if (m_Logic != nullptr)
+    {
         Guard(*this, "OnRecycle", [&] { m_Logic->OnRecycle(); });
+    }
 }
 
 void UIForm::OnOpen(const std::any& userData)
 {
     if (m_Logic != nullptr)
+    {
         Guard(*this, "OnOpen", [&] { m_Logic->OnOpen(userData); });
+    }
 }
 
 void UIForm::OnClose(bool isShutdown, const std::any& userData)
 {
     if (m_Logic != nullptr)
+    {
         Guard(*this, "OnClose", [&] { m_Logic->OnClose(isShutdown, userData); });
+    }
 }
 
 void UIForm::OnPause()
 {
     if (m_Logic != nullptr)
+    {
         Guard(*this, "OnPause", [&] { m_Logic->OnPause(); });
+    }
 }
 
 void UIForm::OnResume()
 {
     if (m_Logic != nullptr)
+    {
         Guard(*this, "OnResume", [&] { m_Logic->OnResume(); });
+    }
 }
 
 void UIForm::OnCover()
 {
     if (m_Logic != nullptr)
+    {
         Guard(*this, "OnCover", [&] { m_Logic->OnCover(); });
+    }
 }
 
 void UIForm::OnReveal()
 {
     if (m_Logic != nullptr)
+    {
         Guard(*this, "OnReveal", [&] { m_Logic->OnReveal(); });
+    }
 }
 
 void UIForm::OnRefocus(const std::any& userData)
 {
     if (m_Logic != nullptr)
+    {
         Guard(*this, "OnRefocus", [&] { m_Logic->OnRefocus(userData); });
+    }
 }
 
 void UIForm::OnUpdate(float elapseSeconds, float realElapseSeconds)
 {
     if (m_Logic != nullptr)
+    {
         Guard(*this, "OnUpdate", [&] { m_Logic->OnUpdate(elapseSeconds, realElapseSeconds); });
+    }
 }
 
 void UIForm::OnDepthChanged(int uiGroupDepth, int depthInUIGroup)
 {
     m_DepthInUIGroup = depthInUIGroup;
     if (m_Logic != nullptr)
+    {
         Guard(*this, "OnDepthChanged", [&] { m_Logic->OnDepthChanged(uiGroupDepth, depthInUIGroup); });
+    }
 }
 
 } // namespace framework

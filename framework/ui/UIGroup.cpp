@@ -11,16 +11,22 @@ UIGroup::UIGroup(std::string name, int depth, engine::SceneObject* groupObject, 
     : m_Name(std::move(name)), m_Depth(depth), m_GroupObject(groupObject), m_Helper(helper)
 {
     if (m_Helper != nullptr)
+    {
         m_Helper->SetDepth(m_Depth);
+    }
 }
 
 void UIGroup::SetDepth(int depth)
 {
     if (depth == m_Depth)
+    {
         return;
+    }
     m_Depth = depth;
     if (m_Helper != nullptr)
+    {
         m_Helper->SetDepth(m_Depth);
+    }
     Refresh();
 }
 
@@ -44,7 +50,9 @@ UIForm* UIGroup::GetUIForm(int serialId) const
     for (const FormInfo& info : m_Forms)
     {
         if (info.Form->SerialId() == serialId)
+        {
             return info.Form;
+        }
     }
     return nullptr;
 }
@@ -54,7 +62,9 @@ UIForm* UIGroup::GetUIForm(const std::string& uiFormAssetName) const
     for (const FormInfo& info : m_Forms)
     {
         if (info.Form->UIFormAssetName() == uiFormAssetName)
+        {
             return info.Form;
+        }
     }
     return nullptr;
 }
@@ -65,7 +75,9 @@ std::vector<UIForm*> UIGroup::GetUIForms(const std::string& uiFormAssetName) con
     for (const FormInfo& info : m_Forms)
     {
         if (info.Form->UIFormAssetName() == uiFormAssetName)
+        {
             forms.push_back(info.Form);
+        }
     }
     return forms;
 }
@@ -75,7 +87,9 @@ std::vector<UIForm*> UIGroup::GetAllUIForms() const
     std::vector<UIForm*> forms;
     forms.reserve(m_Forms.size());
     for (const FormInfo& info : m_Forms)
+    {
         forms.push_back(info.Form);
+    }
     return forms;
 }
 
@@ -89,14 +103,20 @@ void UIGroup::RemoveUIForm(UIForm* form)
     auto it =
         std::find_if(m_Forms.begin(), m_Forms.end(), [form](const FormInfo& i) { return i.Form == form; });
     if (it == m_Forms.end())
+    {
         return;
+    }
     FormInfo info = *it;
     m_Forms.erase(it);
     // A form leaves the group uncovered and running, as it came in.
     if (info.Covered)
+    {
         form->OnReveal();
+    }
     if (info.Paused)
+    {
         form->OnResume();
+    }
 }
 
 void UIGroup::RefocusUIForm(UIForm* form)
@@ -104,7 +124,9 @@ void UIGroup::RefocusUIForm(UIForm* form)
     auto it =
         std::find_if(m_Forms.begin(), m_Forms.end(), [form](const FormInfo& i) { return i.Form == form; });
     if (it == m_Forms.end())
+    {
         return;
+    }
     FormInfo info = *it;
     m_Forms.erase(it);
     m_Forms.push_back(info);
@@ -124,13 +146,17 @@ void UIGroup::Refresh()
             for (FormInfo& i : m_Forms)
             {
                 if (i.Form == form)
+                {
                     return &i;
+                }
             }
             return nullptr;
         };
         FormInfo* info = find();
         if (info == nullptr)
+        {
             continue;
+        }
         const int place = static_cast<int>(info - m_Forms.data());
         form->OnDepthChanged(m_Depth, place);
 
@@ -155,7 +181,9 @@ void UIGroup::Refresh()
             form->OnResume();
         }
         if (form->PauseCoveredUIForm())
+        {
             pause = true;
+        }
 
         if (cover)
         {
@@ -186,10 +214,14 @@ void UIGroup::Update(float elapseSeconds, float realElapseSeconds)
         auto it = std::find_if(m_Forms.begin(), m_Forms.end(),
                                [form](const FormInfo& i) { return i.Form == form; });
         if (it == m_Forms.end())
+        {
             continue;
+        }
         // Everything under a paused form is paused too.
         if (it->Paused)
+        {
             break;
+        }
         form->OnUpdate(elapseSeconds, realElapseSeconds);
     }
 }

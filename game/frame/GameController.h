@@ -7,7 +7,7 @@ namespace engine
 {
 class SceneObject;
 struct Vector3;
-}
+} // namespace engine
 
 namespace framework
 {

@@ -15,7 +15,9 @@ void MouseTouches::Press(Vector2 position)
     m_Position = position;
     // Still down, or a click that waits for its Ended frame: one finger cannot start twice.
     if (m_Finger != FingerState::Up)
+    {
         return;
+    }
     m_Finger = FingerState::Began;
     m_Down = true;
 }
@@ -24,7 +26,9 @@ void MouseTouches::Release(Vector2 position)
 {
     m_Position = position;
     if (m_Finger == FingerState::Up)
+    {
         return;
+    }
     m_Down = false;
     m_ReleasePending = true;
 }
@@ -32,7 +36,9 @@ void MouseTouches::Release(Vector2 position)
 void MouseTouches::Wheel(float steps)
 {
     if (steps == 0.0f || m_Finger != FingerState::Up)
+    {
         return;
+    }
     if (!m_Pinching)
     {
         m_Pinching = true;
@@ -46,7 +52,9 @@ void MouseTouches::Wheel(float steps)
 void MouseTouches::Cancel()
 {
     if (m_Finger != FingerState::Up || m_Pinching)
+    {
         m_Cancelled = true;
+    }
     m_Down = false;
 }
 
@@ -56,7 +64,9 @@ std::vector<Touch> MouseTouches::EndFrame()
     if (m_Cancelled)
     {
         if (m_Finger != FingerState::Up)
+        {
             touches.push_back({MouseFingerId, m_Position, m_Position - m_LastReported, TouchPhase::Canceled});
+        }
         if (m_Pinching)
         {
             const Vector2 half{m_PinchSpread * 0.5f, 0.0f};

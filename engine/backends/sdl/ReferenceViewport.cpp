@@ -9,7 +9,9 @@ ReferenceViewport ReferenceViewport::Fit(int32_t targetWidth, int32_t targetHeig
 {
     ReferenceViewport v;
     if (targetWidth <= 0 || targetHeight <= 0)
+    {
         return v;
+    }
     v.Scale = std::min(static_cast<float>(targetWidth) / ReferenceWidth,
                        static_cast<float>(targetHeight) / ReferenceHeight);
     v.Width = ReferenceWidth * v.Scale;

@@ -18,14 +18,18 @@ constexpr int s_FirstChannels = 16;
 int MixerVolume(float volume)
 {
     if (!std::isfinite(volume))
+    {
         volume = 0.0f;
+    }
     return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
 
 int Milliseconds(float seconds)
 {
     if (!std::isfinite(seconds) || seconds <= 0.0f)
+    {
         return 0;
+    }
     return static_cast<int>(std::lround(std::min(seconds, 3600.0f) * 1000.0f));
 }
 } // namespace
@@ -55,7 +59,9 @@ SdlAudio::~SdlAudio()
 {
     Mix_HaltChannel(-1);
     for (auto& [path, chunk] : m_Chunks)
+    {
         Mix_FreeChunk(chunk);
+    }
     Mix_CloseAudio();
     Mix_Quit();
 }
@@ -63,9 +69,13 @@ SdlAudio::~SdlAudio()
 bool SdlAudio::Load(const std::string& path, std::string& error)
 {
     if (m_Chunks.count(path) != 0)
+    {
         return true;
+    }
     if (!IAudioDevice::Load(path, error))
+    {
         return false;
+    }
     SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
     if (file == nullptr)
     {
@@ -88,7 +98,9 @@ AudioHandle SdlAudio::Play(const std::string& path, const AudioPlayParams& param
 {
     std::string error;
     if (!Load(path, error))
+    {
         return InvalidAudioHandle;
+    }
     Mix_Chunk* chunk = m_Chunks[path];
     const int loops = params.Loop ? -1 : 0;
     const int fade = Milliseconds(params.FadeInSeconds);
@@ -116,11 +128,15 @@ AudioHandle SdlAudio::Play(const std::string& path, const AudioPlayParams& param
 int SdlAudio::ChannelOf(AudioHandle handle) const
 {
     if (handle == InvalidAudioHandle)
+    {
         return -1;
+    }
     for (size_t c = 0; c < m_ChannelOwners.size(); ++c)
     {
         if (m_ChannelOwners[c] == handle)
+        {
             return Mix_Playing(static_cast<int>(c)) != 0 ? static_cast<int>(c) : -1;
+        }
     }
     return -1;
 }
@@ -129,30 +145,44 @@ void SdlAudio::SetVolume(AudioHandle handle, float volume)
 {
     const int channel = ChannelOf(handle);
     if (channel >= 0)
+    {
         Mix_Volume(channel, MixerVolume(volume));
+    }
 }
 
 void SdlAudio::SetPaused(AudioHandle handle, bool paused)
 {
     const int channel = ChannelOf(handle);
     if (channel < 0)
+    {
         return;
+    }
     if (paused)
+    {
         Mix_Pause(channel);
+    }
     else
+    {
         Mix_Resume(channel);
+    }
 }
 
 void SdlAudio::Stop(AudioHandle handle, float fadeOutSeconds)
 {
     const int channel = ChannelOf(handle);
     if (channel < 0)
+    {
         return;
+    }
     const int fade = Milliseconds(fadeOutSeconds);
     if (fade > 0)
+    {
         Mix_FadeOutChannel(channel, fade);
+    }
     else
+    {
         Mix_HaltChannel(channel);
+    }
 }
 
 bool SdlAudio::IsPlaying(AudioHandle handle) const

@@ -29,7 +29,9 @@ FontFace MatchChinese(const char* patternText)
     FontFace face;
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(patternText));
     if (pattern == nullptr)
+    {
         return face;
+    }
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
@@ -46,7 +48,9 @@ FontFace MatchChinese(const char* patternText)
         {
             face.File = reinterpret_cast<const char*>(file);
             if (FcPatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch)
+            {
                 face.Index = index;
+            }
         }
         FcPatternDestroy(match);
     }
@@ -67,7 +71,9 @@ std::string SdlFonts::FirstFontFileIn(const std::filesystem::path& folder)
     for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
     {
         if (it->is_regular_file(ec) && IsFontFileName(it->path()))
+        {
             found.push_back(it->path().string());
+        }
     }
     std::sort(found.begin(), found.end());
     return found.empty() ? std::string() : found.front();
@@ -76,12 +82,18 @@ std::string SdlFonts::FirstFontFileIn(const std::filesystem::path& folder)
 FontFace SdlFonts::FindCjkFont()
 {
     if (!FcInit())
+    {
         return {};
+    }
     FontFace face = MatchChinese("WenQuanYi Micro Hei");
     if (face.File.empty())
+    {
         face = MatchChinese(":lang=zh-cn");
+    }
     if (face.File.empty())
+    {
         face = MatchChinese(":lang=zh-tw");
+    }
     // Nothing else in the program uses fontconfig and the answer is copied out: its configuration and
     // caches go now rather than stay until exit.
     FcFini();
@@ -93,13 +105,19 @@ bool SdlFonts::Open(const std::string& preferredFile, std::string& error)
     CloseAll();
     m_Face = {};
     if (!SdlSystem::InitFonts(error))
+    {
         return false;
+    }
     std::vector<FontFace> candidates;
     if (!preferredFile.empty())
+    {
         candidates.push_back({preferredFile, 0});
+    }
     FontFace system = FindCjkFont();
     if (!system.File.empty())
+    {
         candidates.push_back(system);
+    }
     std::string reasons;
     for (const FontFace& candidate : candidates)
     {
@@ -120,11 +138,15 @@ bool SdlFonts::Open(const std::string& preferredFile, std::string& error)
 TTF_Font* SdlFonts::Get(int32_t pixelSize)
 {
     if (!IsOpen())
+    {
         return nullptr;
+    }
     pixelSize = std::clamp(pixelSize, 1, 1000);
     auto it = m_BySize.find(pixelSize);
     if (it != m_BySize.end())
+    {
         return it->second;
+    }
     TTF_Font* font = TTF_OpenFontIndex(m_Face.File.c_str(), pixelSize, m_Face.Index);
     m_BySize[pixelSize] = font;
     return font;
@@ -134,14 +156,20 @@ float SdlFonts::Measure(std::string_view text, int32_t pixelSize)
 {
     TTF_Font* font = Get(pixelSize);
     if (font == nullptr)
+    {
         return ApproximateFontMetrics::Instance().Measure(text, pixelSize);
+    }
     if (text.empty())
+    {
         return 0.0f;
+    }
     const std::string line(text);
     int w = 0;
     int h = 0;
     if (TTF_SizeUTF8(font, line.c_str(), &w, &h) != 0)
+    {
         return 0.0f;
+    }
     return static_cast<float>(w);
 }
 
@@ -157,7 +185,9 @@ void SdlFonts::CloseAll()
     for (auto& [size, font] : m_BySize)
     {
         if (font != nullptr)
+        {
             TTF_CloseFont(font);
+        }
     }
     m_BySize.clear();
 }

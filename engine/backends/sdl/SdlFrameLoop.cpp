@@ -17,9 +17,13 @@ void RunFrameLoop(Application& application, const BeforeFrame& beforeFrame)
     while (!application.IsQuitRequested() && !application.IsShutDown())
     {
         if (beforeFrame)
+        {
             beforeFrame(application, previousDelta);
+        }
         if (application.IsQuitRequested())
+        {
             break;
+        }
         const Uint64 frameStart = SDL_GetPerformanceCounter();
         // A long stall (a dragged window, a debugger) counts as one long frame, not a leap in time.
         const float delta =
@@ -32,7 +36,9 @@ void RunFrameLoop(Application& application, const BeforeFrame& beforeFrame)
         const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / frequency;
         const double budget = 1.0 / static_cast<double>(rate);
         if (spent < budget)
+        {
             SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
+        }
     }
 }
 

@@ -62,7 +62,9 @@ int32_t ButtonIndex(Uint8 button)
 void SdlInput::Poll(Input& input)
 {
     for (Key key : m_ReleaseNextPoll)
+    {
         input.SetKey(key, false);
+    }
     m_ReleaseNextPoll.clear();
     std::vector<Key> pressedNow;
 
@@ -79,16 +81,22 @@ void SdlInput::Poll(Input& input)
         {
         case SDL_QUIT:
             if (application != nullptr)
+            {
                 application->RequestQuit();
+            }
             break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && application != nullptr)
+            {
                 application->SetFocus(true);
+            }
             else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
             {
                 m_Touches.Cancel();
                 if (application != nullptr)
+                {
                     application->SetFocus(false);
+                }
             }
             break;
         case SDL_MOUSEMOTION:
@@ -98,18 +106,26 @@ void SdlInput::Poll(Input& input)
         {
             const int32_t button = ButtonIndex(event.button.button);
             if (button >= 0)
+            {
                 input.SetMouseButton(button, true);
+            }
             if (button == 0)
+            {
                 m_Touches.Press(toReference(event.button.x, event.button.y));
+            }
             break;
         }
         case SDL_MOUSEBUTTONUP:
         {
             const int32_t button = ButtonIndex(event.button.button);
             if (button >= 0)
+            {
                 input.SetMouseButton(button, false);
+            }
             if (button == 0)
+            {
                 m_Touches.Release(toReference(event.button.x, event.button.y));
+            }
             break;
         }
         case SDL_MOUSEWHEEL:
@@ -133,9 +149,13 @@ void SdlInput::Poll(Input& input)
             if (const std::optional<Key> key = KeyOf(event.key.keysym.sym))
             {
                 if (std::find(pressedNow.begin(), pressedNow.end(), *key) != pressedNow.end())
+                {
                     m_ReleaseNextPoll.push_back(*key);
+                }
                 else
+                {
                     input.SetKey(*key, false);
+                }
             }
             break;
         default:
@@ -145,7 +165,9 @@ void SdlInput::Poll(Input& input)
 
     input.SetMousePosition(m_Touches.Position());
     for (const Touch& touch : m_Touches.EndFrame())
+    {
         input.AddTouch(touch);
+    }
 }
 
 } // namespace engine::sdl

@@ -38,7 +38,9 @@ constexpr uint64_t s_TextKeepFrames = 120;
 Uint8 Channel(float value)
 {
     if (!std::isfinite(value))
+    {
         return 0;
+    }
     return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
 }
 
@@ -85,7 +87,9 @@ template <class Cache> void ForgetUnused(Cache& cache, uint64_t frame)
         if (frame - it->second.LastUsed > s_TextKeepFrames)
         {
             if (it->second.Texture != nullptr)
+            {
                 SDL_DestroyTexture(it->second.Texture);
+            }
             it = cache.erase(it);
         }
         else
@@ -119,7 +123,9 @@ Points RoundRectPoints(float x, float y, float w, float h, float radius)
 {
     radius = std::clamp(radius, 0.0f, std::min(w, h) * 0.5f);
     if (radius < 0.5f)
+    {
         return {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
+    }
     Points points;
     AddArc(points, x + w - radius, y + radius, radius, radius, 0.0f, 90.0f, 8);
     AddArc(points, x + radius, y + radius, radius, radius, 90.0f, 180.0f, 8);
@@ -164,7 +170,9 @@ std::vector<int> TriangulateSimplePolygon(const std::vector<std::pair<float, flo
     std::vector<int> out;
     const int n = static_cast<int>(points.size());
     if (n < 3)
+    {
         return out;
+    }
     float area = 0.0f;
     for (int i = 0; i < n; ++i)
     {
@@ -175,7 +183,9 @@ std::vector<int> TriangulateSimplePolygon(const std::vector<std::pair<float, flo
     const float winding = area >= 0.0f ? 1.0f : -1.0f;
     std::vector<int> left(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i)
+    {
         left[static_cast<size_t>(i)] = i;
+    }
     auto at = [&](int i) -> const std::pair<float, float>& { return points[static_cast<size_t>(i)]; };
     size_t guard = 0;
     while (left.size() > 3 && guard < points.size() * points.size())
@@ -189,12 +199,16 @@ std::vector<int> TriangulateSimplePolygon(const std::vector<std::pair<float, flo
             const int b = left[k];
             const int c = left[(k + 1) % m];
             if (Cross(at(a), at(b), at(c)) * winding <= 0.0f)
+            {
                 continue;
+            }
             bool empty = true;
             for (const int p : left)
             {
                 if (p == a || p == b || p == c)
+                {
                     continue;
+                }
                 if (Cross(at(a), at(b), at(p)) * winding >= 0.0f &&
                     Cross(at(b), at(c), at(p)) * winding >= 0.0f &&
                     Cross(at(c), at(a), at(p)) * winding >= 0.0f)
@@ -204,17 +218,23 @@ std::vector<int> TriangulateSimplePolygon(const std::vector<std::pair<float, flo
                 }
             }
             if (!empty)
+            {
                 continue;
+            }
             out.insert(out.end(), {a, b, c});
             left.erase(left.begin() + static_cast<std::ptrdiff_t>(k));
             clipped = true;
             break;
         }
         if (!clipped)
+        {
             break;
+        }
     }
     for (size_t k = 1; k + 1 < left.size(); ++k)
+    {
         out.insert(out.end(), {left[0], left[k], left[k + 1]});
+    }
     return out;
 }
 
@@ -229,17 +249,23 @@ SdlPainter::~SdlPainter()
     for (auto& [file, texture] : m_Images)
     {
         if (texture != nullptr)
+        {
             SDL_DestroyTexture(texture);
+        }
     }
     for (auto& [key, text] : m_Texts)
     {
         if (text.Texture != nullptr)
+        {
             SDL_DestroyTexture(text.Texture);
+        }
     }
     for (auto& [key, shape] : m_Shapes)
     {
         if (shape.Texture != nullptr)
+        {
             SDL_DestroyTexture(shape.Texture);
+        }
     }
 }
 
@@ -258,9 +284,13 @@ void SdlPainter::Paint(World& world, const ReferenceViewport& viewport)
     for (const DrawnGraphic& drawn : ui::CollectGraphics(world))
     {
         if (const auto* image = dynamic_cast<const Image*>(drawn.graphic))
+        {
             PaintImage(*image, drawn);
+        }
         else if (const auto* text = dynamic_cast<const Text*>(drawn.graphic))
+        {
             PaintText(*text, drawn);
+        }
     }
     ForgetUnusedTexts();
 }
@@ -281,7 +311,9 @@ const Sprite* SdlPainter::ResolveSprite(const SpriteRenderer& renderer)
 const Sprite* SdlPainter::Variant(const Sprite* sprite)
 {
     if (sprite == nullptr || SpriteVariants::Suffix().empty())
+    {
         return sprite;
+    }
     const SpriteAtlas* atlas = GetAtlas(sprite->AtlasName);
     return atlas != nullptr ? SpriteVariants::Pick(*atlas, *sprite) : sprite;
 }
@@ -289,7 +321,9 @@ const Sprite* SdlPainter::Variant(const Sprite* sprite)
 const SpriteAtlas* SdlPainter::GetAtlas(const std::string& atlasName)
 {
     if (atlasName.empty())
+    {
         return nullptr;
+    }
     if (m_AtlasesAsked.insert(atlasName).second)
     {
         // The game's resource cache answers when it is running (a later answer reaches only a
@@ -301,7 +335,9 @@ const SpriteAtlas* SdlPainter::GetAtlas(const std::string& atlasName)
                                           {
                                               if (const std::shared_ptr<AtlasMap> atlases = store.lock();
                                                   atlases != nullptr && atlas != nullptr)
+                                              {
                                                   (*atlases)[atlasName] = std::move(atlas);
+                                              }
                                           });
         if (m_Atlases->count(atlasName) == 0)
         {
@@ -324,14 +360,20 @@ const SpriteAtlas* SdlPainter::GetAtlas(const std::string& atlasName)
 const Sprite* SdlPainter::ResolveNamedSprite(const std::string& atlasName, const std::string& spriteName)
 {
     if (spriteName.empty())
+    {
         return nullptr;
+    }
     const SpriteAtlas* atlas = GetAtlas(atlasName);
     if (atlas == nullptr)
+    {
         return nullptr;
+    }
     const Sprite* sprite = atlas->GetSprite(spriteName);
     if (sprite == nullptr && m_Reported.insert(atlasName + "/" + spriteName).second)
+    {
         Log::Write(LogLevel::Warning,
                    "The atlas " + atlasName + " has no sprite " + spriteName + ": it is not drawn.");
+    }
     return sprite;
 }
 
@@ -339,7 +381,9 @@ void SdlPainter::PaintWorld(World& world)
 {
     const Camera* camera = render::FindMainCamera(world);
     if (camera == nullptr)
+    {
         return;
+    }
     const FrustumPlanes planes = camera->CalculateFrustumPlanes();
     for (Renderer* renderer : render::CollectRenderers(world))
     {
@@ -349,25 +393,33 @@ void SdlPainter::PaintWorld(World& world)
             const Sprite* shown = ResolveSprite(*sprite);
             Vector3 corners[4];
             if (shown != nullptr)
+            {
                 sprite->GetWorldCorners(*shown, corners);
+            }
             const bool visible = shown != nullptr && TestPlanesAABB(planes, Bounds::Enclosing(corners));
             sprite->SetVisibleInLastFrame(visible);
             if (visible)
+            {
                 PaintSpriteRenderer(*sprite, *shown, corners, *camera);
+            }
         }
         else if (auto* text = dynamic_cast<TextMesh*>(renderer))
         {
             const bool visible = !text->text().empty() && TestPlanesAABB(planes, text->bounds());
             text->SetVisibleInLastFrame(visible);
             if (visible)
+            {
                 PaintTextMesh(*text, *camera);
+            }
         }
     }
     // Particles go over the world's sprites, under the UI.
     for (const ParticleSystem* system : world.FindObjectsOfType<ParticleSystem>())
     {
         if (system->enabled() && system->particleCount() > 0)
+        {
             PaintParticles(*system, *camera);
+        }
     }
 }
 
@@ -376,10 +428,14 @@ void SdlPainter::PaintSpriteRenderer(const SpriteRenderer& renderer, const Sprit
 {
     const Color tint = renderer.color();
     if (tint.a <= 0.0f)
+    {
         return;
+    }
     Vector2 corners[4];
     for (int i = 0; i < 4; ++i)
+    {
         corners[i] = WorldToReference(camera, world[i]);
+    }
     const float turn = std::remainder(renderer.GetTransform()->WorldRotationZ(), 360.0f);
     if (std::fabs(turn) > 0.01f)
     {
@@ -397,9 +453,13 @@ void SdlPainter::PaintSpriteRenderer(const SpriteRenderer& renderer, const Sprit
     m_MirrorCenterX = centre.x;
     m_MirrorCenterY = centre.y;
     if (sprite.Source == Sprite::Kind::Procedural && sprite.Label.empty())
+    {
         DrawCachedShape(sprite, rect, tint);
+    }
     else
+    {
         DrawSprite(sprite, rect, tint, SpriteFill{});
+    }
     m_MirrorX = false;
     m_MirrorY = false;
 }
@@ -412,7 +472,9 @@ void SdlPainter::DrawCachedShape(const Sprite& sprite, ReferenceRect rect, const
     const int tw = static_cast<int>(std::ceil(w));
     const int th = static_cast<int>(std::ceil(h));
     if (tw <= 0 || th <= 0 || tint.a <= 0.0f)
+    {
         return;
+    }
     if (tw > 2048 || th > 2048)
     {
         DrawShape(sprite, rect, tint);
@@ -470,11 +532,15 @@ void SdlPainter::DrawSpriteQuad(const Sprite& sprite, const Vector2 (&corners)[4
     const int tw = static_cast<int>(std::ceil(w * m_Viewport.Scale));
     const int th = static_cast<int>(std::ceil(h * m_Viewport.Scale));
     if (tw <= 0 || th <= 0 || tw > 4096 || th > 4096)
+    {
         return;
+    }
     SDL_Texture* layer =
         SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, tw, th);
     if (layer == nullptr)
+    {
         return;
+    }
     const ReferenceRect area{0.0f, 0.0f, w, h};
     DrawIntoLayer(layer, area, [&] { DrawWholeSprite(sprite, area, tint); });
 
@@ -496,7 +562,9 @@ void SdlPainter::PaintTextMesh(const TextMesh& text, const Camera& camera)
 {
     Color color = text.color();
     if (color.a <= 0.0f)
+    {
         return;
+    }
     const TextLayoutResult layout = text.Layout(m_Fonts);
     const Vector2 scale = text.WorldScale();
     // Layout pixels (reference pixels at scale 1) to reference pixels on the screen.
@@ -506,15 +574,21 @@ void SdlPainter::PaintTextMesh(const TextMesh& text, const Camera& camera)
     const int32_t pixelSize =
         static_cast<int32_t>(std::lround(static_cast<float>(text.fontSize()) * fy * m_Viewport.Scale));
     if (pixelSize < 1 || pixelSize > s_LargestWorldFont)
+    {
         return;
+    }
     const Vector2 topLeft = WorldToReference(camera, text.TopLeft({layout.width, layout.height}));
     for (const TextLine& line : layout.lines)
     {
         if (line.text.empty())
+        {
             continue;
+        }
         const TextTexture* t = GetTextTexture(line.text, pixelSize);
         if (t == nullptr)
+        {
             continue;
+        }
         const Vector2 at = m_Viewport.ToTarget({topLeft.x + line.x * fx, topLeft.y - line.top * fy});
         const float measured = line.width * fx * m_Viewport.Scale;
         const SDL_FRect target{std::round(at.x + (measured - static_cast<float>(t->Width)) * 0.5f),
@@ -534,13 +608,17 @@ void SdlPainter::PaintParticles(const ParticleSystem& system, const Camera& came
     {
         const Color color = particle.startColor;
         if (color.a <= 0.0f)
+        {
             continue;
+        }
         const Vector2 centre = m_Viewport.ToTarget(WorldToReference(camera, particle.position));
         // At least a couple of pixels, so a tiny particle still shows.
         const float radius = std::max(1.5f, std::fabs(particle.startSize) * perUnit * 0.5f);
         if (centre.x + radius < m_Viewport.X || centre.x - radius > m_Viewport.X + m_Viewport.Width ||
             centre.y + radius < m_Viewport.Y || centre.y - radius > m_Viewport.Y + m_Viewport.Height)
+        {
             continue;
+        }
         points.clear();
         AddArc(points, centre.x, centre.y, radius, radius, 0.0f, 360.0f, radius < 6.0f ? 8 : 16);
         FillPolygon(points, color);
@@ -551,7 +629,9 @@ void SdlPainter::PaintImage(const Image& image, const DrawnGraphic& drawn)
 {
     const Sprite* sprite = ResolveSprite(image);
     if (sprite == nullptr)
+    {
         return;
+    }
     ReferenceRect rect;
     if (drawn.rectTransform != nullptr)
     {
@@ -588,7 +668,9 @@ void SdlPainter::DrawSprite(const Sprite& sprite, ReferenceRect rect, const Colo
                             const SpriteFill& fill)
 {
     if (rect.Width <= 0.0f || rect.Height <= 0.0f || tint.a <= 0.0f || !(fill.Amount > 0.0f))
+    {
         return;
+    }
     if (fill.Amount >= 1.0f)
     {
         DrawWholeSprite(sprite, rect, tint);
@@ -605,13 +687,17 @@ void SdlPainter::DrawSprite(const Sprite& sprite, ReferenceRect rect, const Colo
     {
         kept.Width = rect.Width * fill.Amount;
         if (fill.Origin % 2 == 1)
+        {
             kept.X = rect.X + rect.Width - kept.Width;
+        }
     }
     else
     {
         kept.Height = rect.Height * fill.Amount;
         if (fill.Origin % 2 == 1)
+        {
             kept.Y = rect.Y + rect.Height - kept.Height;
+        }
     }
     const Vector2 a = m_Viewport.ToTarget({kept.X, kept.Y + kept.Height});
     const Vector2 b = m_Viewport.ToTarget({kept.X + kept.Width, kept.Y});
@@ -619,7 +705,9 @@ void SdlPainter::DrawSprite(const Sprite& sprite, ReferenceRect rect, const Colo
                         static_cast<int>(std::lround(b.x) - std::lround(a.x)),
                         static_cast<int>(std::lround(b.y) - std::lround(a.y))};
     if (clip.w <= 0 || clip.h <= 0)
+    {
         return;
+    }
     SDL_RenderSetClipRect(m_Renderer, &clip);
     DrawWholeSprite(sprite, rect, tint);
     SDL_RenderSetClipRect(m_Renderer, nullptr);
@@ -673,7 +761,9 @@ void SdlPainter::DrawRadialSprite(const Sprite& sprite, ReferenceRect rect, cons
     SDL_Texture* layer =
         SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
     if (layer == nullptr)
+    {
         return;
+    }
     DrawIntoLayer(layer, rect, [&] { DrawWholeSprite(sprite, rect, tint); });
 
     const Vector2 topLeft = m_Viewport.ToTarget({rect.X, rect.Y + rect.Height});
@@ -725,7 +815,9 @@ void SdlPainter::DrawShape(const Sprite& sprite, ReferenceRect rect, const Color
     // wide button stays a button) and shrink with it when it is shown smaller (an icon).
     float shrink = 1.0f;
     if (sprite.Size.x > 0.0f && sprite.Size.y > 0.0f)
+    {
         shrink = std::min({1.0f, rect.Width / sprite.Size.x, rect.Height / sprite.Size.y});
+    }
     const float scaleToTarget = m_Viewport.Scale * shrink;
     DrawBoxShape(sprite.Shape, {x, y, w, h}, Multiply(sprite.Fill, tint), Multiply(sprite.Outline, tint),
                  std::max(0.0f, sprite.OutlineWidth * scaleToTarget), sprite.CornerRadius * scaleToTarget);
@@ -745,7 +837,9 @@ void SdlPainter::DrawShape(const Sprite& sprite, ReferenceRect rect, const Color
             {
                 Points points;
                 for (const Vector2& p : layer.Points)
+                {
                     points.emplace_back(x + p.x * sx, y + p.y * sy);
+                }
                 if (layer.Shape == SpriteShape::Line)
                 {
                     StrokePolyline(points, layer.LineWidth * widths, fill, false);
@@ -753,7 +847,9 @@ void SdlPainter::DrawShape(const Sprite& sprite, ReferenceRect rect, const Color
                 }
                 FillSimplePolygon(points, fill);
                 if (outline > 0.0f)
+                {
                     StrokePolyline(points, outline, line, true);
+                }
                 continue;
             }
             const ShapeBox box{x + layer.BoxPosition.x * sx, y + layer.BoxPosition.y * sy,
@@ -763,7 +859,9 @@ void SdlPainter::DrawShape(const Sprite& sprite, ReferenceRect rect, const Color
                 const Points star = StarPoints(box, layer.StarPoints);
                 FillPolygon(star, fill);
                 if (outline > 0.0f)
+                {
                     StrokePolyline(star, outline, line, true);
+                }
                 continue;
             }
             DrawBoxShape(layer.Shape, box, fill, line, outline, layer.CornerRadius * widths);
@@ -777,7 +875,9 @@ void SdlPainter::DrawShape(const Sprite& sprite, ReferenceRect rect, const Color
         const float room = rect.Width * 0.86f;
         const float width = m_Fonts.Measure(sprite.Label, std::max(1, size));
         if (width > room && width > 0.0f)
+        {
             size = static_cast<int32_t>(std::floor(static_cast<float>(size) * room / width));
+        }
         DrawLabel(sprite.Label, std::max(1, size), rect,
                   Multiply(sprite.LabelColor, Color{1.0f, 1.0f, 1.0f, tint.a}));
     }
@@ -866,7 +966,9 @@ void SdlPainter::DrawBoxShape(SpriteShape shape, ShapeBox box, const Color& fill
 void SdlPainter::FillPolygon(const std::vector<std::pair<float, float>>& points, const Color& color)
 {
     if (points.size() < 3 || color.a <= 0.0f)
+    {
         return;
+    }
     // A fan from the centre: right for the convex shapes and the stars drawn with it.
     float cx = 0.0f;
     float cy = 0.0f;
@@ -896,7 +998,9 @@ void SdlPainter::FillPolygon(const std::vector<std::pair<float, float>>& points,
 void SdlPainter::FillSimplePolygon(const std::vector<std::pair<float, float>>& points, const Color& color)
 {
     if (points.size() < 3 || color.a <= 0.0f)
+    {
         return;
+    }
     FillTriangles(points, TriangulateSimplePolygon(points), color);
 }
 
@@ -904,7 +1008,9 @@ void SdlPainter::StrokePolyline(const std::vector<std::pair<float, float>>& poin
                                 const Color& color, bool closed)
 {
     if (points.size() < 2 || !(width > 0.0f) || color.a <= 0.0f)
+    {
         return;
+    }
     // Each segment is a band of the width; the joints and ends are round, so no corner gapes.
     const float half = width * 0.5f;
     const size_t segments = closed ? points.size() : points.size() - 1;
@@ -918,7 +1024,9 @@ void SdlPainter::StrokePolyline(const std::vector<std::pair<float, float>>& poin
         const float dy = by - ay;
         const float length = std::sqrt(dx * dx + dy * dy);
         if (length <= 0.0f)
+        {
             continue;
+        }
         const float nx = -dy / length * half;
         const float ny = dx / length * half;
         const int first = static_cast<int>(band.size());
@@ -927,7 +1035,9 @@ void SdlPainter::StrokePolyline(const std::vector<std::pair<float, float>>& poin
         band.emplace_back(bx - nx, by - ny);
         band.emplace_back(ax - nx, ay - ny);
         for (int k : {0, 1, 2, 0, 2, 3})
+        {
             indices.push_back(first + k);
+        }
     }
     FillTriangles(band, indices, color);
     Points disc;
@@ -943,7 +1053,9 @@ void SdlPainter::FillTriangles(const std::vector<std::pair<float, float>>& point
                                const std::vector<int>& indices, const Color& color)
 {
     if (indices.empty() || color.a <= 0.0f)
+    {
         return;
+    }
     const SDL_Color c{Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)};
     std::vector<SDL_Vertex> vertices;
     vertices.reserve(points.size());
@@ -962,11 +1074,15 @@ void SdlPainter::FillTriangles(const std::vector<std::pair<float, float>>& point
 void SdlPainter::PaintText(const Text& text, const DrawnGraphic& drawn)
 {
     if (text.text().empty())
+    {
         return;
+    }
     Color color = text.color();
     color.a *= drawn.groupAlpha;
     if (color.a <= 0.0f)
+    {
         return;
+    }
     // Laid out in reference pixels with the real font's widths.
     const TextLayoutResult layout = text.Layout(m_Fonts);
     Vector2 topLeft;
@@ -986,10 +1102,14 @@ void SdlPainter::PaintText(const Text& text, const DrawnGraphic& drawn)
     for (const TextLine& line : layout.lines)
     {
         if (line.text.empty())
+        {
             continue;
+        }
         const TextTexture* t = GetTextTexture(line.text, pixelSize);
         if (t == nullptr)
+        {
             continue;
+        }
         const Vector2 at = m_Viewport.ToTarget({topLeft.x + line.x, topLeft.y - line.top});
         // The line's own box is centred on the measured one, so small metric differences at this
         // size do not shift centred texts.
@@ -1009,7 +1129,9 @@ void SdlPainter::DrawLabel(const std::string& label, int32_t referenceSize, Refe
         std::max(1, static_cast<int32_t>(std::lround(static_cast<float>(referenceSize) * m_Viewport.Scale)));
     const TextTexture* t = GetTextTexture(label, pixelSize);
     if (t == nullptr)
+    {
         return;
+    }
     const Vector2 centre = m_Viewport.ToTarget({box.X + box.Width * 0.5f, box.Y + box.Height * 0.5f});
     const SDL_FRect target{std::round(centre.x - static_cast<float>(t->Width) * 0.5f),
                            std::round(centre.y - static_cast<float>(t->Height) * 0.5f),
@@ -1027,7 +1149,9 @@ const SdlPainter::TextTexture* SdlPainter::GetTextTexture(const std::string& lin
     {
         TTF_Font* font = m_Fonts.Get(pixelSize);
         if (font == nullptr)
+        {
             return nullptr;
+        }
         // Rendered white once and tinted when drawn, so a colour change costs nothing.
         SDL_Surface* surface = TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{255, 255, 255, 255});
         TextTexture made;
@@ -1038,7 +1162,9 @@ const SdlPainter::TextTexture* SdlPainter::GetTextTexture(const std::string& lin
             made.Height = surface->h;
             SDL_FreeSurface(surface);
             if (made.Texture != nullptr)
+            {
                 SDL_SetTextureBlendMode(made.Texture, SDL_BLENDMODE_BLEND);
+            }
         }
         it = m_Texts.emplace(key, made).first;
     }
@@ -1050,7 +1176,9 @@ SDL_Texture* SdlPainter::GetImageTexture(const std::string& file)
 {
     auto it = m_Images.find(file);
     if (it != m_Images.end())
+    {
         return it->second;
+    }
     SDL_Texture* texture = nullptr;
     std::string error;
     if (SdlSystem::InitImages(error))
@@ -1058,12 +1186,18 @@ SDL_Texture* SdlPainter::GetImageTexture(const std::string& file)
         const std::string path = (m_AssetsFolder / file).string();
         texture = IMG_LoadTexture(m_Renderer, path.c_str());
         if (texture == nullptr)
+        {
             error = IMG_GetError();
+        }
     }
     if (texture == nullptr)
+    {
         Log::Write(LogLevel::Warning, "Cannot read the image " + file + " (" + error + "): it is not drawn.");
+    }
     else
+    {
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    }
     m_Images[file] = texture;
     return texture;
 }

@@ -31,7 +31,9 @@ bool WriteScreenshot(World& world, const std::filesystem::path& file, SdlFonts& 
         return false;
     }
     if (!SdlSystem::InitImages(error))
+    {
         return false;
+    }
     if (file.has_parent_path())
     {
         std::error_code ec;
@@ -54,7 +56,9 @@ bool WriteScreenshot(World& world, const std::filesystem::path& file, SdlFonts& 
         SDL_RenderFlush(renderer);
         written = IMG_SavePNG(surface, file.string().c_str()) == 0;
         if (!written)
+        {
             error = "cannot write " + file.string() + ": " + IMG_GetError();
+        }
         SDL_DestroyRenderer(renderer);
     }
     else

@@ -27,18 +27,26 @@ bool s_Images = false;
 void QuitAll()
 {
     if (s_Fonts)
+    {
         TTF_Quit();
+    }
     if (s_Images)
+    {
         IMG_Quit();
+    }
     SDL_Quit();
 }
 
 bool InitSubsystem(Uint32 flag, std::string& error)
 {
     if (!SdlSystem::InitCore(error))
+    {
         return false;
+    }
     if (SDL_WasInit(flag) == flag)
+    {
         return true;
+    }
     if (SDL_InitSubSystem(flag) != 0)
     {
         error = SDL_GetError();
@@ -51,7 +59,9 @@ bool InitSubsystem(Uint32 flag, std::string& error)
 bool SdlSystem::InitCore(std::string& error)
 {
     if (s_Core)
+    {
         return true;
+    }
     if (SDL_Init(0) != 0)
     {
         error = SDL_GetError();
@@ -75,9 +85,13 @@ bool SdlSystem::InitAudio(std::string& error)
 bool SdlSystem::InitFonts(std::string& error)
 {
     if (s_Fonts)
+    {
         return true;
+    }
     if (!InitCore(error))
+    {
         return false;
+    }
     if (TTF_Init() != 0)
     {
         error = TTF_GetError();
@@ -90,9 +104,13 @@ bool SdlSystem::InitFonts(std::string& error)
 bool SdlSystem::InitImages(std::string& error)
 {
     if (s_Images)
+    {
         return true;
+    }
     if (!InitCore(error))
+    {
         return false;
+    }
     if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0)
     {
         error = IMG_GetError();

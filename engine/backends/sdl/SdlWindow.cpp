@@ -11,7 +11,9 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const std::string& title, int32_t w
                                              std::string& error)
 {
     if (!SdlSystem::InitVideo(error))
+    {
         return nullptr;
+    }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     // Mouse presses arrive as mouse events only; the input source makes the touches itself.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -27,7 +29,9 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const std::string& title, int32_t w
     SDL_Renderer* renderer =
         SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (renderer == nullptr)
+    {
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
     if (renderer == nullptr)
     {
         error = SDL_GetError();
@@ -57,7 +61,9 @@ ReferenceViewport SdlWindow::OutputViewport() const
     int w = 0;
     int h = 0;
     if (SDL_GetRendererOutputSize(m_Renderer, &w, &h) != 0)
+    {
         SDL_GetWindowSize(m_Window, &w, &h);
+    }
     return ReferenceViewport::Fit(w, h);
 }
 

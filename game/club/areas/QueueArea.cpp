@@ -15,11 +15,17 @@ void QueueArea::Deserialize(const engine::JsonValue& fields, engine::TemplateRef
         {
             const std::string side = it->get<std::string>();
             if (side == "Right")
+            {
                 Position = AreaPosition::Right;
+            }
             else if (side == "Left")
+            {
                 Position = AreaPosition::Left;
+            }
             else
+            {
                 framework::Log::Warning("Unknown area position '{0}' in '{1}'.", side, refs.TemplateName());
+            }
         }
         else
         {
@@ -45,7 +51,9 @@ bool QueueArea::Dequeue(Trainee* /*trainee*/)
 engine::Vector3 QueueArea::GetEntrancePosition()
 {
     if (Entrance != nullptr)
+    {
         return Entrance->position();
+    }
     return GetTransform()->position();
 }
 

@@ -66,11 +66,15 @@ RegisteredTrainer* RegisteredArea::GetTrainer(int index) const
 bool RegisteredArea::Ready()
 {
     if (m_Ready)
+    {
         return true;
+    }
     const ClubInfo* club = GameController::Instance().GetClubInfo();
     const int deskCount = club != nullptr ? static_cast<int>(club->Receptions.size()) : 0;
     if (static_cast<int>(m_Trainers.size()) == ReceptionDesks::DeskCountOf(m_Index, deskCount))
+    {
         m_Ready = true;
+    }
     return m_Ready;
 }
 
@@ -113,7 +117,9 @@ std::vector<engine::Vector3> RegisteredArea::GetDequeuePositions(int index) cons
 {
     std::vector<engine::Vector3> points;
     if (m_CounterTrans == nullptr)
+    {
         return points;
+    }
     const float y = m_CounterTrans->position().y - DequeueBelowCounter;
     const int firstDesk = m_Index * m_MaxRegisteredQueueCount;
     if (index != firstDesk)
@@ -147,14 +153,18 @@ bool RegisteredArea::HasReception(int index) const
 int RegisteredArea::GetMaxTraineeCount()
 {
     if (m_Trainers.empty())
+    {
         return m_MaxQueueLength;
+    }
     return m_MaxQueueLength * static_cast<int>(m_Trainers.size());
 }
 
 float RegisteredArea::GetRegisteringDuration(const ClubInfo& club, int deskIndex)
 {
     if (GameController::Instance().InFastRegister)
+    {
         return 0.0f;
+    }
     const ReceptionInfo* desk = club.GetReception(deskIndex);
     const AttributeInfo* level = desk != nullptr ? desk->GetAttributeInfo(SpeedAttribute) : nullptr;
     const auto* table = ArenaTables::Get<DRReception>();
@@ -180,9 +190,13 @@ void RegisteredArea::OnInit()
 {
     QueueArea::OnInit();
     if (Counter != nullptr)
+    {
         m_CounterTrans = Counter->GetTransform();
+    }
     else
+    {
         framework::Log::Warning("The reception area '{0}' has no counter.", GetSceneObject()->name());
+    }
 }
 
 void RegisteredArea::OnShow(GameScene* parent, const std::any& userData)
@@ -211,7 +225,9 @@ void RegisteredArea::ShowTrainers(GameScene* parent)
 {
     const ClubInfo* club = GameController::Instance().GetClubInfo();
     if (club == nullptr)
+    {
         return;
+    }
     const int parentId = parent != nullptr ? parent->Id() : 0;
     const int first = m_Index * m_MaxRegisteredQueueCount;
     const int count = ReceptionDesks::DeskCountOf(m_Index, static_cast<int>(club->Receptions.size()));
@@ -224,7 +240,9 @@ void RegisteredArea::ShowTrainers(GameScene* parent)
 void RegisteredArea::AddDesk(int parentId, int deskIndex, int slot)
 {
     if (FindQueue(deskIndex) == nullptr)
+    {
         m_Queues.push_back(DeskQueue{deskIndex, {}});
+    }
     ShowTrainer(parentId, deskIndex, slot);
 }
 
@@ -254,7 +272,9 @@ void RegisteredArea::OnUpdate(float elapseSeconds, float realElapseSeconds)
 {
     QueueArea::OnUpdate(elapseSeconds, realElapseSeconds);
     if (!Ready() || !GameController::Instance().IsAllTraineesLoaded())
+    {
         return;
+    }
     const ClubInfo* club = GameController::Instance().GetClubInfo();
     const bool hasArena = club != nullptr && !club->Arenas.empty();
     for (DeskQueue& queue : m_Queues)
@@ -284,7 +304,9 @@ void RegisteredArea::OnAttached(framework::EntityLogic* childEntity, engine::Tra
     QueueArea::OnAttached(childEntity, parentTransform, userData);
     auto* clerk = dynamic_cast<RegisteredTrainer*>(childEntity);
     if (clerk == nullptr || clerk->RegisteredData() == nullptr || clerk->Position() != Position)
+    {
         return;
+    }
     m_Trainers[clerk->Index()] = clerk;
 }
 
@@ -293,10 +315,14 @@ void RegisteredArea::OnDetached(framework::EntityLogic* childEntity, const std::
     QueueArea::OnDetached(childEntity, userData);
     auto* clerk = dynamic_cast<RegisteredTrainer*>(childEntity);
     if (clerk == nullptr || clerk->Position() != Position)
+    {
         return;
+    }
     const auto it = m_Trainers.find(clerk->Index());
     if (it != m_Trainers.end() && it->second == clerk)
+    {
         m_Trainers.erase(it);
+    }
 }
 
 void RegisteredArea::OnHide()
@@ -312,7 +338,9 @@ void RegisteredArea::OnHide()
 void RegisteredArea::Unsubscribe()
 {
     if (m_Subscribed)
+    {
         GameEntry::Event->Unsubscribe(UpgradeEventArgs::EventId(), this);
+    }
     m_Subscribed = false;
 }
 
@@ -327,9 +355,13 @@ void RegisteredArea::OnUpgrade(const framework::GameEventArgs& e)
 {
     const auto& upgrade = static_cast<const UpgradeEventArgs&>(e);
     if (upgrade.UpgradeType != DRUpgradeUI::UpgradeType::Reception || !upgrade.Add || upgrade.Index < 0)
+    {
         return;
+    }
     if (ReceptionDesks::OwnerOf(upgrade.Index) != m_Index)
+    {
         return;
+    }
     if (FindQueue(upgrade.Index) != nullptr)
     {
         framework::Log::Warning("Desk {0} is already at the reception counter.", upgrade.Index);
@@ -343,13 +375,19 @@ void RegisteredArea::OnUpgrade(const framework::GameEventArgs& e)
 bool RegisteredArea::Enqueue(Trainee* trainee)
 {
     if (trainee == nullptr || trainee->QueueIndex() != -1)
+    {
         return false;
+    }
     const RegisteredTrainer* clerk = FindBestRegisteredTrainer();
     if (clerk == nullptr)
+    {
         return false;
+    }
     DeskQueue* queue = FindQueue(clerk->Index());
     if (queue == nullptr)
+    {
         return false;
+    }
     ReceptionDesks::Join(*queue, *trainee);
     StartSequence(EnqueueCor(trainee, queue->Index, false));
     return true;
@@ -358,7 +396,9 @@ bool RegisteredArea::Enqueue(Trainee* trainee)
 void RegisteredArea::Enqueue(Trainee* trainee, int index)
 {
     if (trainee == nullptr)
+    {
         return;
+    }
     DeskQueue* queue = FindQueue(index);
     if (queue == nullptr)
     {
@@ -376,7 +416,9 @@ void RegisteredArea::Enqueue(Trainee* trainee, int index)
 bool RegisteredArea::Dequeue(Trainee* trainee)
 {
     if (trainee == nullptr || trainee->QueueIndex() == -1)
+    {
         return false;
+    }
     DeskQueue* queue = FindQueue(trainee->QueueIndex());
     return queue != nullptr && ReceptionDesks::Leave(*queue, *trainee);
 }
@@ -392,7 +434,9 @@ engine::Sequence RegisteredArea::EnqueueCor(Trainee* trainee, int queueIndex, bo
     co_await engine::WaitUntil([this, queueIndex, inQueue]
                                { return !inQueue() || HasReception(queueIndex); });
     if (!inQueue())
+    {
         co_return;
+    }
 
     const float speed = trainee->Speed();
     const engine::Vector3 spot = GetRegisteringPosition(queueIndex);
@@ -406,12 +450,16 @@ engine::Sequence RegisteredArea::EnqueueCor(Trainee* trainee, int queueIndex, bo
     {
         if (engine::Vector3::Distance(trainee->GetTransform()->position(), spot) <=
             trainee->NextWayPointDistance())
+        {
             co_return;
+        }
         const int order = trainee->QueueOrder();
         trainee->MoveWithoutPathFinding(speed, std::vector<engine::Vector3>{ReceptionDesks::PlaceInQueue(
                                                    spot, order, m_FirstGapInQueue, m_GapInQueue)});
         if (order <= 0)
+        {
             co_return;
+        }
         co_await engine::WaitUntil(
             [this, trainee, queueIndex, order]
             {
@@ -424,7 +472,9 @@ engine::Sequence RegisteredArea::EnqueueCor(Trainee* trainee, int queueIndex, bo
 void RegisteredArea::StartAction(Trainee* trainee)
 {
     if (trainee == nullptr)
+    {
         return;
+    }
     const ClubInfo* club = GameController::Instance().GetClubInfo();
     trainee->StartRegister(club != nullptr ? GetRegisteringDuration(*club, trainee->QueueIndex()) : 0.0f);
 }
@@ -437,26 +487,34 @@ void RegisteredArea::StopReception(int index)
 {
     RegisteredTrainer* clerk = GetTrainer(index);
     if (clerk == nullptr)
+    {
         return;
+    }
     clerk->StopReception();
     if (const DeskQueue* queue = FindQueue(index))
     {
         for (std::size_t i = 0; i < queue->Trainees.size(); ++i)
+        {
             queue->Trainees[i]->StopReception(i + 1 == queue->Trainees.size());
+        }
     }
 }
 
 void RegisteredArea::UpdateReceptionRestProgress(int index, float value)
 {
     if (RegisteredTrainer* clerk = GetTrainer(index))
+    {
         clerk->UpdateProgress(value);
+    }
 }
 
 void RegisteredArea::ResumeReception(int index)
 {
     RegisteredTrainer* clerk = GetTrainer(index);
     if (clerk == nullptr)
+    {
         return;
+    }
     clerk->ResumeReception();
     StartSequence(ResumeCor(index));
 }
@@ -471,13 +529,17 @@ engine::Sequence RegisteredArea::ResumeCor(int index)
             return clerk == nullptr || clerk->Working();
         });
     if (GetTrainer(index) == nullptr)
+    {
         co_return;
+    }
     if (const DeskQueue* queue = FindQueue(index))
     {
         // A copy: a resumed visitor may leave the queue at once.
         const std::vector<Trainee*> trainees = queue->Trainees;
         for (Trainee* trainee : trainees)
+        {
             trainee->ResumeReception();
+        }
     }
 }
 

@@ -53,7 +53,9 @@ struct ReceptionDesks
     static engine::Vector3 PlaceInQueue(const engine::Vector3& spot, int order, float firstGap, float gap)
     {
         if (order <= 0)
+        {
             return spot;
+        }
         return {spot.x, spot.y - (gap * static_cast<float>(order) + firstGap), spot.z};
     }
 
@@ -71,9 +73,13 @@ struct ReceptionDesks
     static float RegisteringDuration(float para, float speedAddition, bool fastReception)
     {
         if (fastReception)
+        {
             return 0.0f;
+        }
         if (speedAddition > 0.0f)
+        {
             return para - para * speedAddition;
+        }
         return para;
     }
 
@@ -89,9 +95,13 @@ struct ReceptionDesks
         {
             const auto it = trainers.find(queue.Index);
             if (it == trainers.end() || it->second == nullptr || !it->second->Working())
+            {
                 continue;
+            }
             if (queue.Trainees.empty())
+            {
                 return it->second;
+            }
             if (queue.Trainees.size() < shortest)
             {
                 best = it->second;
@@ -107,7 +117,9 @@ struct ReceptionDesks
         for (auto& queue : queues)
         {
             if (queue.Index == deskIndex)
+            {
                 return &queue;
+            }
         }
         return nullptr;
     }
@@ -126,10 +138,14 @@ struct ReceptionDesks
     {
         const auto it = std::find(queue.Trainees.begin(), queue.Trainees.end(), &trainee);
         if (it == queue.Trainees.end())
+        {
             return false;
+        }
         queue.Trainees.erase(it);
         for (T* other : queue.Trainees)
+        {
             other->SetQueueOrder(std::max(other->QueueOrder() - 1, 0));
+        }
         return true;
     }
 
@@ -139,7 +155,9 @@ struct ReceptionDesks
         for (T* trainee : queue.Trainees)
         {
             if (trainee->QueueOrder() == 0)
+            {
                 return trainee;
+            }
         }
         return nullptr;
     }
@@ -163,17 +181,23 @@ struct ReceptionDesks
     {
         *head = nullptr;
         if (queue.Trainees.empty() || !hasClerk)
+        {
             return Service::Skip;
+        }
         T* first = FindHead(queue);
         if (first == nullptr)
         {
             for (T* trainee : queue.Trainees)
+            {
                 trainee->SetQueueOrder(trainee->QueueOrder() - 1);
+            }
             return Service::Renumbered;
         }
         if (first->CurrentStatus() == TraineeStatus::Moving ||
             first->CurrentStatus() == TraineeStatus::Registering)
+        {
             return Service::Skip;
+        }
         *head = first;
         return hasArena ? Service::Start : Service::Refuse;
     }

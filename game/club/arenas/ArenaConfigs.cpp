@@ -17,13 +17,17 @@ void BindList(const engine::JsonValue& fields, const char* key, engine::Template
 {
     const auto it = fields.find(key);
     if (it == fields.end() || !it->is_array())
+    {
         return;
+    }
     slots.assign(it->size(), nullptr);
     for (std::size_t i = 0; i < it->size(); ++i)
     {
         const auto& path = (*it)[i];
         if (path.is_string())
+        {
             refs.BindPath(path.get<std::string>(), std::string(key), slots[i]);
+        }
     }
 }
 
@@ -32,14 +36,18 @@ void BindList(const engine::JsonValue& fields, const char* key, engine::Template
 SpriteRef SpriteRef::Of(const engine::SpriteRenderer* renderer)
 {
     if (renderer == nullptr)
+    {
         return {};
+    }
     return {renderer->atlasName(), renderer->spriteName()};
 }
 
 void SpriteRef::ApplyTo(engine::SpriteRenderer* renderer) const
 {
     if (renderer == nullptr || Empty())
+    {
         return;
+    }
     renderer->SetSprite(Atlas, Name);
 }
 

@@ -153,9 +153,13 @@ void BaseArena::OnShow(const std::any& userData)
         // "Show" first: a template may chain "Scale" to its end, and that restart must not outlive
         // the completion.
         if (m_AnimationShow != nullptr)
+        {
             m_AnimationShow->DOComplete();
+        }
         if (m_AnimationScale != nullptr)
+        {
             m_AnimationScale->DOComplete();
+        }
     }
 
     m_RewardOccurInterval = DrawRewardInterval();
@@ -175,16 +179,22 @@ void BaseArena::OnHide(bool isShutdown, const std::any& userData)
     ArenaTeachTime = nullptr;
     Role = nullptr;
     if (m_AnimationScale != nullptr)
+    {
         m_AnimationScale->DORewind();
+    }
     if (m_AnimationShow != nullptr)
+    {
         m_AnimationShow->DORewind();
+    }
     if (m_Configs != nullptr)
     {
         m_OriginalPlateSprite.ApplyTo(m_Configs->ImgPlatform);
         for (DecorationMaterial* material : m_Configs->DecorationMaterials)
         {
             if (material != nullptr)
+            {
                 material->GetSceneObject()->SetActive(material->Discardable);
+            }
         }
     }
     m_ArenaInfo = nullptr;
@@ -196,18 +206,26 @@ void BaseArena::OnAttached(framework::EntityLogic* childEntity, engine::Transfor
 {
     Entity::OnAttached(childEntity, parentTransform, userData);
     if (auto* trainer = dynamic_cast<TrainingTrainer*>(childEntity))
+    {
         m_Trainer = trainer;
+    }
     else if (auto* effect = dynamic_cast<UnlockArenaEffect*>(childEntity))
+    {
         m_EffectUnlockArena = effect;
+    }
 }
 
 void BaseArena::OnDetached(framework::EntityLogic* childEntity, const std::any& userData)
 {
     Entity::OnDetached(childEntity, userData);
     if (childEntity != nullptr && childEntity == m_Trainer)
+    {
         m_Trainer = nullptr;
+    }
     else if (childEntity != nullptr && childEntity == m_EffectUnlockArena)
+    {
         m_EffectUnlockArena = nullptr;
+    }
 }
 
 void BaseArena::OnUpdate(float elapseSeconds, float realElapseSeconds)
@@ -221,7 +239,9 @@ void BaseArena::UpgradeArena(int attribute, int level)
     if (attribute == Constant::Configs::ArenaAttribute::TeachingIncome)
     {
         if (ArenaTeachIncome != nullptr)
+        {
             ArenaTeachIncome->Upgrade(level);
+        }
     }
     else if (attribute == Constant::Configs::ArenaAttribute::TeachingSpeed)
     {
@@ -257,13 +277,19 @@ std::vector<const DRDecorate*> BaseArena::SavedDecorations(const ArenaInfo& aren
     std::vector<const DRDecorate*> rows;
     const auto* decorates = ArenaTables::Get<DRDecorate>();
     if (decorates == nullptr)
+    {
         return rows;
+    }
     for (const DecorationInfo& info : arenaInfo.Decorations)
     {
         if (const DRDecorate* row = decorates->GetDataRow(info.Id))
+        {
             rows.push_back(row);
+        }
         else
+        {
             framework::Log::Error("Saved decoration {0} has no row.", info.Id);
+        }
     }
     return rows;
 }
@@ -271,9 +297,13 @@ std::vector<const DRDecorate*> BaseArena::SavedDecorations(const ArenaInfo& aren
 void BaseArena::ApplyDecorations(const ArenaInfo* arenaInfo, bool playEffect)
 {
     if (arenaInfo == nullptr)
+    {
         return;
+    }
     for (const DRDecorate* row : SavedDecorations(*arenaInfo))
+    {
         ApplyDecoration(*row, playEffect);
+    }
 }
 
 void BaseArena::ApplyDecoration(const DRDecorate& decoration, bool playEffect)
@@ -281,13 +311,17 @@ void BaseArena::ApplyDecoration(const DRDecorate& decoration, bool playEffect)
     using Type = DRDecorate::DecorationType;
     const Type type = decoration.Type();
     if (m_Configs == nullptr)
+    {
         return;
+    }
     if (type >= Type::Exclusive && type <= Type::Flower)
     {
         for (DecorationMaterial* material : m_Configs->DecorationMaterials)
         {
             if (material == nullptr || material->Type != type)
+            {
                 continue;
+            }
             engine::SceneObject* object = material->GetSceneObject();
             if (material->Discardable)
             {
@@ -299,7 +333,9 @@ void BaseArena::ApplyDecoration(const DRDecorate& decoration, bool playEffect)
             {
                 std::string path = object->name();
                 if (type == Type::Carpet && m_Configs->ImgPlatform != nullptr)
+                {
                     path = engine::Format("{0}/{1}", m_Configs->ImgPlatform->GetSceneObject()->name(), path);
+                }
                 ShowDecorationEffect(decoration, Id(), path, material->EffectPosition);
             }
         }
@@ -308,17 +344,23 @@ void BaseArena::ApplyDecoration(const DRDecorate& decoration, bool playEffect)
     {
         const auto& names = decoration.ReplaceImageNames();
         if (names.has_value() && !names->empty())
+        {
             m_Configs->ImgPlatform->SetSprite(SceneAtlasName, (*names)[0]);
+        }
         if (playEffect)
+        {
             ShowDecorationEffect(decoration, Id(), m_Configs->ImgPlatform->GetSceneObject()->name(),
                                  engine::Vector3{0.0f, 0.0f, 0.0f});
+        }
     }
 }
 
 float BaseArena::CalTrainDuration() const
 {
     if (ArenaTeachTime == nullptr)
+    {
         return 0.0f;
+    }
     std::optional<float> libraryTime;
     if (m_ArenaInfo != nullptr && m_ArenaInfo->Level > 0 && Build != nullptr)
     {
@@ -326,10 +368,14 @@ float BaseArena::CalTrainDuration() const
         const DRLibrary* row =
             libraries != nullptr ? DRLibrary::Get(*libraries, Build->Type(), m_ArenaInfo->Level) : nullptr;
         if (row != nullptr)
+        {
             libraryTime = row->Time();
+        }
         else
+        {
             framework::Log::Error("No library row for arena type {0} at study level {1}.",
                                   static_cast<int>(Build->Type()), m_ArenaInfo->Level);
+        }
     }
     return CalTrainDuration(ArenaTeachTime->Para(), libraryTime, GameController::Instance().InDoubleStudy);
 }
@@ -338,16 +384,22 @@ float BaseArena::CalTrainDuration(float para, std::optional<float> libraryTime, 
 {
     float t = para;
     if (libraryTime.has_value())
+    {
         t = t * (1.0f - *libraryTime);
+    }
     if (inDoubleStudy)
+    {
         t = t * 0.5f;
+    }
     return t;
 }
 
 Currency BaseArena::RewardTypeFor(int guideStep, float coinRate, float r)
 {
     if (guideStep < Constant::Configs::GuideStep::UpgradeTreasure)
+    {
         return Currency::Coin;
+    }
     return r < coinRate ? Currency::Coin : Currency::JadeCoin;
 }
 
@@ -355,7 +407,9 @@ Currency BaseArena::GetRewardType() const
 {
     const int step = SettingExtension::GetStepId();
     if (step < Constant::Configs::GuideStep::UpgradeTreasure)
+    {
         return Currency::Coin;
+    }
     const float r = engine::Random::Shared().Range(0.0f, RewardCoinRate + RewardJadeCoinRate);
     return RewardTypeFor(step, RewardCoinRate, r);
 }
@@ -369,7 +423,9 @@ double BaseArena::GetCoinReward() const
 void BaseArena::PlayAnimationShow()
 {
     if (m_AnimationShow != nullptr)
+    {
         m_AnimationShow->DORestart();
+    }
     StartSequence(AnimationShowSequence());
 }
 
@@ -380,7 +436,9 @@ engine::Sequence BaseArena::AnimationShowSequence()
     m_EffectUnlockArena->PlayEffect();
     co_await engine::WaitForSeconds(ShowAnimationDuration);
     if (m_EffectUnlockArena != nullptr)
+    {
         EntityExtension::HideEntity(*GameEntry::Entity, *m_EffectUnlockArena);
+    }
     m_Building = false;
 }
 
@@ -399,7 +457,9 @@ void BaseArena::OnUpgrade(const void* /*sender*/, const framework::GameEventArgs
     const auto* args = dynamic_cast<const UpgradeEventArgs*>(&e);
     if (args == nullptr || m_Data == nullptr || args->Index != Index() ||
         args->UpgradeType != DRUpgradeUI::UpgradeType::Arena)
+    {
         return;
+    }
     // The saved record holds the level; the event only says which attribute changed.
     ClubInfo* club = GameController::Instance().GetClubInfo();
     const ArenaInfo* info = club != nullptr ? club->GetArena(Index()) : nullptr;
@@ -440,7 +500,9 @@ void BaseArena::ShowTrainer()
 void BaseArena::CheckRewardAvailable(float elapseSeconds)
 {
     if (RewardOccurred || SettingExtension::GetStepId() < Constant::Configs::GuideStep::TransformTrainee)
+    {
         return;
+    }
     m_RewardOccurTimer += elapseSeconds;
     if (m_RewardOccurInterval <= m_RewardOccurTimer)
     {

@@ -29,7 +29,9 @@ void BuildTrainer::OnHide(bool isShutdown, const std::any& userData)
     if (m_CachedAnimation != nullptr)
     {
         if (engine::AnimationState* state = m_CachedAnimation->GetState(AnimationWipe))
+        {
             state->SetTime(0.0f);
+        }
     }
     Trainer::OnHide(isShutdown, userData);
 }
@@ -39,24 +41,32 @@ void BuildTrainer::OnAttached(framework::EntityLogic* childEntity, engine::Trans
 {
     Trainer::OnAttached(childEntity, parentTransform, userData);
     if (auto* wipe = dynamic_cast<WipeEffect*>(childEntity))
+    {
         m_WipeEffect = wipe;
+    }
 }
 
 void BuildTrainer::OnDetached(framework::EntityLogic* childEntity, const std::any& userData)
 {
     Trainer::OnDetached(childEntity, userData);
     if (childEntity != nullptr && childEntity == m_WipeEffect)
+    {
         m_WipeEffect = nullptr;
+    }
 }
 
 void BuildTrainer::PlayBuildAction()
 {
     if (m_CachedAnimation == nullptr)
+    {
         return;
+    }
     if (m_CachedAnimation->Play(AnimationWipe))
     {
         if (engine::AnimationState* state = m_CachedAnimation->GetState(AnimationWipe))
+        {
             state->SetSpeed(BuildActionSpeed);
+        }
     }
 }
 
@@ -64,13 +74,17 @@ void BuildTrainer::PlayEffectWipe()
 {
     SoundExtension::PlaySound(Constant::Sound::BuildingArena);
     if (m_WipeEffect != nullptr)
+    {
         m_WipeEffect->PlayEffect();
+    }
 }
 
 engine::Sequence BuildTrainer::WaitForEffectWipeCompletion()
 {
     if (m_WipeEffect == nullptr)
+    {
         co_return;
+    }
     co_await engine::WaitUntil([this] { return m_WipeEffect == nullptr || m_WipeEffect->Completion(); });
 }
 

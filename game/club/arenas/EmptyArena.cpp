@@ -20,9 +20,13 @@ void EmptyArena::OnInit(const std::any& userData)
 {
     Entity::OnInit(userData);
     if (engine::Transform* stones = GetTransform()->Find("ScarpStone1"))
+    {
         m_AnimationFade = stones->GetSceneObject()->GetComponent<engine::TweenAnimation>();
+    }
     if (engine::Transform* sign = GetTransform()->Find("BuildPoint"))
+    {
         m_BuildPoint = sign->GetSceneObject();
+    }
 }
 
 void EmptyArena::OnShow(const std::any& userData)
@@ -42,10 +46,14 @@ void EmptyArena::OnShow(const std::any& userData)
 void EmptyArena::OnHide(bool isShutdown, const std::any& userData)
 {
     if (m_BuildPoint != nullptr)
+    {
         m_BuildPoint->SetActive(true);
+    }
     for (engine::TweenAnimation* tween :
          GetSceneObject()->GetComponentsInChildren<engine::TweenAnimation>(true))
+    {
         tween->DORewind();
+    }
     m_Data = nullptr;
     Entity::OnHide(isShutdown, userData);
 }
@@ -53,13 +61,17 @@ void EmptyArena::OnHide(bool isShutdown, const std::any& userData)
 void EmptyArena::HideBuildSign()
 {
     if (m_BuildPoint != nullptr)
+    {
         m_BuildPoint->SetActive(false);
+    }
 }
 
 void EmptyArena::PlayAnimationFade()
 {
     if (m_AnimationFade != nullptr)
+    {
         m_AnimationFade->DORestart();
+    }
 }
 
 } // namespace Pavondel2

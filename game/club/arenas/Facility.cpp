@@ -47,13 +47,17 @@ const std::string* ImageName(const DRDecorate& decoration, std::size_t i)
 void SetSceneSprite(engine::SpriteRenderer* renderer, const std::string* name)
 {
     if (renderer != nullptr && name != nullptr)
+    {
         renderer->SetSprite(SceneAtlasName, *name);
+    }
 }
 
 void SetPartVisible(engine::SpriteRenderer* renderer, bool visible)
 {
     if (renderer != nullptr)
+    {
         renderer->GetSceneObject()->SetActive(visible);
+    }
 }
 
 bool IsFacilityDecoration(const DRDecorate& decoration)
@@ -68,12 +72,16 @@ const DRDecorate* SavedFacilityDecoration(ArenaType type)
     const ArenaInfo* arena = club != nullptr ? club->GetArena(type) : nullptr;
     const auto* decorates = ArenaTables::Get<DRDecorate>();
     if (arena == nullptr || decorates == nullptr)
+    {
         return nullptr;
+    }
     for (const DecorationInfo& info : arena->Decorations)
     {
         const DRDecorate* row = decorates->GetDataRow(info.Id);
         if (row != nullptr && IsFacilityDecoration(*row))
+        {
             return row;
+        }
     }
     return nullptr;
 }
@@ -95,7 +103,9 @@ int StudyLevel(ArenaType type)
 void UnsubscribeUpgradeLibrary(const void* station, bool& subscribed)
 {
     if (subscribed)
+    {
         GameEntry::Event->Unsubscribe(UpgradeLibraryEventArgs::EventId(), station);
+    }
     subscribed = false;
 }
 
@@ -151,7 +161,9 @@ void Facility::OnHide(bool isShutdown, const std::any& userData)
 {
     StopAllSequences();
     if (m_AnimationShow != nullptr)
+    {
         m_AnimationShow->DORewind();
+    }
     m_InUsing = false;
     Entity::OnHide(isShutdown, userData);
 }
@@ -161,20 +173,26 @@ void Facility::OnAttached(framework::EntityLogic* childEntity, engine::Transform
 {
     Entity::OnAttached(childEntity, parentTransform, userData);
     if (auto* built = dynamic_cast<BuiltEffect*>(childEntity))
+    {
         m_BuiltEffect = built;
+    }
 }
 
 void Facility::OnDetached(framework::EntityLogic* childEntity, const std::any& userData)
 {
     Entity::OnDetached(childEntity, userData);
     if (childEntity != nullptr && childEntity == m_BuiltEffect)
+    {
         m_BuiltEffect = nullptr;
+    }
 }
 
 void Facility::ApplyDecoration(const DRDecorate& decoration, bool playEffect)
 {
     if (IsFacilityDecoration(decoration) && playEffect)
+    {
         BaseArena::ShowDecorationEffect(decoration, Id(), std::string(), engine::Vector3{0.0f, 0.0f, 0.0f});
+    }
 }
 
 void Facility::PlayEffectBuilt()
@@ -187,13 +205,17 @@ engine::Sequence Facility::PlayEffectBuiltSequence()
     co_await engine::WaitUntil([this] { return m_BuiltEffect != nullptr; });
     m_BuiltEffect->PlayEffect();
     if (m_AnimationShow != nullptr)
+    {
         m_AnimationShow->DORestart();
+    }
 }
 
 engine::Sequence Facility::WaitForEffectCompletion()
 {
     if (m_AnimationShow == nullptr)
+    {
         co_return;
+    }
     co_await engine::WaitUntil([this] { return m_AnimationShow->IsComplete(); });
 }
 
@@ -201,7 +223,9 @@ void Facility::HideEffectBuilt()
 {
     m_Building = false;
     if (m_BuiltEffect != nullptr)
+    {
         EntityExtension::HideEntity(*GameEntry::Entity, *m_BuiltEffect);
+    }
 }
 
 // ---- Wooden dummy ----
@@ -229,13 +253,17 @@ void WoodDummyFacility::ApplyDecoration(const DRDecorate& decoration, bool playE
 {
     Facility::ApplyDecoration(decoration, playEffect);
     if (IsFacilityDecoration(decoration))
+    {
         SetSceneSprite(m_ImgDummy, ImageName(decoration, 0));
+    }
 }
 
 void WoodDummyFacility::PlayAnimationShake()
 {
     if (m_AnimationShake != nullptr)
+    {
         m_AnimationShake->DORestart();
+    }
 }
 
 // ---- Pole ----
@@ -257,7 +285,9 @@ void PoleFacility::ApplyDecoration(const DRDecorate& decoration, bool playEffect
 {
     Facility::ApplyDecoration(decoration, playEffect);
     if (IsFacilityDecoration(decoration))
+    {
         SetSceneSprite(m_Renderer, ImageName(decoration, 0));
+    }
 }
 
 // ---- Stone board ----
@@ -300,7 +330,9 @@ void StoneBoardFacility::ApplyDecoration(const DRDecorate& decoration, bool play
         for (std::size_t i = 0; i < 4; ++i)
         {
             if (const std::string* name = ImageName(decoration, i))
+            {
                 *names[i] = *name;
+            }
         }
         // The board shows its current state with the new names.
         ChangeStatus(m_Status);
@@ -314,11 +346,17 @@ void StoneBoardFacility::ApplyDecoration(const DRDecorate& decoration, bool play
 const std::string& StoneBoardFacility::SpriteNameFor(int level) const
 {
     if (level == 1)
+    {
         return m_CrackSpriteName;
+    }
     if (level == 2)
+    {
         return m_BrokenSpriteName;
+    }
     if (level >= 3)
+    {
         return m_ScrapSpriteName;
+    }
     return m_NormalSpriteName;
 }
 
@@ -360,7 +398,9 @@ void DartFacility::OnInit(const std::any& userData)
     {
         if (engine::AnimationState* state =
                 m_CachedAnimation->GetState(Constant::AnimationName::AnimationDartBox))
+        {
             m_Duration = state->length();
+        }
     }
 }
 
@@ -376,7 +416,9 @@ void DartFacility::OnHide(bool isShutdown, const std::any& userData)
     Facility::OnHide(isShutdown, userData);
     m_Playing = false;
     if (m_CachedAnimation != nullptr)
+    {
         m_CachedAnimation->Stop();
+    }
     m_OriginalDartBoxSprite.ApplyTo(m_ImgDartBox);
     m_OriginalDartSprite.ApplyTo(m_ImgDart);
 }
@@ -385,7 +427,9 @@ void DartFacility::OnUpdate(float elapseSeconds, float realElapseSeconds)
 {
     Facility::OnUpdate(elapseSeconds, realElapseSeconds);
     if (!m_Playing)
+    {
         return;
+    }
     if (m_Timer >= m_Duration)
     {
         m_Timer = 0.0f;
@@ -440,11 +484,15 @@ void DartFacility::OnDoubleStudy(const void* /*sender*/, const framework::GameEv
 void DartFacility::SetPlayingClipSpeed(float speed)
 {
     if (m_CachedAnimation == nullptr)
+    {
         return;
+    }
     for (engine::AnimationState& state : *m_CachedAnimation)
     {
         if (state.isPlaying())
+        {
             state.SetSpeed(speed);
+        }
     }
 }
 
@@ -464,7 +512,9 @@ void LiftRockFacility::OnShow(const std::any& userData)
     Facility::OnShow(userData);
     // The studied rock is not saved in any decoration, so a later showing picks it up again.
     if (StudyLevel(ArenaType::Stone) == 2)
+    {
         ShowStudiedRock();
+    }
     if (!m_Subscribed)
     {
         GameEntry::Event->Subscribe(UpgradeLibraryEventArgs::EventId(), this,
@@ -510,7 +560,9 @@ void LiftRockFacility::StopAction()
 void LiftRockFacility::OnUpgradeLibrary(const void* /*sender*/, const framework::GameEventArgs& e)
 {
     if (IsStudyLevelTwo(e, ArenaType::Stone))
+    {
         ShowStudiedRock();
+    }
 }
 
 void LiftRockFacility::ShowStudiedRock()
@@ -546,7 +598,9 @@ void SwordFacility::ApplyDecoration(const DRDecorate& decoration, bool playEffec
 {
     Facility::ApplyDecoration(decoration, playEffect);
     if (IsFacilityDecoration(decoration))
+    {
         SetSceneSprite(m_ImgSword, ImageName(decoration, 0));
+    }
 }
 
 void SwordFacility::StartAction()
@@ -588,7 +642,9 @@ void ArcheryFacility::OnHide(bool isShutdown, const std::any& userData)
     Facility::OnHide(isShutdown, userData);
     StopAllSequences();
     if (m_AnimationFade != nullptr)
+    {
         m_AnimationFade->DORewind();
+    }
     m_OriginalSprite.ApplyTo(m_Image);
     m_BrokenSprite = {};
 }
@@ -597,14 +653,18 @@ void ArcheryFacility::ApplyDecoration(const DRDecorate& decoration, bool playEff
 {
     Facility::ApplyDecoration(decoration, playEffect);
     if (!IsFacilityDecoration(decoration))
+    {
         return;
+    }
     if (const std::string* target = ImageName(decoration, 3))
     {
         m_OriginalSprite = {SceneAtlasName, *target};
         m_OriginalSprite.ApplyTo(m_Image);
     }
     if (const std::string* broken = ImageName(decoration, 4))
+    {
         m_BrokenSprite = {SceneAtlasName, *broken};
+    }
 }
 
 void ArcheryFacility::StopAction()
@@ -615,7 +675,9 @@ void ArcheryFacility::StopAction()
 void ArcheryFacility::ChangeToBroken()
 {
     if (m_BrokenSprite.Empty())
+    {
         return;
+    }
     StartSequence(BrokenSequence());
 }
 
@@ -635,10 +697,14 @@ engine::Sequence ArcheryFacility::BrokenSequence()
 void ArcheryFacility::OnUpgradeLibrary(const void* /*sender*/, const framework::GameEventArgs& e)
 {
     if (!IsStudyLevelTwo(e, ArenaType::Archery))
+    {
         return;
+    }
     const DRDecorate* decoration = SavedFacilityDecoration(ArenaType::Archery);
     if (const std::string* broken = decoration != nullptr ? ImageName(*decoration, 4) : nullptr)
+    {
         m_BrokenSprite = {SceneAtlasName, *broken};
+    }
 }
 
 } // namespace Pavondel2

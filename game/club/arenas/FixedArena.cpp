@@ -26,21 +26,29 @@ void ApplyRouteDecoration(BaseArena& arena, ArenaConfigs* configs, const DRDecor
                           bool playEffect)
 {
     if (decoration.Type() != DRDecorate::DecorationType::Facility || configs == nullptr)
+    {
         return;
+    }
     const auto& names = decoration.ReplaceImageNames();
     if (names.has_value() && !names->empty())
     {
         for (engine::Transform* container : configs->FacilityContainers)
         {
             if (container == nullptr)
+            {
                 continue;
+            }
             if (auto* renderer = container->GetSceneObject()->GetComponent<engine::SpriteRenderer>())
+            {
                 renderer->SetSprite(SceneAtlasName, (*names)[0]);
+            }
         }
     }
     if (playEffect)
+    {
         BaseArena::ShowDecorationEffect(decoration, arena.Id(), std::string(),
                                         engine::Vector3{0.0f, -0.2f, 0.0f});
+    }
 }
 
 engine::Vector3 WayPointPosition(const ArenaConfigs* configs, std::size_t i)
@@ -59,7 +67,9 @@ SpriteRef FirstContainerSprite(const ArenaConfigs* configs)
 {
     if (configs == nullptr || configs->FacilityContainers.empty() ||
         configs->FacilityContainers.front() == nullptr)
+    {
         return {};
+    }
     return SpriteRef::Of(
         configs->FacilityContainers.front()->GetSceneObject()->GetComponent<engine::SpriteRenderer>());
 }
@@ -67,11 +77,15 @@ SpriteRef FirstContainerSprite(const ArenaConfigs* configs)
 void RestoreContainerSprites(const ArenaConfigs* configs, const SpriteRef& sprite)
 {
     if (configs == nullptr)
+    {
         return;
+    }
     for (engine::Transform* container : configs->FacilityContainers)
     {
         if (container != nullptr)
+        {
             sprite.ApplyTo(container->GetSceneObject()->GetComponent<engine::SpriteRenderer>());
+        }
     }
 }
 
@@ -117,16 +131,22 @@ bool FixedArena::MayStartNext(int onRoute, int maxQueueLength, bool lastInside, 
                               float firstGap)
 {
     if (onRoute >= maxQueueLength)
+    {
         return false;
+    }
     if (onRoute == 0)
+    {
         return true;
+    }
     return lastInside && lastDistanceToStart >= firstGap;
 }
 
 void FixedArena::StartTraining(Trainee* trainee)
 {
     if (trainee == nullptr)
+    {
         return;
+    }
     if (WayPointCount(m_Configs) == 0)
     {
         framework::Log::Error("Route arena '{0}' has no way points.", GetSceneObject()->name());
@@ -146,7 +166,9 @@ void FixedArena::StartTraining(Trainee* trainee)
     }
     if (!MayStartNext(static_cast<int>(m_TrainingTrainees.size()), MaxQueueLength, lastInside, lastDistance,
                       firstGap))
+    {
         return;
+    }
     m_TrainingTrainees.push_back(trainee);
     StartSequence(TraininngCor(trainee));
     trainee->StartTraining(start + engine::Vector3{0.0f, TrainingOffset(), 0.0f}, nullptr);
@@ -172,7 +194,9 @@ engine::WaitUntil FixedArena::WaitForTrainingOnRoute(Trainee* trainee)
 bool FixedArena::LostFromRoute(Trainee* trainee)
 {
     if (trainee->Available() && OnRoute(trainee))
+    {
         return false;
+    }
     // Hidden mid-route (never to reach the end): its place on the route is free again.
     StopTraining(trainee);
     return true;
@@ -213,7 +237,9 @@ void PlumPileArena::ApplyDecoration(const DRDecorate& decoration, bool playEffec
 float PlumPileArena::StayDuration(float duration, float jumpDuration, int postCount)
 {
     if (postCount <= 0)
+    {
         return 0.0f;
+    }
     return (duration - jumpDuration * static_cast<float>(postCount - 1)) / static_cast<float>(postCount);
 }
 
@@ -221,20 +247,28 @@ engine::Sequence PlumPileArena::TraininngCor(Trainee* trainee)
 {
     co_await WaitForTrainingOnRoute(trainee);
     if (LostFromRoute(trainee))
+    {
         co_return;
+    }
     const std::size_t n = WayPointCount(m_Configs);
     const float jump = m_JumpDuration;
     float stay = StayDuration(CalTrainDuration(), jump, static_cast<int>(n));
     // A negative stay is no wait at all (a run shorter than its jumps).
     if (stay > 0.0f)
+    {
         co_await engine::WaitForSeconds(stay);
+    }
     engine::Transform* transform = trainee->GetTransform();
     for (std::size_t i = 1; i < n; ++i)
     {
         if (LostFromRoute(trainee))
+        {
             co_return;
+        }
         if (i == 1)
+        {
             trainee->LookAt(WayPointPosition(m_Configs, n - 1));
+        }
         const engine::Vector3 s0 = transform->localScale();
         const engine::Vector3 jumpScale = s0 * 1.3f;
         const float scaleSpeed = std::abs(jumpScale.x) / jump * 0.5f;
@@ -251,18 +285,26 @@ engine::Sequence PlumPileArena::TraininngCor(Trainee* trainee)
             timer += dt;
             co_await engine::NextFrame();
             if (LostFromRoute(trainee))
+            {
                 co_return;
+            }
         }
         transform->SetPosition(target);
         transform->SetLocalScale(s0);
         // Double study shortens the stays that begin after it started, and they stay short.
         if (GameController::Instance().InDoubleStudy)
+        {
             stay = StayDuration(CalTrainDuration(), jump, static_cast<int>(n));
+        }
         if (stay > 0.0f)
+        {
             co_await engine::WaitForSeconds(stay);
+        }
     }
     if (LostFromRoute(trainee))
+    {
         co_return;
+    }
     trainee->StopTraining();
 }
 
@@ -272,7 +314,9 @@ void PlumPileArena::RestoreTrainingTrainees(const std::vector<Trainee*>& trainee
     for (Trainee* trainee : trainees)
     {
         if (trainee != nullptr)
+        {
             trainee->GetTransform()->SetLocalScale({1.0f, 1.0f, 1.0f});
+        }
     }
 }
 
@@ -299,12 +343,16 @@ engine::Sequence BalanceArena::TraininngCor(Trainee* trainee)
 {
     co_await WaitForTrainingOnRoute(trainee);
     if (LostFromRoute(trainee))
+    {
         co_return;
+    }
     const std::size_t n = WayPointCount(m_Configs);
     float length = 0.0f;
     for (std::size_t i = 1; i < n; ++i)
+    {
         length +=
             engine::Vector3::Distance(WayPointPosition(m_Configs, i - 1), WayPointPosition(m_Configs, i));
+    }
     engine::Transform* transform = trainee->GetTransform();
     for (std::size_t i = 1; i < n; ++i)
     {
@@ -318,7 +366,9 @@ engine::Sequence BalanceArena::TraininngCor(Trainee* trainee)
             transform->SetPosition(engine::Vector3::MoveTowards(transform->position(), target, step));
             co_await engine::NextFrame();
             if (LostFromRoute(trainee))
+            {
                 co_return;
+            }
         }
     }
     trainee->StopTraining();

@@ -56,7 +56,9 @@ IncomeUpgradeInfo::IncomeUpgradeInfo(ArenaType type, int attribute, double baseC
 std::shared_ptr<const IUpgradeInfo> IncomeUpgradeInfo::GetNextUpgradeInfo() const
 {
     if (m_Level + 1 > m_MaxLevel)
+    {
         return nullptr;
+    }
     return std::make_shared<IncomeUpgradeInfo>(m_Type, m_Attribute, m_BaseCost, m_Level + 1, m_BaseNum);
 }
 
@@ -105,9 +107,13 @@ float IncomeUpgradeInfo::RealIncome(float para, bool inDoubleIncome, std::option
 {
     float r = para;
     if (inDoubleIncome)
+    {
         r = 2.0f * r;
+    }
     if (debuff.has_value())
+    {
         r = r - r * *debuff;
+    }
     return r;
 }
 
@@ -115,7 +121,9 @@ float IncomeUpgradeInfo::GetSculptureAddition(ArenaType type)
 {
     const auto* upgrades = ArenaTables::Get<DRSculptureUpgrade>();
     if (upgrades == nullptr)
+    {
         return 0.0f;
+    }
     const DRSculptureUpgrade::UpgradeType upgradeType = SculptureUpgradeTypeOf(type);
     const DRSculptureUpgrade* row =
         upgrades->GetDataRow([upgradeType](const DRSculptureUpgrade& r) { return r.Type() == upgradeType; });

@@ -38,7 +38,9 @@ SpriteRef DecorationSprite(const DRDecorate& decoration, std::size_t i)
 {
     const auto& names = decoration.ReplaceImageNames();
     if (!names.has_value() || names->size() <= i || (*names)[i].empty())
+    {
         return {};
+    }
     return {SceneAtlasName, (*names)[i]};
 }
 
@@ -67,7 +69,9 @@ void NotFixedArena::OnShow(const std::any& userData)
     MaxQueueLength = ArenaTables::ParamInt("Max_Queue", MaxQueueLength);
     const int count = PlaceCount(ArenaFacility);
     for (int index = 0; index < count; ++index)
+    {
         ShowFacility(index, false);
+    }
     m_TraineeRestCheckInterval = DrawRestInterval();
 }
 
@@ -75,13 +79,17 @@ void NotFixedArena::OnHide(bool isShutdown, const std::any& userData)
 {
     BaseArena::OnHide(isShutdown, userData);
     if (m_ClickSubscribed)
+    {
         GameEntry::Event->Unsubscribe(ReceptionClickEventArgs::EventId(), this);
+    }
     m_ClickSubscribed = false;
     StopAllSequences();
     m_AddFacilitiesCor = {};
     m_TrainingTraineeId.clear();
     if (m_BuildingSoundId.has_value())
+    {
         GameEntry::Sound->StopSound(*m_BuildingSoundId);
+    }
     m_BuildingSoundId.reset();
     m_FacilityDecoration = nullptr;
     m_FloorDecoration = nullptr;
@@ -97,15 +105,21 @@ void NotFixedArena::OnAttached(framework::EntityLogic* childEntity, engine::Tran
     if (auto* facility = dynamic_cast<Facility*>(childEntity))
     {
         if (m_FacilityDecoration != nullptr)
+        {
             facility->ApplyDecoration(*m_FacilityDecoration, false);
+        }
         if (m_FloorDecoration != nullptr)
+        {
             facility->ApplyDecoration(*m_FloorDecoration, false);
+        }
         m_Facilities[facility->Index()] = facility;
     }
     else if (auto* effect = dynamic_cast<BuildEffect*>(childEntity))
     {
         if (auto data = std::dynamic_pointer_cast<BuildEffectData>(effect->GetEntityData()))
+        {
             m_BuildEffects[data->Index()] = effect;
+        }
     }
 }
 
@@ -151,7 +165,9 @@ void NotFixedArena::UpgradeArena(int attribute, int level)
         return;
     }
     if (m_AddFacilitiesCor.IsRunning())
+    {
         StopSequence(m_AddFacilitiesCor);
+    }
     m_AddFacilitiesCor = StartSequence(AddFacilitiesSequence(row));
 }
 
@@ -161,7 +177,9 @@ engine::Sequence NotFixedArena::AddFacilitiesSequence(const DRArena* row)
     ArenaFacility = row;
     const int count = PlaceCount(row);
     if (!m_BuildingSoundId.has_value())
+    {
         m_BuildingSoundId = SoundExtension::PlaySound(Constant::Sound::Building);
+    }
     for (int index = FacilityCount(); index < count; ++index)
     {
         ShowFacility(index, true);
@@ -187,12 +205,16 @@ engine::Sequence NotFixedArena::FacilityBuildSequence(int index)
     SoundExtension::PlaySound(Constant::Sound::Built);
     co_await engine::WaitUntil([this, index] { return m_Facilities.contains(index); });
     if (const auto it = m_BuildEffects.find(index); it != m_BuildEffects.end())
+    {
         EntityExtension::HideEntity(*GameEntry::Entity, *it->second);
+    }
     Facility* facility = m_Facilities[index];
     facility->PlayEffectBuilt();
     co_await facility->WaitForEffectCompletion();
     if (const auto it = m_Facilities.find(index); it != m_Facilities.end())
+    {
         it->second->HideEffectBuilt();
+    }
 }
 
 int NotFixedArena::FacilityCount() const
@@ -203,11 +225,15 @@ int NotFixedArena::FacilityCount() const
 bool NotFixedArena::HasFreePosition()
 {
     if (!BaseArena::HasFreePosition() || Building())
+    {
         return false;
+    }
     for (const auto& [index, facility] : m_Facilities)
     {
         if (!facility->Building() && !facility->InUsing())
+        {
             return true;
+        }
     }
     return false;
 }
@@ -218,7 +244,9 @@ Facility* NotFixedArena::FirstFreeFacility(const std::map<int, Facility*>& facil
     for (const auto& [index, facility] : facilities)
     {
         if (facility != nullptr && !facility->InUsing() && !facility->Building())
+        {
             return facility;
+        }
     }
     return nullptr;
 }
@@ -226,12 +254,18 @@ Facility* NotFixedArena::FirstFreeFacility(const std::map<int, Facility*>& facil
 void NotFixedArena::StartTraining(Trainee* trainee)
 {
     if (trainee == nullptr)
+    {
         return;
+    }
     Facility* facility = FirstFreeFacility(m_Facilities);
     if (facility == nullptr)
+    {
         return;
+    }
     if (m_FacilityDecoration != nullptr)
+    {
         ChangeDecorationForTrainee(trainee, *m_FacilityDecoration);
+    }
     m_TrainingTraineeId[trainee->Id()] = facility->Index();
     facility->SetInUsing(true);
     trainee->LookAt(Position() == AreaPosition::Right ? -1 : 1);
@@ -241,10 +275,14 @@ void NotFixedArena::StartTraining(Trainee* trainee)
 void NotFixedArena::StopTraining(Trainee* trainee)
 {
     if (trainee == nullptr)
+    {
         return;
+    }
     const auto it = m_TrainingTraineeId.find(trainee->Id());
     if (it == m_TrainingTraineeId.end())
+    {
         return;
+    }
     const int index = it->second;
     m_TrainingTraineeId.erase(it);
     ReleaseFacility(index);
@@ -286,10 +324,14 @@ void NotFixedArena::ReleaseFacility(int index)
 Facility* NotFixedArena::GetFaility(Trainee* trainee) const
 {
     if (trainee == nullptr)
+    {
         return nullptr;
+    }
     const auto it = m_TrainingTraineeId.find(trainee->Id());
     if (it == m_TrainingTraineeId.end())
+    {
         return nullptr;
+    }
     const auto station = m_Facilities.find(it->second);
     return station != m_Facilities.end() ? station->second : nullptr;
 }
@@ -303,11 +345,15 @@ Trainee* NotFixedArena::FindTrainee(int entityId)
 int NotFixedArena::RestingTraineeId() const
 {
     if (m_DisabledFacilityIndex < 0)
+    {
         return 0;
+    }
     for (const auto& [traineeId, index] : m_TrainingTraineeId)
     {
         if (index == m_DisabledFacilityIndex)
+        {
             return traineeId;
+        }
     }
     return 0;
 }
@@ -317,7 +363,9 @@ bool NotFixedArena::MayRest(const Trainee& trainee)
     // Stepping in or out it has no run to pause: its bar shows only while the run's timer counts.
     if (trainee.CurrentStatus() != TraineeStatus::Training || !trainee.InTrainingArea() ||
         trainee.SuspendTraining)
+    {
         return false;
+    }
     const ProgressBar* bar = trainee.GetProgressBar();
     return bar == nullptr || bar->GetSceneObject()->ActiveSelf();
 }
@@ -329,7 +377,9 @@ void NotFixedArena::ApplyDecoration(const DRDecorate& decoration, bool playEffec
     {
         m_FloorDecoration = &decoration;
         for (const auto& [index, facility] : m_Facilities)
+        {
             facility->ApplyDecoration(decoration, false);
+        }
     }
     else if (decoration.Type() == DRDecorate::DecorationType::Facility)
     {
@@ -345,29 +395,39 @@ void NotFixedArena::ChangeDecorations(const std::map<int, Facility*>& facilities
                                       bool playEffect)
 {
     for (const auto& [index, facility] : facilities)
+    {
         facility->ApplyDecoration(decoration, playEffect);
+    }
     // The kinds with held items dress the trainees training here; the others leave them as they are.
     for (const auto& [traineeId, index] : traineeIds)
     {
         if (Trainee* trainee = FindTrainee(traineeId))
+        {
             ChangeDecorationForTrainee(trainee, decoration);
+        }
     }
 }
 
 std::optional<std::string> NotFixedArena::FacilityContainerPath(int index) const
 {
     if (m_Configs == nullptr || index < 0 || index >= static_cast<int>(m_Configs->FacilityContainers.size()))
+    {
         return std::nullopt;
+    }
     const engine::Transform* container = m_Configs->FacilityContainers[static_cast<std::size_t>(index)];
     if (container == nullptr)
+    {
         return std::nullopt;
+    }
     return engine::Format("Arena/{0}", container->GetSceneObject()->name());
 }
 
 void NotFixedArena::ShowFacility(int index, bool isBuilding)
 {
     if (isBuilding)
+    {
         ShowEffectBuilding(index);
+    }
     const std::optional<std::string> path = FacilityContainerPath(index);
     if (Build == nullptr || !path.has_value())
     {
@@ -385,7 +445,9 @@ void NotFixedArena::ShowEffectBuilding(int index)
 {
     const std::optional<std::string> path = FacilityContainerPath(index);
     if (!path.has_value())
+    {
         return;
+    }
     auto data = std::make_shared<BuildEffectData>(
         EntityExtension::GenerateSerialId(), Constant::Entity::EffectFacilityBuilding, Id(), *path, index);
     EntityExtension::ShowEffectFacilityBuilding(*GameEntry::Entity, data);
@@ -395,11 +457,15 @@ void NotFixedArena::OnTraineeClicked(const void* sender, const framework::GameEv
 {
     const auto* args = dynamic_cast<const ReceptionClickEventArgs*>(&e);
     if (args == nullptr || m_DisabledFacilityIndex < 0)
+    {
         return;
+    }
     // Desk clerks send the same event; only the bubble of the trainee resting here counts.
     const Trainee* resting = FindTrainee(RestingTraineeId());
     if (resting == nullptr || sender != static_cast<const void*>(static_cast<const Entity*>(resting)))
+    {
         return;
+    }
     if (!m_TraineeRestingClicked)
     {
         SettingExtension::SetDisableFacilityGuideTimes(SettingExtension::GetDisableFacilityGuideTimes() + 1);
@@ -413,19 +479,25 @@ void NotFixedArena::OnTraineeClicked(const void* sender, const framework::GameEv
 void NotFixedArena::CheckFacilitiesAvailable(float elapseSeconds)
 {
     if (FacilityCount() < 2 || m_TrainingTraineeId.empty())
+    {
         return;
+    }
     if (GameController::Instance().InDoubleStudy)
     {
         // Double study leaves no time for rests: none starts, and one in progress ends at once.
         if (m_DisabledFacilityIndex >= 0)
+        {
             ResumeFacilities();
+        }
         return;
     }
     if (m_DisabledFacilityIndex < 0)
     {
         m_TraineeRestCheckTimer += elapseSeconds;
         if (m_TraineeRestCheckTimer < static_cast<float>(m_TraineeRestCheckInterval))
+        {
             return;
+        }
         // The trainee furthest behind rests; on a tie the first in the map keeps it.
         Trainee* chosen = nullptr;
         int chosenIndex = -1;
@@ -433,7 +505,9 @@ void NotFixedArena::CheckFacilitiesAvailable(float elapseSeconds)
         {
             Trainee* trainee = FindTrainee(traineeId);
             if (trainee == nullptr || !MayRest(*trainee))
+            {
                 continue;
+            }
             if (chosen == nullptr || trainee->TrainingProgress() < chosen->TrainingProgress())
             {
                 chosen = trainee;
@@ -442,15 +516,21 @@ void NotFixedArena::CheckFacilitiesAvailable(float elapseSeconds)
         }
         // Nobody in the middle of a run: try again next frame.
         if (chosen == nullptr)
+        {
             return;
+        }
         m_DisabledFacilityIndex = chosenIndex;
         framework::Log::Info("DisabledFacilityIndex:{0} all:{1}", chosenIndex,
                              static_cast<int>(m_TrainingTraineeId.size()));
         if (const auto station = m_Facilities.find(chosenIndex); station != m_Facilities.end())
+        {
             station->second->PauseAction();
+        }
         chosen->SuspendTrain();
         if (m_Trainer != nullptr)
+        {
             m_Trainer->ShowEffectBubble();
+        }
         m_TraineeRestCheckTimer = 0.0f;
         m_TraineeRestingClicked = false;
         m_TraineeRestCheckInterval = DrawRestInterval();
@@ -458,12 +538,16 @@ void NotFixedArena::CheckFacilitiesAvailable(float elapseSeconds)
     }
     Trainee* resting = FindTrainee(RestingTraineeId());
     if (resting == nullptr)
+    {
         return;
+    }
     m_TraineeRestCheckTimer += elapseSeconds;
     const float duration = m_TraineeRestDuration;
     resting->UpdateSuspendProgress(duration > 0.0f ? 1.0f - m_TraineeRestCheckTimer / duration : 0.0f);
     if (m_TraineeRestCheckTimer >= duration)
+    {
         ResumeFacilities();
+    }
 }
 
 void NotFixedArena::ResumeFacilities()
@@ -489,7 +573,9 @@ engine::Sequence NotFixedArena::ResumeFacilitySequence(int traineeId, int facili
             return trainee == nullptr || !trainee->SuspendTraining;
         });
     if (const auto it = m_Facilities.find(facilityIndex); it != m_Facilities.end())
+    {
         it->second->ResumeAction();
+    }
 }
 
 int NotFixedArena::DrawRestInterval() const
@@ -508,31 +594,49 @@ void LiftRockArena::OnHide(bool isShutdown, const std::any& userData)
 void LiftRockArena::ChangeDecorationForTrainee(Trainee* trainee, const DRDecorate& decoration)
 {
     if (trainee == nullptr)
+    {
         return;
+    }
     if (SpriteRef rock = DecorationSprite(decoration, 0); !rock.Empty())
+    {
         trainee->ChangeRock1(rock);
+    }
     if (SpriteRef rock = DecorationSprite(decoration, 1); !rock.Empty())
+    {
         trainee->ChangeRock2(rock);
+    }
 }
 
 void SwordArena::ChangeDecorationForTrainee(Trainee* trainee, const DRDecorate& decoration)
 {
     if (trainee == nullptr)
+    {
         return;
+    }
     if (SpriteRef sword = DecorationSprite(decoration, 0); !sword.Empty())
+    {
         trainee->ChangeSword(sword);
+    }
 }
 
 void ArcheryArena::ChangeDecorationForTrainee(Trainee* trainee, const DRDecorate& decoration)
 {
     if (trainee == nullptr)
+    {
         return;
+    }
     if (SpriteRef bow = DecorationSprite(decoration, 0); !bow.Empty())
+    {
         trainee->ChangeBow(bow);
+    }
     if (SpriteRef bow = DecorationSprite(decoration, 1); !bow.Empty())
+    {
         trainee->ChangeBow1(bow);
+    }
     if (SpriteRef arrow = DecorationSprite(decoration, 2); !arrow.Empty())
+    {
         trainee->ChangeArrow(arrow);
+    }
 }
 
 } // namespace Pavondel2

@@ -45,7 +45,9 @@ void TrainingArea::Deserialize(const engine::JsonValue& fields, engine::Template
         for (std::size_t i = 0; i < it->size(); ++i)
         {
             if ((*it)[i].is_string())
+            {
                 refs.BindPath((*it)[i].get<std::string>(), "imgGrassEdges", ImgGrassEdges[i]);
+            }
         }
     }
 }
@@ -55,7 +57,9 @@ void TrainingArea::OnInit()
     QueueArea::OnInit();
     m_Name = GetSceneObject()->name();
     if (TransFlag != nullptr)
+    {
         m_AnimationFlagShow = engine::TweenAnimation::Find(*TransFlag->GetSceneObject(), "Show");
+    }
     m_ImgBg = GetSceneObject()->GetComponent<engine::SpriteRenderer>();
     m_OriginalBgSprite = SpriteRef::Of(m_ImgBg);
     for (engine::SpriteRenderer* edge : ImgGrassEdges)
@@ -73,9 +77,13 @@ void TrainingArea::OnShow(GameScene* parent, const std::any& userData)
     QueueArea::OnShow(parent, userData);
     m_Scene = parent;
     if (const int* index = std::any_cast<int>(&userData))
+    {
         m_Index = *index;
+    }
     else
+    {
         framework::Log::Error("Arena plot '{0}' shown without its index.", m_Name);
+    }
     // A plot reused for another club waits for its own empty plot or arena again.
     m_Ready = false;
     if (!m_Subscribed)
@@ -93,7 +101,9 @@ void TrainingArea::OnShow(GameScene* parent, const std::any& userData)
     if (m_Info != nullptr)
     {
         if (m_AnimationFlagShow != nullptr)
+        {
             m_AnimationFlagShow->DOComplete();
+        }
         SetFlagTitle();
         const auto* builds = ArenaTables::Get<DRBuild>();
         m_Build = builds != nullptr ? DRBuild::GetByType(*builds, m_Info->Type) : nullptr;
@@ -154,17 +164,27 @@ TrainingArea::ArenaKind TrainingArea::ArenaKindFor(const DRBuild& build)
     {
     case DRBuild::ArenaShowType::ExpansionStaff:
         if (build.Type() == ArenaType::Balance)
+        {
             return ArenaKind::Balance;
+        }
         if (build.Type() == ArenaType::PlumPile)
+        {
             return ArenaKind::PlumPile;
+        }
         return ArenaKind::None;
     case DRBuild::ArenaShowType::BuildFacility:
         if (build.Type() == ArenaType::Sword)
+        {
             return ArenaKind::Sword;
+        }
         if (build.Type() == ArenaType::Stone)
+        {
             return ArenaKind::LiftRock;
+        }
         if (build.Type() == ArenaType::Archery)
+        {
             return ArenaKind::Archery;
+        }
         return ArenaKind::NotFixed;
     default:
         return ArenaKind::None;
@@ -175,10 +195,14 @@ void TrainingArea::OnUpdate(float elapseSeconds, float realElapseSeconds)
 {
     QueueArea::OnUpdate(elapseSeconds, realElapseSeconds);
     if (!GameController::Instance().IsAllTraineesLoaded() || m_Arena == nullptr || m_Trainees.empty())
+    {
         return;
+    }
     // The arena kind decides whether the head really starts; otherwise it is tried again next frame.
     if (Trainee* head = TrainingLine::UpdateHead(m_Trainees, m_Arena->HasFreePosition()))
+    {
         StartAction(head);
+    }
 }
 
 void TrainingArea::OnAttached(framework::EntityLogic* childEntity, engine::Transform* parentTransform,
@@ -205,7 +229,9 @@ void TrainingArea::OnAttached(framework::EntityLogic* childEntity, engine::Trans
     else if (auto* builder = dynamic_cast<BuildTrainer*>(childEntity))
     {
         if (builder->Index() == m_Index)
+        {
             m_BuildEffect = builder;
+        }
     }
 }
 
@@ -213,7 +239,9 @@ void TrainingArea::OnDetached(framework::EntityLogic* childEntity, const std::an
 {
     QueueArea::OnDetached(childEntity, userData);
     if (childEntity == nullptr)
+    {
         return;
+    }
     if (childEntity == m_EmptyArena)
     {
         m_EmptyArena = nullptr;
@@ -233,12 +261,16 @@ void TrainingArea::OnHide()
 {
     QueueArea::OnHide();
     if (m_Subscribed)
+    {
         GameEntry::Event->Unsubscribe(ApplyDecorationEventArgs::EventId(), this);
+    }
     m_Subscribed = false;
     StopAllSequences();
     m_OriginalBgSprite.ApplyTo(m_ImgBg);
     for (engine::SpriteRenderer* edge : ImgGrassEdges)
+    {
         m_ImgGrassEdgeSprite.ApplyTo(edge);
+    }
     m_Info = nullptr;
     m_Build = nullptr;
     m_Trainees.clear();
@@ -249,7 +281,9 @@ void TrainingArea::OnClick()
     if (m_Info != nullptr)
     {
         if (m_Arena == nullptr || m_Arena->Building())
+        {
             return;
+        }
         UIExtension::OpenUIForm(*GameEntry::UI, UIFormId::ExerciseUpgradeForm,
                                 std::shared_ptr<TaskSourceData>(std::make_shared<UpgradeFormData>(
                                     m_Index, DRUpgradeUI::UpgradeType::Arena)));
@@ -262,7 +296,9 @@ void TrainingArea::OnClick()
 bool TrainingArea::Enqueue(Trainee* trainee)
 {
     if (trainee == nullptr || !TrainingLine::Enqueue(m_Trainees, *trainee, m_MaxQueueLength))
+    {
         return false;
+    }
     StartSequence(TrainingLine::Walk(m_Trainees, *trainee, GetEntrancePosition(), m_GapInQueue));
     return true;
 }
@@ -271,7 +307,9 @@ void TrainingArea::Enqueue(Trainee* trainee, int /*index*/)
 {
     // A restored visitor keeps its saved place; a visitor shown twice stays in the line once.
     if (trainee == nullptr || TrainingLine::IndexInLine(m_Trainees, *trainee) >= 0)
+    {
         return;
+    }
     TrainingLine::EnqueueRestored(m_Trainees, *trainee);
     StartSequence(TrainingLine::Walk(m_Trainees, *trainee, GetEntrancePosition(), m_GapInQueue));
 }
@@ -279,20 +317,26 @@ void TrainingArea::Enqueue(Trainee* trainee, int /*index*/)
 bool TrainingArea::Dequeue(Trainee* trainee)
 {
     if (trainee == nullptr)
+    {
         return false;
+    }
     return TrainingLine::Dequeue(m_Trainees, *trainee);
 }
 
 void TrainingArea::StartAction(Trainee* trainee)
 {
     if (m_Arena != nullptr)
+    {
         m_Arena->StartTraining(trainee);
+    }
 }
 
 void TrainingArea::StopAction(Trainee* trainee)
 {
     if (m_Arena != nullptr)
+    {
         m_Arena->StopTraining(trainee);
+    }
 }
 
 engine::Vector3 TrainingArea::GetQueueEndPosition()
@@ -330,7 +374,9 @@ engine::Sequence TrainingArea::BuildSequence(int parentId)
     }
     ShowArena(parentId, *build, true);
     if (m_EmptyArena != nullptr)
+    {
         m_EmptyArena->HideBuildSign();
+    }
     co_await engine::WaitWhile([] { return IsFormOpenOrLoading(UIFormId::BuildForm); });
 
     if (role != nullptr)
@@ -342,69 +388,99 @@ engine::Sequence TrainingArea::BuildSequence(int parentId)
         {
             m_BuildEffect->PlayEffectWipe();
             if (m_EmptyArena != nullptr)
+            {
                 m_EmptyArena->PlayAnimationFade();
+            }
             co_await m_BuildEffect->WaitForEffectWipeCompletion();
         }
     }
 
     // A row without an arena kind never brings an arena; waiting for one would hang the plot.
     if (ArenaKindFor(*build) != ArenaKind::None)
+    {
         co_await engine::WaitUntil([this] { return m_Arena != nullptr; });
+    }
     SetFlagTitle();
     if (m_AnimationFlagShow != nullptr)
+    {
         m_AnimationFlagShow->DORestart();
+    }
     if (m_Arena != nullptr)
+    {
         m_Arena->PlayAnimationShow();
+    }
     if (m_BuildEffect != nullptr)
+    {
         EntityExtension::HideEntity(*GameEntry::Entity, *m_BuildEffect);
+    }
     if (m_EmptyArena != nullptr)
+    {
         EntityExtension::HideEntity(*GameEntry::Entity, *m_EmptyArena);
+    }
 }
 
 void TrainingArea::SetFlagTitle()
 {
     if (TxtFlag == nullptr)
+    {
         return;
+    }
     const auto& titles = Constant::Configs::AreaTitle;
     if (m_Index >= 0 && m_Index < static_cast<int>(titles.size()))
+    {
         TxtFlag->SetText(titles[static_cast<std::size_t>(m_Index)]);
+    }
 }
 
 void TrainingArea::ApplyDecorations(const ArenaInfo* arenaInfo, bool playEffect)
 {
     if (arenaInfo == nullptr)
+    {
         return;
+    }
     for (const DRDecorate* row : BaseArena::SavedDecorations(*arenaInfo))
+    {
         ApplyDecoration(*row, playEffect);
+    }
 }
 
 void TrainingArea::ApplyDecoration(const DRDecorate& decoration, bool playEffect)
 {
     if (decoration.Type() != DRDecorate::DecorationType::Floor)
+    {
         return;
+    }
     const auto& names = decoration.ReplaceImageNames();
     if (names.has_value() && !names->empty())
     {
         if (m_ImgBg != nullptr)
+        {
             m_ImgBg->SetSprite(SceneAtlasName, (*names)[0]);
+        }
         if (names->size() >= 2)
         {
             for (engine::SpriteRenderer* edge : ImgGrassEdges)
             {
                 if (edge != nullptr)
+                {
                     edge->SetSprite(SceneAtlasName, (*names)[1]);
+                }
             }
         }
     }
     if (playEffect && m_Scene != nullptr)
+    {
         BaseArena::ShowDecorationEffect(decoration, m_Scene->Id(), m_Name, engine::Vector3{0.0f, 0.0f, 0.0f});
+    }
 }
 
 void TrainingArea::OnApplyDecoration(const void* sender, const framework::GameEventArgs& e)
 {
     const auto* args = dynamic_cast<const ApplyDecorationEventArgs*>(&e);
     if (args == nullptr || args->Index != m_Index || args->Decorate == nullptr)
+    {
         return;
+    }
     StartSequence(ApplyDecorationSequence(sender, args->Decorate));
 }
 
@@ -414,7 +490,9 @@ engine::Sequence TrainingArea::ApplyDecorationSequence(const void* /*sender*/, c
     co_await engine::WaitWhile([] { return IsFormOpenOrLoading(UIFormId::ExerciseUpgradeForm); });
     ApplyDecoration(*decoration, true);
     if (m_Arena != nullptr)
+    {
         m_Arena->ApplyDecoration(*decoration, true);
+    }
 }
 
 } // namespace Pavondel2

@@ -45,7 +45,9 @@ struct TrainingLine
     template <class T> static bool Enqueue(std::vector<T*>& line, T& trainee, int maxQueueLength)
     {
         if (static_cast<int>(line.size()) >= maxQueueLength)
+        {
             return false;
+        }
         trainee.m_QueueIndex = 0;
         trainee.m_QueueOrder = static_cast<int>(line.size());
         line.push_back(&trainee);
@@ -63,7 +65,9 @@ struct TrainingLine
     {
         line.erase(std::remove(line.begin(), line.end(), &trainee), line.end());
         for (T* other : line)
+        {
             other->m_QueueOrder = std::max(other->m_QueueOrder - 1, 0);
+        }
         return true;
     }
 
@@ -73,7 +77,9 @@ struct TrainingLine
         for (T* trainee : line)
         {
             if (trainee->m_QueueOrder == 0)
+            {
                 return trainee;
+            }
         }
         return nullptr;
     }
@@ -86,11 +92,15 @@ struct TrainingLine
         if (head == nullptr)
         {
             for (T* trainee : line)
+            {
                 trainee->m_QueueOrder -= 1;
+            }
             return nullptr;
         }
         if (head->m_Status == TraineeStatus::Moving || head->m_Status == TraineeStatus::Training)
+        {
             return nullptr;
+        }
         return arenaHasFreePosition ? head : nullptr;
     }
 
@@ -112,7 +122,9 @@ struct TrainingLine
             trainee.MoveWithoutPathFinding(speed,
                                            std::vector<engine::Vector3>{PlaceInLine(entrance, k, gap)});
             if (k == 0)
+            {
                 co_return;
+            }
             co_await engine::WaitUntil([&line, &trainee, k] { return IndexInLine(line, trainee) != k; });
         }
     }

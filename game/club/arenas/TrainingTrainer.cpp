@@ -27,7 +27,9 @@ void TrainingTrainer::OnHide(bool isShutdown, const std::any& userData)
 {
     Trainer::OnHide(isShutdown, userData);
     if (m_TeachSequence.IsRunning())
+    {
         StopSequence(m_TeachSequence);
+    }
     m_TeachSequence = {};
     m_Moving = false;
     m_Targets.clear();
@@ -40,14 +42,18 @@ void TrainingTrainer::OnAttached(framework::EntityLogic* childEntity, engine::Tr
 {
     Trainer::OnAttached(childEntity, parentTransform, userData);
     if (auto* bubble = dynamic_cast<BubbleEffect*>(childEntity))
+    {
         m_EffectBubble = bubble;
+    }
 }
 
 void TrainingTrainer::OnDetached(framework::EntityLogic* childEntity, const std::any& userData)
 {
     Trainer::OnDetached(childEntity, userData);
     if (childEntity != nullptr && childEntity == m_EffectBubble)
+    {
         m_EffectBubble = nullptr;
+    }
 }
 
 void TrainingTrainer::OnUpdate(float elapseSeconds, float realElapseSeconds)
@@ -93,7 +99,9 @@ void TrainingTrainer::OnUpdate(float elapseSeconds, float realElapseSeconds)
     const engine::Vector3 delta{target.x - position.x, target.y - position.y, target.z - position.z};
     const float length = std::sqrt(delta.x * delta.x + delta.y * delta.y + delta.z * delta.z);
     if (length <= 0.0f)
+    {
         return;
+    }
     const float step = std::min(m_Speed * elapseSeconds, length);
     transform->SetLocalPosition({position.x + delta.x / length * step, position.y + delta.y / length * step,
                                  position.z + delta.z / length * step});
@@ -118,7 +126,9 @@ engine::Sequence TrainingTrainer::TeachSequence()
     if (m_CachedAnimation != nullptr)
     {
         if (engine::AnimationState* state = m_CachedAnimation->GetState(AnimationTeach))
+        {
             length = state->length();
+        }
     }
     co_await engine::WaitForSeconds(length);
     CrossFade(Constant::AnimationName::AnimationTrainerWait, 0.2f);
@@ -127,7 +137,9 @@ engine::Sequence TrainingTrainer::TeachSequence()
 void TrainingTrainer::CrossFade(const char* clipName, float duration)
 {
     if (m_CachedAnimation != nullptr && m_CachedAnimation->GetState(clipName) != nullptr)
+    {
         m_CachedAnimation->CrossFade(clipName, duration);
+    }
 }
 
 void TrainingTrainer::LookAt(int direction)
@@ -150,7 +162,9 @@ void TrainingTrainer::ShowEffectBubble()
 {
     const auto* dialogs = ArenaTables::Get<DRDialog>();
     if (dialogs == nullptr)
+    {
         return;
+    }
     const auto rows = dialogs->GetDataRows(
         [](const DRDialog& row)
         {

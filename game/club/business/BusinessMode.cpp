@@ -291,7 +291,9 @@ void BusinessMode::OnShowEntitySuccess(const void* sender, const framework::Game
     BaseGameMode::OnShowEntitySuccess(sender, e);
     const auto& shown = static_cast<const framework::ShowEntitySuccessEventArgs&>(e);
     if (OnTraineeShown(e))
+    {
         return;
+    }
     auto* scene = dynamic_cast<GameScene*>(shown.Entity);
     if (scene == nullptr || scene->Id() != m_GameSceneEntityId)
     {
@@ -497,37 +499,49 @@ bool BusinessMode::IsCapacityInsufficient() const
 void BusinessMode::StartDoubleIncome()
 {
     if (m_GameForm != nullptr)
+    {
         m_GameForm->StartDoubleIncome();
+    }
 }
 
 void BusinessMode::StartDoubleStudy()
 {
     if (m_GameForm != nullptr)
+    {
         m_GameForm->StartDoubleStudy();
+    }
 }
 
 void BusinessMode::HideDoubleStudyItem()
 {
     if (m_GameForm != nullptr)
+    {
         m_GameForm->HideDoubleStudyItem();
+    }
 }
 
 void BusinessMode::StartFastRegister()
 {
     if (m_GameForm != nullptr)
+    {
         m_GameForm->StartFastRegister();
+    }
 }
 
 void BusinessMode::HideFastRegisteredItem()
 {
     if (m_GameForm != nullptr)
+    {
         m_GameForm->HideFastRegisteredItem();
+    }
 }
 
 void BusinessMode::StopCountDownItem(CountDownItem* item)
 {
     if (m_GameForm != nullptr)
+    {
         m_GameForm->StopCountDownItem(item);
+    }
 }
 void BusinessMode::ShowRobberForGuide() {}
 void BusinessMode::ShowKickForGuide() {}

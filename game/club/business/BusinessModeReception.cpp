@@ -47,14 +47,18 @@ void BusinessMode::CheckReceptionAvailable(float elapsed)
     if (GameController::Instance().InFastRegister)
     {
         if (m_StoppedReceptionIndex >= 0)
+        {
             StopReception(-1);
+        }
         return;
     }
     if (m_StoppedReceptionIndex < 0)
     {
         const int deskCount = m_ClubInfo != nullptr ? static_cast<int>(m_ClubInfo->Receptions.size()) : 0;
         if (deskCount < MinDesksToRest)
+        {
             return;
+        }
         m_ReceptionCheckTimer += elapsed;
         if (m_ReceptionCheckTimer >= static_cast<float>(m_ReceptionCheckInterval))
         {
@@ -71,7 +75,9 @@ void BusinessMode::CheckReceptionAvailable(float elapsed)
         m_GameScene->UpdateReceptionProgress(m_StoppedReceptionIndex, progress);
     }
     if (m_ReceptionCheckTimer >= duration)
+    {
         StopReception(-1);
+    }
 }
 
 void BusinessMode::StopReception(int index)
@@ -80,7 +86,9 @@ void BusinessMode::StopReception(int index)
     {
         DrawReceptionCheckInterval();
         if (m_GameScene != nullptr)
+        {
             m_GameScene->StopReception(index);
+        }
     }
     else if (m_StoppedReceptionIndex >= 0 && m_GameScene != nullptr)
     {
@@ -96,9 +104,13 @@ void BusinessMode::OnReceptionClicked(const void* sender, const framework::GameE
     // Resting visitors in the arenas raise the same event; only a clerk's bubble counts here.
     const auto* entity = static_cast<const Entity*>(sender);
     if (entity == nullptr || dynamic_cast<const RegisteredTrainer*>(entity) == nullptr)
+    {
         return;
+    }
     if (m_StoppedReceptionIndex < 0)
+    {
         return;
+    }
     if (!m_StoppedReceptionClicked)
     {
         SettingExtension::SetStoppedReceptionGuideTimes(SettingExtension::GetStoppedReceptionGuideTimes() +

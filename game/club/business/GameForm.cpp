@@ -252,42 +252,62 @@ void GameForm::BindTaps()
          [this]
          {
              if (m_IsMapActive)
+             {
                  OpenForm(static_cast<int>(UIFormId::MapForm));
+             }
              else
+             {
                  OnLockedTap("String_ButtonUnlock_Map", true);
+             }
          });
     bind(BtnAdventure,
          [this]
          {
              if (m_IsAdventureActive)
+             {
                  OpenForm(static_cast<int>(UIFormId::AdventureMapForm));
+             }
              else
+             {
                  OnLockedTap("String_ButtonUnlock_Adventure", true);
+             }
          });
     bind(BarButton,
          [this]
          {
              if (m_IsBarActive)
+             {
                  OpenForm(static_cast<int>(UIFormId::BarForm));
+             }
              else
+             {
                  OnLockedTap("String_ButtonUnlock_Bar", true);
+             }
          });
     bind(BattleButton,
          [this]
          {
              if (m_IsBattleActive)
+             {
                  OpenForm(static_cast<int>(UIFormId::BattleForm));
+             }
              else
+             {
                  OnLockedTap("String_ButtonUnlock_Battle", true);
+             }
          });
     bind(StoryButton, [this] { OnStoryButtonClicked(); });
     bind(CombineButton,
          [this]
          {
              if (m_IsCombineActive)
+             {
                  OpenForm(static_cast<int>(UIFormId::CombineForm));
+             }
              else
+             {
                  OnLockedTap("String_ButtonUnlock_Combine", false);
+             }
          });
     bind(BtnTask, [this] { OpenForm(static_cast<int>(UIFormId::TaskForm)); });
     bind(BtnRobber, [this] { OpenForm(static_cast<int>(UIFormId::RobberForm)); });

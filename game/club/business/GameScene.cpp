@@ -80,14 +80,22 @@ void GameScene::OnInit(const std::any& userData)
     for (TrainingArea* area : m_Configs->TrainingAreas)
     {
         if (area != nullptr)
+        {
             area->OnInit();
+        }
     }
     if (m_Configs->ExclusiveArea != nullptr)
+    {
         m_Configs->ExclusiveArea->OnInit();
+    }
     if (m_Configs->ExcerciseArea != nullptr)
+    {
         m_Configs->ExcerciseArea->OnInit();
+    }
     if (m_Configs->WriteArea != nullptr)
+    {
         m_Configs->WriteArea->OnInit();
+    }
 }
 
 void GameScene::OnShow(const std::any& userData)
@@ -115,14 +123,22 @@ void GameScene::OnShow(const std::any& userData)
     for (std::size_t i = 0; i < m_Configs->TrainingAreas.size(); ++i)
     {
         if (TrainingArea* area = m_Configs->TrainingAreas[i])
+        {
             area->OnShow(this, std::any(static_cast<int>(i)));
+        }
     }
     if (m_Configs->ExclusiveArea != nullptr)
+    {
         m_Configs->ExclusiveArea->OnShow(this, {});
+    }
     if (m_Configs->ExcerciseArea != nullptr)
+    {
         m_Configs->ExcerciseArea->OnShow(this, {});
+    }
     if (m_Configs->WriteArea != nullptr)
+    {
         m_Configs->WriteArea->OnShow(this, {});
+    }
 
     ShowRecruitTrainer();
     ShowChief();
@@ -139,14 +155,22 @@ void GameScene::OnHide(bool isShutdown, const std::any& userData)
         for (TrainingArea* area : m_Configs->TrainingAreas)
         {
             if (area != nullptr)
+            {
                 area->OnHide();
+            }
         }
         if (m_Configs->ExclusiveArea != nullptr)
+        {
             m_Configs->ExclusiveArea->OnHide();
+        }
         if (m_Configs->ExcerciseArea != nullptr)
+        {
             m_Configs->ExcerciseArea->OnHide();
+        }
         if (m_Configs->WriteArea != nullptr)
+        {
             m_Configs->WriteArea->OnHide();
+        }
     }
     m_TutorCount = 0;
     Entity::OnHide(isShutdown, userData);
@@ -161,7 +185,9 @@ void GameScene::OnAttached(framework::EntityLogic* childEntity, engine::Transfor
         return;
     }
     if (m_Configs->ExclusiveArea != nullptr)
+    {
         m_Configs->ExclusiveArea->OnAttached(childEntity, parentTransform, userData);
+    }
     AttachToRegisteredAreas(childEntity, parentTransform, userData);
 
     if (dynamic_cast<EmptyArena*>(childEntity) != nullptr ||
@@ -171,7 +197,9 @@ void GameScene::OnAttached(framework::EntityLogic* childEntity, engine::Transfor
         for (TrainingArea* area : m_Configs->TrainingAreas)
         {
             if (area != nullptr)
+            {
                 area->OnAttached(childEntity, parentTransform, userData);
+            }
         }
     }
     else if (auto* recruit = dynamic_cast<RecruitTrainer*>(childEntity))
@@ -181,7 +209,9 @@ void GameScene::OnAttached(framework::EntityLogic* childEntity, engine::Transfor
     else if (auto* tutor = dynamic_cast<Tutor*>(childEntity))
     {
         if (std::find(m_Tutors.begin(), m_Tutors.end(), tutor) == m_Tutors.end())
+        {
             m_Tutors.push_back(tutor);
+        }
     }
 }
 
@@ -193,7 +223,9 @@ void GameScene::OnDetached(framework::EntityLogic* childEntity, const std::any& 
         return;
     }
     if (m_Configs->ExclusiveArea != nullptr)
+    {
         m_Configs->ExclusiveArea->OnDetached(childEntity, userData);
+    }
     DetachFromRegisteredAreas(childEntity, userData);
 
     if (dynamic_cast<EmptyArena*>(childEntity) != nullptr ||
@@ -203,13 +235,17 @@ void GameScene::OnDetached(framework::EntityLogic* childEntity, const std::any& 
         for (TrainingArea* area : m_Configs->TrainingAreas)
         {
             if (area != nullptr)
+            {
                 area->OnDetached(childEntity, userData);
+            }
         }
     }
     else if (dynamic_cast<RecruitTrainer*>(childEntity) != nullptr)
     {
         if (m_RecruitTrainer == childEntity)
+        {
             m_RecruitTrainer = nullptr;
+        }
     }
     else if (auto* tutor = dynamic_cast<Tutor*>(childEntity))
     {
@@ -228,10 +264,14 @@ void GameScene::OnUpdate(float elapseSeconds, float realElapseSeconds)
     for (TrainingArea* area : m_Configs->TrainingAreas)
     {
         if (area != nullptr)
+        {
             area->OnUpdate(elapseSeconds, realElapseSeconds);
+        }
     }
     if (m_Configs->WriteArea != nullptr)
+    {
         m_Configs->WriteArea->OnUpdate(elapseSeconds, realElapseSeconds);
+    }
 }
 
 bool GameScene::Ready()
@@ -251,7 +291,9 @@ bool GameScene::Ready()
     for (const TrainingArea* area : m_Configs->TrainingAreas)
     {
         if (area != nullptr && !area->Ready())
+        {
             return false;
+        }
     }
     m_Ready = true;
     return true;
@@ -280,7 +322,9 @@ void GameScene::ShowTutors()
     {
         const int place = SettingExtension::GetTutorWritePosition(tutor->TutorID());
         if (place < 0)
+        {
             continue;
+        }
         const engine::DateTime start = SettingExtension::GetWriteStartTime(place);
         const double limit = (1.0 + writeAddition) * TutorRules::GetWriteCdTime(place);
         if (!TutorRules::IsSet(start) || TutorRules::SecondsSince(start) > limit)
@@ -398,9 +442,13 @@ TrainingArea* GameScene::GetTrainingArea(ArenaType type) const
     for (TrainingArea* area : m_Configs->TrainingAreas)
     {
         if (area == nullptr || area->Info() == nullptr || area->Info()->Type != type)
+        {
             continue;
+        }
         if (best == nullptr || area->Trainees().size() < best->Trainees().size())
+        {
             best = area;
+        }
     }
     return best;
 }
@@ -414,7 +462,9 @@ TrainingArea* GameScene::GetTrainingArea(int index) const
     for (TrainingArea* area : m_Configs->TrainingAreas)
     {
         if (area != nullptr && area->Index() == index)
+        {
             return area;
+        }
     }
     return nullptr;
 }
@@ -428,7 +478,9 @@ TrainingArea* GameScene::GetEmptyTrainingArea() const
     for (auto it = m_Configs->TrainingAreas.rbegin(); it != m_Configs->TrainingAreas.rend(); ++it)
     {
         if (*it != nullptr && (*it)->Info() == nullptr)
+        {
             return *it;
+        }
     }
     return nullptr;
 }
@@ -464,7 +516,9 @@ Tutor* GameScene::GetTutorByTutorId(int tutorId) const
     for (Tutor* tutor : m_Tutors)
     {
         if (tutor->TutorData() != nullptr && tutor->TutorData()->TutorID() == tutorId)
+        {
             return tutor;
+        }
     }
     return nullptr;
 }
@@ -474,11 +528,15 @@ Tutor* GameScene::FindAvailableTutor() const
     for (Tutor* tutor : m_Tutors)
     {
         if (tutor->TutorData() == nullptr)
+        {
             continue;
+        }
         const int id = tutor->TutorData()->TutorID();
         if (SettingExtension::GetTutorExcercisePosition(id) == -1 &&
             SettingExtension::GetTutorWritePosition(id) == -1)
+        {
             return tutor;
+        }
     }
     return nullptr;
 }

@@ -14,7 +14,9 @@ void GameScene::InitRegisteredAreas()
 {
     m_RegisteredAreas.clear();
     if (m_Configs == nullptr)
+    {
         return;
+    }
     for (engine::SceneObject* object : m_Configs->RegisteredAreas)
     {
         RegisteredArea* area = object != nullptr ? object->GetComponent<RegisteredArea>() : nullptr;
@@ -32,39 +34,53 @@ void GameScene::InitRegisteredAreas()
 void GameScene::ShowRegisteredAreas()
 {
     for (std::size_t i = 0; i < m_RegisteredAreas.size(); ++i)
+    {
         m_RegisteredAreas[i]->OnShow(this, std::any(static_cast<int>(i)));
+    }
 }
 
 void GameScene::HideRegisteredAreas()
 {
     for (RegisteredArea* area : m_RegisteredAreas)
+    {
         area->OnHide();
+    }
 }
 
 void GameScene::UpdateRegisteredAreas(float elapseSeconds, float realElapseSeconds)
 {
     for (RegisteredArea* area : m_RegisteredAreas)
+    {
         area->OnUpdate(elapseSeconds, realElapseSeconds);
+    }
 }
 
 void GameScene::AttachToRegisteredAreas(framework::EntityLogic* childEntity,
                                         engine::Transform* parentTransform, const std::any& userData)
 {
     if (dynamic_cast<RegisteredTrainer*>(childEntity) == nullptr)
+    {
         return;
+    }
     for (RegisteredArea* area : m_RegisteredAreas)
+    {
         area->OnAttached(childEntity, parentTransform, userData);
+    }
 }
 
 void GameScene::DetachFromRegisteredAreas(framework::EntityLogic* childEntity, const std::any& userData)
 {
     auto* clerk = dynamic_cast<RegisteredTrainer*>(childEntity);
     if (clerk == nullptr)
+    {
         return;
+    }
     for (RegisteredArea* area : m_RegisteredAreas)
     {
         if (area->Position == clerk->Position())
+        {
             area->OnDetached(childEntity, userData);
+        }
     }
 }
 
@@ -73,7 +89,9 @@ bool GameScene::RegisteredAreasReady() const
     for (RegisteredArea* area : m_RegisteredAreas)
     {
         if (!area->Ready())
+        {
             return false;
+        }
     }
     return true;
 }
@@ -92,7 +110,9 @@ RegisteredArea* GameScene::GetRegisteredArea() const
         const int load = area->TotalTraineeCount() / std::max(area->GetMaxTraineeCount(), 1);
         const int choiceLoad = choice->TotalTraineeCount() / std::max(choice->GetMaxTraineeCount(), 1);
         if (area->HasTrainer() && load < choiceLoad)
+        {
             choice = area;
+        }
     }
     return choice;
 }
@@ -102,7 +122,9 @@ RegisteredArea* GameScene::GetRegisteredArea(AreaPosition position) const
     for (RegisteredArea* area : m_RegisteredAreas)
     {
         if (area->Position == position)
+        {
             return area;
+        }
     }
     return nullptr;
 }
@@ -112,7 +134,9 @@ RegisteredArea* GameScene::FindReceptionArea(int desk) const
     for (RegisteredArea* area : m_RegisteredAreas)
     {
         if (area->HasReception(desk))
+        {
             return area;
+        }
     }
     return nullptr;
 }
@@ -120,19 +144,25 @@ RegisteredArea* GameScene::FindReceptionArea(int desk) const
 void GameScene::StopReception(int desk)
 {
     if (RegisteredArea* area = FindReceptionArea(desk))
+    {
         area->StopReception(desk);
+    }
 }
 
 void GameScene::ResumeReception(int desk)
 {
     if (RegisteredArea* area = FindReceptionArea(desk))
+    {
         area->ResumeReception(desk);
+    }
 }
 
 void GameScene::UpdateReceptionProgress(int desk, float value)
 {
     if (RegisteredArea* area = FindReceptionArea(desk))
+    {
         area->UpdateReceptionRestProgress(desk, value);
+    }
 }
 
 } // namespace Pavondel2

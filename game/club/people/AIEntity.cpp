@@ -43,7 +43,9 @@ void AIEntity::OnUpdate(float elapseSeconds, float realElapseSeconds)
 {
     Entity::OnUpdate(elapseSeconds, realElapseSeconds);
     if (!m_Moving || m_ReachedEndOfPath)
+    {
         return;
+    }
 
     const float step = m_Speed * (1.0f + m_SpeedAddition) * elapseSeconds;
     engine::Transform* transform = GetTransform();
@@ -51,7 +53,9 @@ void AIEntity::OnUpdate(float elapseSeconds, float realElapseSeconds)
     if (m_UsePathFinding)
     {
         if (!m_Path.has_value())
+        {
             return;
+        }
         const std::vector<engine::Vector3>& waypoints = *m_Path;
         if (m_CurrentWaypoint < static_cast<int>(waypoints.size()))
         {
@@ -63,11 +67,15 @@ void AIEntity::OnUpdate(float elapseSeconds, float realElapseSeconds)
                 engine::Vector3::MoveTowards(transform->position(), waypoint, step);
             transform->SetPosition(position);
             if (engine::Vector3::Distance(position, waypoint) < m_NextWayPointDistance)
+            {
                 ++m_CurrentWaypoint;
+            }
             return;
         }
         if (m_PathCalculating || !PathAgentIdle())
+        {
             return;
+        }
         if (m_TargetIndex < static_cast<int>(m_Targets.size()) - 1)
         {
             ++m_TargetIndex;
@@ -81,7 +89,9 @@ void AIEntity::OnUpdate(float elapseSeconds, float realElapseSeconds)
     }
 
     if (m_TargetIndex >= static_cast<int>(m_Targets.size()))
+    {
         return;
+    }
     const engine::Vector3 target = m_Targets[static_cast<size_t>(m_TargetIndex)];
     LookAt(target);
     const engine::Vector3 position = engine::Vector3::MoveTowards(transform->position(), target, step);
@@ -90,14 +100,18 @@ void AIEntity::OnUpdate(float elapseSeconds, float realElapseSeconds)
     {
         ++m_TargetIndex;
         if (m_TargetIndex == static_cast<int>(m_Targets.size()))
+        {
             EndOfWalk();
+        }
     }
 }
 
 bool AIEntity::AcceptOrder(int targetIndex, const std::vector<engine::Vector3>& targets) const
 {
     if (targets.empty())
+    {
         return false;
+    }
     if (targetIndex < 0 || targetIndex >= static_cast<int>(targets.size()))
     {
         framework::Log::Warning("Entity '{0}' ignores a walk from target {1} of {2}.", Id(), targetIndex,
@@ -110,7 +124,9 @@ bool AIEntity::AcceptOrder(int targetIndex, const std::vector<engine::Vector3>& 
 void AIEntity::MoveTo(float speed, int targetIndex, const std::vector<engine::Vector3>& targets)
 {
     if (!AcceptOrder(targetIndex, targets))
+    {
         return;
+    }
     m_Speed = speed;
     m_Targets = targets;
     m_UsePathFinding = true;
@@ -133,7 +149,9 @@ void AIEntity::MoveWithoutPathFinding(float speed, int targetIndex,
                                       const std::vector<engine::Vector3>& targets)
 {
     if (!AcceptOrder(targetIndex, targets))
+    {
         return;
+    }
     m_Speed = speed;
     m_Targets = targets;
     m_TargetIndex = targetIndex;
@@ -170,7 +188,9 @@ void AIEntity::ChangeFinalTarget(const engine::Vector3& target)
     }
     m_Targets.push_back(target);
     if (m_TargetIndex < static_cast<int>(m_Targets.size()))
+    {
         LookAt(m_Targets[static_cast<size_t>(m_TargetIndex)]);
+    }
 }
 
 void AIEntity::LookAt(const engine::Vector3& target)
@@ -203,7 +223,9 @@ void AIEntity::OnPathResult(bool error, const std::vector<engine::Vector3>& wayp
     }
     // Only a walk still waiting on the agent is ended; a straight walk ordered since goes on.
     if (m_Moving && m_UsePathFinding)
+    {
         FailMove();
+    }
 }
 
 void AIEntity::FailMove()
@@ -236,13 +258,17 @@ engine::Seeker* AIEntity::FindPathAgent() const
 void AIEntity::RegisterPathCallback()
 {
     if (m_PathAgent != nullptr)
+    {
         m_PathAgent->SetPathCallback([this](const engine::Path& path) { OnPathCompleted(path); });
+    }
 }
 
 void AIEntity::UnregisterPathCallback()
 {
     if (m_PathAgent != nullptr)
+    {
         m_PathAgent->SetPathCallback({});
+    }
 }
 
 bool AIEntity::PathAgentIdle() const
@@ -253,13 +279,17 @@ bool AIEntity::PathAgentIdle() const
 void AIEntity::RequestPath(const engine::Vector3& target)
 {
     if (m_PathAgent == nullptr || !m_PathAgent->StartPath(GetTransform()->position(), target))
+    {
         FailMove();
+    }
 }
 
 void AIEntity::CancelPendingPath()
 {
     if (m_PathAgent != nullptr)
+    {
         m_PathAgent->CancelCurrentPathRequest();
+    }
 }
 
 } // namespace Pavondel2

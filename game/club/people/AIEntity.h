@@ -10,7 +10,7 @@
 namespace engine
 {
 class Seeker;
-class Path;
+struct Path;
 class BoxCollider2D;
 } // namespace engine
 

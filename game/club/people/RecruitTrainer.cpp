@@ -50,7 +50,9 @@ void RecruitTrainer::PlayAnimationWait()
 engine::Sequence RecruitTrainer::PlayAnimationWork()
 {
     if (m_CachedAnimation == nullptr)
+    {
         co_return;
+    }
     m_CachedAnimation->CrossFade(AnimationRecruitWork, 0.2f);
     engine::Animation* animation = m_CachedAnimation;
     co_await engine::WaitWhile([animation] { return animation->IsPlaying(AnimationRecruitWork); });

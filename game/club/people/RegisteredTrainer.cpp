@@ -37,7 +37,9 @@ bool IsShownOrLoading(int entityId)
 void HideById(int entityId)
 {
     if (entityId != 0 && IsShownOrLoading(entityId))
+    {
         GameEntry::Entity->HideEntity(entityId);
+    }
 }
 } // namespace
 
@@ -59,7 +61,9 @@ void RegisteredTrainer::OnShow(const std::any& userData)
     m_SparkEntityId = 0;
     m_GuideHandEntityId = 0;
     if (GameController::Instance().InFastRegister)
+    {
         ShowEffectFastReception();
+    }
     m_Working = true;
 }
 
@@ -73,9 +77,13 @@ void RegisteredTrainer::OnHide(bool isShutdown, const std::any& userData)
         // world space, would otherwise stay behind.
         HideById(m_GuideHandEntityId);
         if (m_Effect == nullptr)
+        {
             HideById(m_EffectId);
+        }
         if (m_BubbleEffect == nullptr)
+        {
             HideById(m_BubbleEntityId);
+        }
         HideById(m_SparkEntityId);
     }
     m_EffectId = 0;
@@ -131,7 +139,9 @@ void RegisteredTrainer::PlayAnimationWork()
 engine::Sequence RegisteredTrainer::PlayWorkSequence()
 {
     if (m_CachedAnimation == nullptr)
+    {
         co_return;
+    }
     m_CachedAnimation->CrossFade(AnimationReceptionWork, CrossFadeSeconds);
     const engine::AnimationState* work = m_CachedAnimation->GetState(AnimationReceptionWork);
     co_await engine::WaitForSeconds(work != nullptr ? work->length() : 0.0f);
@@ -153,10 +163,14 @@ void RegisteredTrainer::StopReception()
 void RegisteredTrainer::ShowStoppedReceptionGuide()
 {
     if (SettingExtension::GetStoppedReceptionGuideTimes() > 1)
+    {
         return;
+    }
     // One hand at a time: a second rest before the first was tapped keeps the hand it has.
     if (m_GuideHandEntityId != 0 && IsShownOrLoading(m_GuideHandEntityId))
+    {
         return;
+    }
     m_GuideHandEntityId = EntityExtension::GenerateSerialId();
     auto data = std::make_shared<EffectData>(m_GuideHandEntityId, Constant::Entity::GuideHand);
     data->SetPosition(GetTransform()->position() + engine::Vector3(0.5f, 0.0f, 0.0f));
@@ -167,7 +181,9 @@ void RegisteredTrainer::ShowStoppedReceptionGuide()
 void RegisteredTrainer::UpdateProgress(float value)
 {
     if (m_BubbleEffect != nullptr)
+    {
         m_BubbleEffect->UpdateProgress(value);
+    }
 }
 
 void RegisteredTrainer::ResumeReception()
@@ -212,7 +228,9 @@ void RegisteredTrainer::ShowEffectBubble()
 {
     const auto* dialogs = ArenaTables::Get<DRDialog>();
     if (dialogs == nullptr)
+    {
         return;
+    }
     const std::vector<const DRDialog*> lines = dialogs->GetDataRows(
         [](const DRDialog& row)
         {
@@ -220,7 +238,9 @@ void RegisteredTrainer::ShowEffectBubble()
                    row.Type() == DRDialog::ConditionType::ReceptionResumeWork;
         });
     if (lines.empty())
+    {
         return;
+    }
     const DRDialog* line =
         lines[static_cast<size_t>(engine::Random::Shared().Range(0, static_cast<int>(lines.size())))];
     auto data = std::make_shared<BubbleEffectData>(EntityExtension::GenerateSerialId(),
@@ -234,7 +254,9 @@ void RegisteredTrainer::ShowEffectBubble()
 void RegisteredTrainer::ShowEffectFastReception()
 {
     if (m_EffectId != 0)
+    {
         return;
+    }
     m_EffectId = EntityExtension::GenerateSerialId();
     EntityExtension::ShowEffectFastReception(
         *GameEntry::Entity,

@@ -21,7 +21,9 @@ void RoleConfigs::LoadPartSprite(std::size_t part, const std::string& spriteName
                                  const std::shared_ptr<int>& showing) const
 {
     if (showing == nullptr)
+    {
         return;
+    }
     const std::array<std::vector<engine::SpriteRenderer*>, 4> parts = {{
         {ImgHead},
         {ImgBody},
@@ -29,7 +31,9 @@ void RoleConfigs::LoadPartSprite(std::size_t part, const std::string& spriteName
         {ImgLegLeft, ImgLegRight},
     }};
     if (part >= parts.size())
+    {
         return;
+    }
     const std::weak_ptr<int> watched = showing;
     const int current = *showing;
     GameEntry::ResourceCache->LoadSpriteFromRole(
@@ -39,11 +43,15 @@ void RoleConfigs::LoadPartSprite(std::size_t part, const std::string& spriteName
         {
             const auto alive = watched.lock();
             if (alive == nullptr || *alive != current)
+            {
                 return;
+            }
             for (engine::SpriteRenderer* renderer : renderers)
             {
                 if (renderer != nullptr)
+                {
                     renderer->SetSprite(sprite);
+                }
             }
         });
 }
@@ -52,7 +60,9 @@ void RoleConfigs::LoadRoleSprites(const std::vector<std::string>& spriteNames,
                                   const std::shared_ptr<int>& showing) const
 {
     for (std::size_t part = 0; part < 4 && part < spriteNames.size(); ++part)
+    {
         LoadPartSprite(part, spriteNames[part], showing);
+    }
 }
 
 } // namespace Pavondel2

@@ -60,7 +60,9 @@ float SculptureSpeedAddition()
                                 { return r.Type() == DRSculptureUpgrade::UpgradeType::MoveSpeed; })
             : nullptr;
     if (row == nullptr)
+    {
         return 0.0f;
+    }
     const std::unique_ptr<StatueInfo> info = SettingExtension::GetSculptureInfo(row->SculptureId());
     return row->GetSculptureAddtion(info.get());
 }
@@ -101,7 +103,9 @@ void Trainee::OnInit(const std::any& userData)
     m_RoleConfigs = object->GetComponentInChildren<RoleConfigs>(true);
     m_CachedAnimation = object->GetComponentInChildren<engine::Animation>(true);
     if (engine::SceneObject* slider = engine::ui::FindInTree(*object, "SliderFrame"))
+    {
         m_ProgressBar = slider->GetComponentInChildren<ProgressBar>(true);
+    }
 
     const auto renderer = [object](std::string_view name)
     { return engine::ui::FindComponentInTree<engine::SpriteRenderer>(*object, name); };
@@ -126,7 +130,9 @@ void Trainee::OnInit(const std::any& userData)
     for (engine::SpriteRenderer* renderer : object->GetComponentsInChildren<engine::SpriteRenderer>(true))
     {
         if (slider == nullptr || !renderer->GetTransform()->IsChildOf(slider))
+        {
             m_FigureRenderers.push_back(renderer);
+        }
     }
 
     ReadParams();
@@ -168,7 +174,9 @@ void Trainee::OnShowFromData()
 
     m_Role = FindRole(data.RoleId());
     if (m_Role == nullptr)
+    {
         framework::Log::Warning("Can not find role '{0}' for trainee '{1}'.", data.RoleId(), Id());
+    }
     ChangeImages();
 
     SetSpeedAddition(SculptureSpeedAddition());
@@ -186,10 +194,14 @@ void Trainee::OnShowFromData()
     if (data.Area() == AreaType::Training)
     {
         if (configs != nullptr && index >= 0 && index < static_cast<int>(configs->TrainingAreas.size()))
+        {
             m_Area = configs->TrainingAreas[static_cast<size_t>(index)];
+        }
         else
+        {
             framework::Log::Warning("Trainee '{0}' names arena plot {1}, which the club does not have.", Id(),
                                     index);
+        }
     }
     else if (data.Area() == AreaType::Registered)
     {
@@ -199,8 +211,10 @@ void Trainee::OnShowFromData()
                 : nullptr;
         m_Area = object != nullptr ? object->GetComponent<RegisteredArea>() : nullptr;
         if (m_Area == nullptr)
+        {
             framework::Log::Warning("Trainee '{0}' names reception area {1}, which the club does not have.",
                                     Id(), index);
+        }
     }
 
     if (m_Status == TraineeStatus::Wait)
@@ -209,7 +223,9 @@ void Trainee::OnShowFromData()
         {
             m_Area->MoveToArea();
             if (m_QueueIndex != -1)
+            {
                 m_Area->Enqueue(this, m_QueueIndex);
+            }
         }
         else
         {
@@ -220,9 +236,13 @@ void Trainee::OnShowFromData()
     else if (m_Status == TraineeStatus::Moving)
     {
         if (m_MovingToInner)
+        {
             GameController::Instance().MoveToConvert(1);
+        }
         if (m_Area != nullptr)
+        {
             m_Area->MoveToArea();
+        }
         std::vector<engine::Vector3> targets = data.Targets().value_or(std::vector<engine::Vector3>{});
         if (targets.empty())
         {
@@ -232,9 +252,13 @@ void Trainee::OnShowFromData()
         }
         const int targetIndex = std::clamp(data.TargetIndex(), 0, static_cast<int>(targets.size()) - 1);
         if (m_QueueIndex == -1)
+        {
             MoveTo(RandomPathFindingSpeed(), targetIndex, targets);
+        }
         else
+        {
             MoveWithoutPathFinding(DefaultSpeed, targetIndex, targets);
+        }
     }
 }
 
@@ -268,7 +292,9 @@ void Trainee::OnHide(bool isShutdown, const std::any& userData)
         for (engine::SpriteRenderer* renderer : m_RoleConfigs->All())
         {
             if (renderer != nullptr)
+            {
                 renderer->SetColor(engine::Color::White());
+            }
         }
     }
     m_MovingToInner = false;
@@ -307,9 +333,13 @@ void Trainee::OnDetached(framework::EntityLogic* childEntity, const std::any& us
 {
     AIEntity::OnDetached(childEntity, userData);
     if (childEntity == m_Effect)
+    {
         m_Effect = nullptr;
+    }
     else if (childEntity == m_EffectBubble)
+    {
         m_EffectBubble = nullptr;
+    }
 }
 
 void Trainee::OnUpdate(float elapseSeconds, float realElapseSeconds)
@@ -332,18 +362,24 @@ void Trainee::OnUpdate(float elapseSeconds, float realElapseSeconds)
     }
     // A walker's place on the screen changes every frame.
     if (m_Status == TraineeStatus::Moving)
+    {
         UpdateSortingOrder();
+    }
 }
 
 void Trainee::SubscribeEvents()
 {
     if (m_Subscribed)
+    {
         return;
+    }
     GameEntry::Event->Subscribe(UpgradeLibraryEventArgs::EventId(), this,
                                 [this](const void*, const framework::GameEventArgs& e)
                                 {
                                     if (const auto* args = dynamic_cast<const UpgradeLibraryEventArgs*>(&e))
+                                    {
                                         OnUpgradeLibrary(args->Type, args->PreviousLevel, args->Level);
+                                    }
                                 });
     GameEntry::Event->Subscribe(TraineeRewardClickedEventArgs::EventId(), this,
                                 [this](const void* sender, const framework::GameEventArgs&)
@@ -354,7 +390,9 @@ void Trainee::SubscribeEvents()
 void Trainee::UnsubscribeEvents()
 {
     if (!m_Subscribed)
+    {
         return;
+    }
     GameEntry::Event->Unsubscribe(UpgradeLibraryEventArgs::EventId(), this);
     GameEntry::Event->Unsubscribe(TraineeRewardClickedEventArgs::EventId(), this);
     m_Subscribed = false;
@@ -382,7 +420,9 @@ void Trainee::ChangeFinalTarget(const engine::Vector3& target)
     AIEntity::ChangeFinalTarget(target);
     m_Status = TraineeStatus::Moving;
     if (static_cast<int>(m_Targets.size()) - 1 >= m_TargetIndex)
+    {
         PlayClip(Constant::AnimationName::AnimationWalk);
+    }
 }
 
 void Trainee::StopMove()
@@ -397,7 +437,9 @@ void Trainee::LookAt(int direction)
     AIEntity::LookAt(direction);
     const engine::Vector3 scale = GetTransform()->localScale();
     if (m_ProgressBar != nullptr)
+    {
         m_ProgressBar->GetTransform()->SetLocalScale(scale);
+    }
     if (m_EffectBubble != nullptr)
     {
         engine::Transform* t = m_EffectBubble->GetTransform();
@@ -420,9 +462,13 @@ void Trainee::MoveToArea(QueueArea* area, const std::vector<engine::Vector3>& ta
 void Trainee::MoveToArea(QueueArea* area, float speed, const std::vector<engine::Vector3>& targets)
 {
     if (m_Area != nullptr)
+    {
         m_Area->LeaveArea();
+    }
     if (area != nullptr)
+    {
         area->MoveToArea();
+    }
     m_Area = area;
     MoveTo(speed, targets);
 }
@@ -430,16 +476,22 @@ void Trainee::MoveToArea(QueueArea* area, float speed, const std::vector<engine:
 bool Trainee::Enqueue()
 {
     if (m_Area == nullptr)
+    {
         return false;
+    }
     if (!IsGuideRole())
+    {
         SetSpeed(m_PathFindingSpeedRange[0]);
+    }
     return m_Area->Enqueue(this);
 }
 
 bool Trainee::Dequeue()
 {
     if (m_Area == nullptr || !m_Area->Dequeue(this))
+    {
         return false;
+    }
     m_QueueIndex = -1;
     m_QueueOrder = -1;
     return true;
@@ -448,7 +500,9 @@ bool Trainee::Dequeue()
 void Trainee::OnTargetReached()
 {
     if (m_Status != TraineeStatus::Moving)
+    {
         return;
+    }
     m_Status = TraineeStatus::Wait;
     PlayClip(Constant::AnimationName::AnimationWait);
     UpdateSortingOrder();
@@ -464,7 +518,9 @@ void Trainee::OnTargetReached()
                 SettingExtension::GetInnerTraineeCount(club->Id, Pavondel2::AdventureType::None);
             // Never above the capacity: a visitor arriving at a full pool is not counted.
             if (count < SettingExtension::GetInnerCapacity(club->Id, Pavondel2::AdventureType::None))
+            {
                 SettingExtension::SetInnerTraineeCount(club->Id, Pavondel2::AdventureType::None, count + 1);
+            }
         }
         // The pool's panel and the conversion form recount when told (wired with the inner pool).
         m_MovingToInner = false;
@@ -474,11 +530,15 @@ void Trainee::OnTargetReached()
     if (m_Area == nullptr)
     {
         if (m_Leaving)
+        {
             GameEntry::Entity->HideEntity(this);
+        }
         return;
     }
     if (m_QueueIndex != -1)
+    {
         return;
+    }
     if (Enqueue())
     {
         controller.RemoveTrainee(this);
@@ -498,16 +558,22 @@ std::vector<engine::Vector3> Trainee::ExitRoute() const
     std::vector<engine::Vector3> route;
     GameScene* scene = GameController::Instance().GetGameScene();
     if (scene == nullptr)
+    {
         return route;
+    }
     route.push_back(scene->GetMidDoorExitPosition());
     route.push_back(scene->GetMidDoorEntrancePosition());
     const GameSceneConfigs* configs = scene->Configs();
     engine::Transform* spawn = nullptr;
     if (configs != nullptr)
+    {
         spawn =
             SpawnPosition() == AreaPosition::Right ? configs->SpawnPositionRight : configs->SpawnPositionLeft;
+    }
     if (spawn != nullptr)
+    {
         route.push_back(spawn->position());
+    }
     return route;
 }
 
@@ -515,7 +581,9 @@ std::vector<engine::Vector3> Trainee::InnerRoute() const
 {
     GameScene* scene = GameController::Instance().GetGameScene();
     if (scene == nullptr)
+    {
         return {};
+    }
     return {scene->GetInnerDoorEntrancePosition(), scene->GetWaitForConvertedPosition()};
 }
 
@@ -530,7 +598,9 @@ void Trainee::LeaveClub()
     else
     {
         if (auto* reception = dynamic_cast<RegisteredArea*>(m_Area))
+        {
             route = reception->GetDequeuePositions(m_QueueIndex);
+        }
         Dequeue();
     }
     const std::vector<engine::Vector3> exit = ExitRoute();
@@ -539,7 +609,9 @@ void Trainee::LeaveClub()
     {
         // A club without doors: it is gone at once rather than standing for ever.
         if (m_Area != nullptr)
+        {
             m_Area->LeaveArea();
+        }
         m_Area = nullptr;
         GameEntry::Entity->HideEntity(this);
         return;
@@ -552,7 +624,9 @@ void Trainee::UpdateSortingOrder()
     m_SortingOrder = static_cast<int>(-GetTransform()->position().y * 10.0f);
     // One order for the whole figure; its parts keep their layering by their order in the template.
     for (engine::SpriteRenderer* renderer : m_FigureRenderers)
+    {
         renderer->SetSortingOrder(m_SortingOrder);
+    }
 }
 
 // ---- appearance ----
@@ -560,13 +634,17 @@ void Trainee::UpdateSortingOrder()
 void Trainee::PlayClip(const char* clipName)
 {
     if (m_CachedAnimation != nullptr)
+    {
         m_CachedAnimation->Play(clipName);
+    }
 }
 
 void Trainee::CrossFadeClip(const std::string& clipName)
 {
     if (m_CachedAnimation != nullptr)
+    {
         m_CachedAnimation->CrossFade(clipName);
+    }
 }
 
 float Trainee::ClipLength(const char* clipName) const
@@ -580,17 +658,23 @@ void Trainee::SetClipSpeed(const std::string& clipName, float speed)
 {
     if (engine::AnimationState* state =
             m_CachedAnimation != nullptr ? m_CachedAnimation->GetState(clipName) : nullptr)
+    {
         state->SetSpeed(speed);
+    }
 }
 
 std::string Trainee::PlayingClip() const
 {
     if (m_CachedAnimation == nullptr)
+    {
         return {};
+    }
     for (const engine::AnimationState& state : *m_CachedAnimation)
     {
         if (state.isPlaying())
+        {
             return state.name();
+        }
     }
     return {};
 }
@@ -598,7 +682,9 @@ std::string Trainee::PlayingClip() const
 void Trainee::ChangeImages()
 {
     if (m_RoleConfigs == nullptr || m_Role == nullptr)
+    {
         return;
+    }
     m_RoleConfigs->LoadRoleSprites(m_Role->Icon(), m_Showing);
 }
 
@@ -665,15 +751,23 @@ engine::Sequence Trainee::ChangeClothSequence()
 
     auto* effect = dynamic_cast<ChangeClothEffect*>(entities->GetEntity(effectId));
     if (effect != nullptr)
+    {
         effect->PlayAnimation();
+    }
     // The new clothes change the body sprite only.
     if (role != nullptr && role->Icon().size() > 1 && m_RoleConfigs != nullptr)
+    {
         m_RoleConfigs->LoadPartSprite(1, role->Icon()[1], m_Showing);
+    }
     if (effect != nullptr)
+    {
         co_await effect->WaitForAnimationCompletion();
+    }
     co_await engine::WaitForSeconds(1.0f);
     if (entities->HasEntity(effectId))
+    {
         entities->HideEntity(effectId);
+    }
 }
 
 // ---- save ----
@@ -682,7 +776,9 @@ std::optional<TraineeInfo> Trainee::ToTraineeInfo() const
 {
     if (m_Data == nullptr || m_Status == TraineeStatus::Training ||
         AdventureType() != Pavondel2::AdventureType::None || IsGuideRole())
+    {
         return std::nullopt;
+    }
 
     TraineeInfo info;
     info.ExpectedArena = m_ExpectedArena;

@@ -19,7 +19,9 @@ std::vector<const DRDialog*> Trainee::GetDialogCandidates(DRDialog::TriggerPosit
 {
     const auto* dialogs = ArenaTables::Get<DRDialog>();
     if (dialogs == nullptr)
+    {
         return {};
+    }
     if (condition == DRDialog::ConditionType::InnerFull)
     {
         const TrainingArea* plot = GetTrainingArea();

@@ -41,7 +41,9 @@ float Trainee::ReceptionAcceptanceRate(int arenaCount, int arenaKindCount, float
     float rate =
         arenaCount == arenaKindCount ? 1.0f : baseFulfill + addFulfill * static_cast<float>(arenaCount - 1);
     if (debuff.has_value())
+    {
         rate = rate - rate * *debuff;
+    }
     return rate;
 }
 
@@ -52,7 +54,9 @@ int Trainee::PickWeighted(const std::vector<int>& weights, float roll)
     {
         total += static_cast<float>(weights[i]);
         if (total > roll)
+        {
             return static_cast<int>(i);
+        }
     }
     return -1;
 }
@@ -61,7 +65,9 @@ ArenaType Trainee::GetAvailableArena(const ClubInfo& clubInfo) const
 {
     const std::vector<ArenaInfo>& arenas = clubInfo.Arenas;
     if (arenas.empty())
+    {
         return ArenaType::None;
+    }
     std::vector<int> weights;
     int sum = 0;
     for (const ArenaInfo& arena : arenas)
@@ -73,7 +79,9 @@ ArenaType Trainee::GetAvailableArena(const ClubInfo& clubInfo) const
     const float roll = random.Range(0.0f, static_cast<float>(sum));
     int chosen = PickWeighted(weights, roll);
     if (chosen < 0)
+    {
         chosen = random.Range(0, static_cast<int>(arenas.size()));
+    }
     return arenas[static_cast<size_t>(chosen)].Type;
 }
 
@@ -132,9 +140,11 @@ void Trainee::StopReception(bool showBubble)
 {
     SuspendReception = true;
     if (showBubble)
+    {
         ShowEffectBubble(DRDialog::TriggerPosition::Reception,
                          DRDialog::ConditionType::ComplaintAfterReceptionRest, Emotion::None,
                          m_BubbleRectangleActivePercent);
+    }
 }
 
 void Trainee::ResumeReception()
@@ -145,15 +155,21 @@ void Trainee::ResumeReception()
 void Trainee::OnFastReception(bool active)
 {
     if (m_Status == TraineeStatus::Registering && active)
+    {
         m_WaitTime = m_RegisteredDuration;
+    }
 }
 
 void Trainee::UpdateWaitForQueue(float elapseSeconds)
 {
     if (AdventureType() != Pavondel2::AdventureType::None || m_QueueIndex != -1)
+    {
         return;
+    }
     if (m_Area != nullptr && dynamic_cast<RegisteredArea*>(m_Area) == nullptr)
+    {
         return;
+    }
     if (m_WaitTime >= m_WaitDuration)
     {
         ShowEffectBubble(DRDialog::TriggerPosition::Reception, DRDialog::ConditionType::ReceptionTimeOut,
@@ -168,9 +184,13 @@ void Trainee::UpdateWaitForQueue(float elapseSeconds)
 void Trainee::UpdateRegistering(float elapseSeconds)
 {
     if (SuspendReception)
+    {
         return;
+    }
     if (m_ProgressBar != nullptr)
+    {
         m_ProgressBar->UpdateProgress(m_RegisteredDuration > 0.0f ? m_WaitTime / m_RegisteredDuration : 1.0f);
+    }
     if (m_WaitTime >= m_RegisteredDuration)
     {
         ShowProgressBar(false);
@@ -187,7 +207,9 @@ void Trainee::OnRegisterEnd()
     auto* reception = dynamic_cast<RegisteredArea*>(m_Area);
     RegisteredTrainer* clerk = reception != nullptr ? reception->GetTrainer(m_QueueIndex) : nullptr;
     if (clerk != nullptr)
+    {
         clerk->PlayAnimationWork();
+    }
 
     const int coin = controller.GetReceptionIncome();
     controller.AddCoin(coin, false);
@@ -199,7 +221,9 @@ void Trainee::OnRegisterEnd()
 
     std::vector<engine::Vector3> route;
     if (reception != nullptr && m_QueueIndex != -1)
+    {
         route = reception->GetDequeuePositions(m_QueueIndex);
+    }
     Dequeue();
 
     GameScene* scene = controller.GetGameScene();
@@ -214,9 +238,13 @@ void Trainee::OnRegisterEnd()
     }
     route.push_back(plot->GetQueueEndPosition());
     if (IsGuideRole())
+    {
         MoveToArea(plot, Speed(), route);
+    }
     else
+    {
         MoveToArea(plot, route);
+    }
 }
 
 } // namespace Pavondel2

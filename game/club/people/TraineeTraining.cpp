@@ -79,7 +79,9 @@ std::string Trainee::GetAnimationName(int index) const
 {
     const char* const* clips = ClipList(m_ExpectedArena);
     if (clips == nullptr)
+    {
         return Constant::AnimationName::AnimationWait;
+    }
     // Study levels run 0 to 2; a level outside them keeps to the nearest clip.
     return clips[std::clamp(index, 0, 2)];
 }
@@ -95,7 +97,9 @@ engine::Vector3 Trainee::GetLeavePostion() const
 {
     TrainingArea* plot = GetTrainingArea();
     if (plot == nullptr)
+    {
         return GetTransform()->position();
+    }
     engine::Vector3 position = plot->GetEntrancePosition();
     position.x += plot->Position == AreaPosition::Right ? -1.0f : 1.0f;
     return position;
@@ -104,7 +108,9 @@ engine::Vector3 Trainee::GetLeavePostion() const
 void Trainee::ShowProgressBar(bool show)
 {
     if (m_ProgressBar != nullptr)
+    {
         m_ProgressBar->GetSceneObject()->SetActive(show);
+    }
 }
 
 void Trainee::StartTraining(const engine::Vector3& trainingPosition, Facility* facility)
@@ -132,10 +138,14 @@ engine::Sequence Trainee::EnteringSequence(engine::Vector3 trainingPosition, Fac
     UpdateSortingOrder();
     co_await engine::WaitForSeconds(ClipLength(Constant::AnimationName::AnimationIn));
     if (facility != nullptr)
+    {
         facility->StartAction();
+    }
     ShowProgressBar(true);
     if (GameController::Instance().InDoubleStudy)
+    {
         ShowEffectSpeedUp();
+    }
     PlayTrainingAction(duration);
 }
 
@@ -145,7 +155,9 @@ void Trainee::PlayTrainingAction(float duration)
     m_WaitTime = 0.0f;
     m_TrainingTimerRunning = true;
     if (m_ProgressBar != nullptr)
+    {
         m_ProgressBar->UpdateProgress(0.0f);
+    }
     const std::string clip = GetAnimationName();
     CrossFadeClip(clip);
     SetClipSpeed(clip, GameController::Instance().InDoubleStudy ? 2.0f : 1.0f);
@@ -156,13 +168,19 @@ void Trainee::UpdateTraining(float elapseSeconds)
     // While stepping in the timer of an earlier training must not end this one: it starts with the
     // training clip.
     if (SuspendTraining || !m_TrainingTimerRunning)
+    {
         return;
+    }
     if (m_ProgressBar != nullptr)
+    {
         m_ProgressBar->UpdateProgress(m_TrainingDuration > 0.0f ? m_WaitTime / m_TrainingDuration : 1.0f);
+    }
     if (m_WaitTime >= m_TrainingDuration)
     {
         if (dynamic_cast<NotFixedArena*>(GetArena()) != nullptr)
+        {
             StopTraining();
+        }
         return;
     }
     m_WaitTime += elapseSeconds;
@@ -172,7 +190,9 @@ void Trainee::StopTraining()
 {
     // Once per training: a route's end and the station timer may both ask.
     if (m_SteppingOut || m_Status != TraineeStatus::Training)
+    {
         return;
+    }
     m_TrainingTimerRunning = false;
     CrossFadeClip(Constant::AnimationName::AnimationWait);
     ShowProgressBar(false);
@@ -185,7 +205,9 @@ void Trainee::StopTraining()
                               : 0.0;
     controller.AddCoin(income, false);
     if (const TrainingArea* plot = GetTrainingArea())
+    {
         framework::Log::Info("A visitor ends training at plot {0} and pays {1}.", plot->Index(), income);
+    }
     const engine::Vector3 above = GetTransform()->position() + engine::Vector3{0.0f, 1.0f, 0.0f};
     controller.ShowCoinEffect(above);
     controller.ShowCoinTextEffect(above, income);
@@ -203,7 +225,9 @@ void Trainee::StopTraining()
 
     const ClubInfo* club = controller.GetClubInfo();
     if (club != nullptr && club->Id == 1)
+    {
         SettingExtension::SetTrainedCount(SettingExtension::GetTrainedCount() + 1);
+    }
 }
 
 engine::Sequence Trainee::LeavingSequence(bool rewardOccurred)
@@ -218,7 +242,9 @@ engine::Sequence Trainee::LeavingSequence(bool rewardOccurred)
     m_InTrainingArea = false;
     HideEffectSpeedUp();
     if (m_Area != nullptr)
+    {
         m_Area->StopAction(this);
+    }
 
     BaseArena* arena = GetArena();
     if (rewardOccurred && arena != nullptr)
@@ -237,14 +263,18 @@ engine::Sequence Trainee::LeavingSequence(bool rewardOccurred)
             co_await engine::NextFrame();
             m_StayTimer -= engine::Time::deltaTime();
             if (auto* bubble = dynamic_cast<CountdownBubbleEffect*>(entities->GetEntity(bubbleId)))
+            {
                 bubble->UpdateProgress(duration > 0.0f ? std::max(m_StayTimer, 0.0f) / duration : 0.0f);
+            }
         }
         HideEntityById(m_GuideHandEntityId);
         framework::EntityLogic* bubble = entities->GetEntity(bubbleId);
         framework::Log::Debug("{0} hide reward:{1} try hide bubble:{2}", GetSceneObject()->name(), bubbleId,
                               bubble != nullptr ? bubble->Id() : -1);
         if (bubble != nullptr)
+        {
             entities->HideEntity(bubbleId);
+        }
 
         if (m_RewardClicked)
         {
@@ -277,16 +307,20 @@ void Trainee::MoveOnAfterTraining(bool rewardClicked)
     if (controller.IsCapacityInsufficient())
     {
         if (!rewardClicked)
+        {
             ShowEffectBubble(DRDialog::TriggerPosition::AllArena, DRDialog::ConditionType::GoToInner,
                              Emotion::Excite);
+        }
         m_MovingToInner = true;
         controller.MoveToConvert(1);
         MoveToArea(nullptr, InnerRoute());
         return;
     }
     if (!rewardClicked)
+    {
         ShowEffectBubble(DRDialog::TriggerPosition::AllArena, DRDialog::ConditionType::InnerFull,
                          Emotion::Excite);
+    }
     LeaveClub();
 }
 
@@ -294,7 +328,9 @@ void Trainee::OnTraineeRewardClicked(const void* sender)
 {
     const auto* entity = static_cast<const framework::EntityLogic*>(sender);
     if (entity == nullptr || entity->Id() != Id())
+    {
         return;
+    }
     SettingExtension::SetTraineeRewardGuideTimes(SettingExtension::GetTraineeRewardGuideTimes() + 1);
     m_RewardClicked = true;
     m_StayTimer = 0.0f;
@@ -314,7 +350,9 @@ int Trainee::ShowBubbleEffectReward(Currency currency)
 void Trainee::ShowStoppedReceptionGuide(int times)
 {
     if (times > 1)
+    {
         return;
+    }
     m_GuideHandEntityId = EntityExtension::GenerateSerialId();
     auto data = std::make_shared<EffectData>(m_GuideHandEntityId, Constant::Entity::GuideHand);
     data->SetPosition(GetTransform()->position() + engine::Vector3{0.5f, 0.0f, 0.0f});
@@ -325,17 +363,23 @@ void Trainee::ShowStoppedReceptionGuide(int times)
 void Trainee::HideEntityById(int& entityId)
 {
     if (entityId == 0)
+    {
         return;
+    }
     framework::EntityComponent* entities = GameEntry::Entity;
     if (entities->HasEntity(entityId) || entities->IsLoadingEntity(entityId))
+    {
         entities->HideEntity(entityId);
+    }
     entityId = 0;
 }
 
 void Trainee::ShowEffectSpeedUp()
 {
     if (m_Effect != nullptr)
+    {
         return;
+    }
     m_SpeedUpEntityId = EntityExtension::GenerateSerialId();
     auto data = std::make_shared<ChildEntityData>(m_SpeedUpEntityId, Constant::Entity::EffectSpeedUp, Id());
     EntityExtension::ShowEffectSpeedUp(*GameEntry::Entity, data);
@@ -355,10 +399,14 @@ void Trainee::HideEffectSpeedUp()
 void Trainee::OnDoubleStudy(bool active)
 {
     if (m_Status != TraineeStatus::Training)
+    {
         return;
+    }
     const float done = TrainingProgress();
     if (const BaseArena* arena = GetArena())
+    {
         m_TrainingDuration = arena->CalTrainDuration();
+    }
     m_WaitTime = done * m_TrainingDuration;
     if (active)
     {
@@ -372,10 +420,14 @@ void Trainee::OnDoubleStudy(bool active)
 void Trainee::OnUpgradeLibrary(ArenaType type, int previousLevel, int level)
 {
     if (m_Status != TraineeStatus::Training)
+    {
         return;
+    }
     const TrainingArea* plot = GetTrainingArea();
     if (plot == nullptr || plot->Info() == nullptr || plot->Info()->Type != type)
+    {
         return;
+    }
     const std::string oldClip = GetAnimationName(previousLevel);
     const std::string newClip = GetAnimationName(level);
     const engine::AnimationState* old =
@@ -383,15 +435,21 @@ void Trainee::OnUpgradeLibrary(ArenaType type, int previousLevel, int level)
     const float speed = old != nullptr ? old->speed() : 1.0f;
     SetClipSpeed(newClip, speed);
     if (oldClip != newClip)
+    {
         SetClipSpeed(oldClip, 1.0f);
+    }
     if (m_CachedAnimation != nullptr)
+    {
         m_CachedAnimation->Play(newClip);
+    }
 }
 
 void Trainee::OnSculptureUpgrade(const DRSculptureUpgrade& upgrade, const StatueInfo* sculptureInfo)
 {
     if (upgrade.Type() == DRSculptureUpgrade::UpgradeType::MoveSpeed)
+    {
         SetSpeedAddition(upgrade.GetSculptureAddtion(sculptureInfo));
+    }
 }
 
 // ---- the trainee rest of station arenas ----
@@ -413,10 +471,14 @@ void Trainee::SuspendTrain()
 void Trainee::UpdateSuspendProgress(float value)
 {
     if (m_EffectBubbleRestEntityId == 0)
+    {
         return;
+    }
     if (auto* bubble =
             dynamic_cast<ReceptionBubbleEffect*>(GameEntry::Entity->GetEntity(m_EffectBubbleRestEntityId)))
+    {
         bubble->UpdateProgress(value);
+    }
 }
 
 void Trainee::ResumeTrain()
@@ -448,7 +510,9 @@ void Trainee::AnimationEventMu()
 {
     auto* arena = dynamic_cast<NotFixedArena*>(GetArena());
     if (auto* dummy = arena != nullptr ? dynamic_cast<WoodDummyFacility*>(arena->GetFaility(this)) : nullptr)
+    {
         dummy->PlayAnimationShake();
+    }
 }
 
 void Trainee::AnimationEventTie()
@@ -456,7 +520,9 @@ void Trainee::AnimationEventTie()
     auto* arena = dynamic_cast<NotFixedArena*>(GetArena());
     auto* board = arena != nullptr ? dynamic_cast<StoneBoardFacility*>(arena->GetFaility(this)) : nullptr;
     if (board == nullptr)
+    {
         return;
+    }
     const TrainingArea* plot = GetTrainingArea();
     const int level = plot != nullptr && plot->Info() != nullptr ? plot->Info()->Level : 0;
     board->ChangeBrokenImage(level > 0 ? level + 1 : 1);
@@ -466,19 +532,29 @@ void Trainee::AnimationEventSheEnd()
 {
     auto* arena = dynamic_cast<NotFixedArena*>(GetArena());
     if (auto* target = arena != nullptr ? dynamic_cast<ArcheryFacility*>(arena->GetFaility(this)) : nullptr)
+    {
         target->ChangeToBroken();
+    }
 }
 
 bool Trainee::OnAnimationEvent(const engine::AnimationEvent& event)
 {
     if (event.FunctionName == "AnimationEventMu")
+    {
         AnimationEventMu();
+    }
     else if (event.FunctionName == "AnimationEventTie")
+    {
         AnimationEventTie();
+    }
     else if (event.FunctionName == "AnimationEventSheEnd")
+    {
         AnimationEventSheEnd();
+    }
     else
+    {
         return false;
+    }
     return true;
 }
 

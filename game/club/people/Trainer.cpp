@@ -56,9 +56,13 @@ void Trainer::OnShow(const std::any& userData)
         const auto* roles = ArenaTables::Get<DRRole>();
         m_Role = roles != nullptr ? roles->GetDataRow(m_Data->RoleId()) : nullptr;
         if (m_Role == nullptr)
+        {
             framework::Log::Warning("Can not find role '{0}' for trainer '{1}'.", m_Data->RoleId(), Id());
+        }
         else if (ShouldChangeImage())
+        {
             ChangeImages(*m_Role);
+        }
     }
     PlayAnimationWait();
 
@@ -79,7 +83,9 @@ void Trainer::OnHide(bool isShutdown, const std::any& userData)
         for (engine::SpriteRenderer* renderer : m_RoleConfigs->All())
         {
             if (renderer != nullptr)
+            {
                 renderer->SetColor(engine::Color::White());
+            }
         }
     }
 }
@@ -87,7 +93,9 @@ void Trainer::OnHide(bool isShutdown, const std::any& userData)
 void Trainer::ChangeImages(const DRRole& role)
 {
     if (m_RoleConfigs == nullptr)
+    {
         return;
+    }
     const std::vector<std::string>& icons = role.Icon();
     if (icons.size() < 4)
     {
@@ -115,7 +123,9 @@ void Trainer::PlayAnimationWalk2()
 void Trainer::PlayClip(const char* clipName)
 {
     if (m_CachedAnimation != nullptr)
+    {
         m_CachedAnimation->Play(clipName);
+    }
 }
 
 } // namespace Pavondel2

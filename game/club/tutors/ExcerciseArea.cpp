@@ -20,7 +20,9 @@ void ExcerciseArea::OnInit()
     for (size_t i = 0; i < m_TutorItems.size(); ++i)
     {
         if (m_TutorItems[i] != nullptr)
+        {
             m_TutorItems[i]->Init(static_cast<int>(i));
+        }
     }
 }
 
@@ -30,7 +32,9 @@ void ExcerciseArea::OnShow(GameScene* parent, const std::any& userData)
     for (ExcerciseTutorItem* item : m_TutorItems)
     {
         if (item != nullptr)
+        {
             item->OnShow(parent);
+        }
     }
 }
 
@@ -40,7 +44,9 @@ void ExcerciseArea::OnHide()
     for (ExcerciseTutorItem* item : m_TutorItems)
     {
         if (item != nullptr)
+        {
             item->OnHide();
+        }
     }
 }
 
@@ -53,7 +59,9 @@ void ExcerciseArea::OnClick()
 ExcerciseTutorItem* ExcerciseArea::FindTutorItem(int position) const
 {
     if (position < 0 || position >= static_cast<int>(m_TutorItems.size()))
+    {
         return nullptr;
+    }
     return m_TutorItems[static_cast<size_t>(position)];
 }
 
@@ -62,7 +70,9 @@ void ExcerciseArea::OnSculptureUpgrade(const DRSculptureUpgrade& upgrade, const 
     for (ExcerciseTutorItem* item : m_TutorItems)
     {
         if (item != nullptr)
+        {
             item->OnSculptureUpgrade(upgrade, statue);
+        }
     }
 }
 

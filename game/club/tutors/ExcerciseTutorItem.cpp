@@ -44,7 +44,9 @@ void ExcerciseTutorItem::OnHide()
 void ExcerciseTutorItem::StartExercise(Pavondel2::Tutor* tutor)
 {
     if (tutor == nullptr)
+    {
         return;
+    }
     m_Tutor = tutor;
     m_Tutor->GotoExercisePlace(m_CachedTransform != nullptr ? m_CachedTransform : GetTransform(),
                                static_cast<float>(GetRealExerciseTime()));
@@ -53,7 +55,9 @@ void ExcerciseTutorItem::StartExercise(Pavondel2::Tutor* tutor)
 void ExcerciseTutorItem::OnSculptureUpgrade(const DRSculptureUpgrade& upgrade, const StatueInfo& statue)
 {
     if (upgrade.Type() != DRSculptureUpgrade::UpgradeType::ExerciseTime || m_Tutor == nullptr)
+    {
         return;
+    }
     m_ExerciseTimeAddition = TutorRules::CalcTimeAddition(m_CdTime, upgrade.GetSculptureAddtion(&statue));
     m_Tutor->UpdateExerciseTime(GetRealExerciseTime());
 }
@@ -61,13 +65,17 @@ void ExcerciseTutorItem::OnSculptureUpgrade(const DRSculptureUpgrade& upgrade, c
 void ExcerciseTutorItem::UpdateLock()
 {
     if (m_LockObject != nullptr)
+    {
         m_LockObject->SetActive(!TutorRules::IsExercisePlaceUnlocked(m_Position));
+    }
 }
 
 void ExcerciseTutorItem::Subscribe()
 {
     if (m_Subscribed)
+    {
         return;
+    }
     GameEntry::Event->Subscribe(RoleExerciseArgs::EventId(), this,
                                 [this](const void*, const framework::GameEventArgs& e)
                                 { OnRoleExercise(e); });
@@ -82,7 +90,9 @@ void ExcerciseTutorItem::Subscribe()
 void ExcerciseTutorItem::Unsubscribe()
 {
     if (!m_Subscribed)
+    {
         return;
+    }
     m_Subscribed = false;
     GameEntry::Event->Unsubscribe(RoleExerciseArgs::EventId(), this);
     GameEntry::Event->Unsubscribe(UnlockTutorEventArgs::EventId(), this);
@@ -93,9 +103,13 @@ void ExcerciseTutorItem::OnRoleExercise(const framework::GameEventArgs& e)
 {
     const auto& args = static_cast<const RoleExerciseArgs&>(e);
     if (args.Position != m_Position || args.TutorData == nullptr || m_Scene == nullptr)
+    {
         return;
+    }
     if (Pavondel2::Tutor* tutor = m_Scene->GetTutorByTutorId(args.TutorData->TutorID()))
+    {
         StartExercise(tutor);
+    }
 }
 
 void ExcerciseTutorItem::OnUnlockTutor(const framework::GameEventArgs&)
@@ -107,7 +121,9 @@ void ExcerciseTutorItem::OnTutorEndExercise(const framework::GameEventArgs& e)
 {
     const auto& args = static_cast<const TutorEndExerciseArgs&>(e);
     if (args.Position != m_Position || m_Tutor == nullptr)
+    {
         return;
+    }
     m_Tutor->BackToInner();
     // The place is free now: a later sculpture upgrade must not reach the tutor in the hall.
     m_Tutor = nullptr;

@@ -30,7 +30,9 @@ std::vector<engine::Vector3> ExclusiveArea::GetLocalTrainerPositions() const
     for (const engine::Transform* point : m_TrainerPositions)
     {
         if (point != nullptr)
+        {
             points.push_back(own->InverseTransformPoint(point->position()));
+        }
     }
     return points;
 }
@@ -40,7 +42,9 @@ void ExclusiveArea::OnShow(GameScene* parent, const std::any& userData)
     BaseArea::OnShow(parent, userData);
     m_Librarian = nullptr;
     if (parent == nullptr)
+    {
         return;
+    }
     const auto* roles = GameEntry::DataTable->GetDataTable<DRRole>();
     const DRRole* role =
         roles != nullptr
@@ -76,7 +80,9 @@ void ExclusiveArea::OnAttached(framework::EntityLogic* childEntity, engine::Tran
     BaseArea::OnAttached(childEntity, parentTransform, userData);
     auto* librarian = dynamic_cast<Pavondel2::Librarian*>(childEntity);
     if (librarian == nullptr)
+    {
         return;
+    }
     m_Librarian = librarian;
     m_Librarian->MoveTo(1, GetLocalTrainerPositions());
 }
@@ -85,7 +91,9 @@ void ExclusiveArea::OnDetached(framework::EntityLogic* childEntity, const std::a
 {
     BaseArea::OnDetached(childEntity, userData);
     if (childEntity != nullptr && childEntity == m_Librarian)
+    {
         m_Librarian = nullptr;
+    }
 }
 
 void ExclusiveArea::OnClick()

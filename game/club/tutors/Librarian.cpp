@@ -40,7 +40,9 @@ void Librarian::OnHide(bool isShutdown, const std::any& userData)
 {
     Trainer::OnHide(isShutdown, userData);
     if (m_Subscribed)
+    {
         GameEntry::Event->Unsubscribe(JadeCoinChangedEventArgs::EventId(), this);
+    }
     m_Subscribed = false;
     m_EffectArrowId = 0;
     m_Moving = false;
@@ -55,7 +57,9 @@ void Librarian::OnAttached(framework::EntityLogic* childEntity, engine::Transfor
         m_EffectArrow = arrow;
         // The balance may have dropped while the arrow was loading; let it go at once then.
         if (!IsAnyStudyAffordable())
+        {
             m_EffectArrow->PlayAnimationHide();
+        }
     }
 }
 
@@ -73,7 +77,9 @@ void Librarian::OnUpdate(float elapseSeconds, float realElapseSeconds)
 {
     Trainer::OnUpdate(elapseSeconds, realElapseSeconds);
     if (!m_Moving || m_TargetIndex < 0 || m_TargetIndex >= static_cast<int>(m_Targets.size()))
+    {
         return;
+    }
     engine::Transform* transform = GetTransform();
     const engine::Vector3 position = transform->localPosition();
     const engine::Vector3 target = m_Targets[static_cast<size_t>(m_TargetIndex)];
@@ -85,7 +91,9 @@ void Librarian::OnUpdate(float elapseSeconds, float realElapseSeconds)
         transform->SetLocalPosition(target);
         ++m_TargetIndex;
         if (m_TargetIndex >= static_cast<int>(m_Targets.size()))
+        {
             m_TargetIndex = 0;
+        }
         return;
     }
     LookAt(target);
@@ -121,13 +129,17 @@ bool Librarian::IsAnyStudyAffordable()
     const ClubInfo* club = GameController::Instance().GetClubInfo();
     const auto* table = GameEntry::DataTable->GetDataTable<DRLibrary>();
     if (club == nullptr || table == nullptr)
+    {
         return false;
+    }
     const double jade = SettingExtension::GetJadeCoin();
     for (const ArenaInfo& arena : club->Arenas)
     {
         const DRLibrary* next = DRLibrary::Get(*table, arena.Type, arena.Level + 1);
         if (next != nullptr && jade >= next->Cost())
+        {
             return true;
+        }
     }
     return false;
 }
@@ -137,7 +149,9 @@ void Librarian::UpdateArrowStatus()
     if (IsAnyStudyAffordable())
     {
         if (m_EffectArrowId != 0)
+        {
             return;
+        }
         m_EffectArrowId = EntityExtension::GenerateSerialId();
         auto data = std::make_shared<ChildEntityData>(m_EffectArrowId, Constant::Entity::EffectArrow, Id());
         data->SetPosition({0.3f, 0.75f, 0.0f});
@@ -146,7 +160,9 @@ void Librarian::UpdateArrowStatus()
         return;
     }
     if (m_EffectArrow != nullptr)
+    {
         m_EffectArrow->PlayAnimationHide();
+    }
 }
 
 void Librarian::OnJadeCoinChanged(const framework::GameEventArgs&)

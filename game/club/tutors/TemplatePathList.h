@@ -22,7 +22,9 @@ void BindPathList(const engine::JsonValue& fields, std::string_view key, std::ve
     engine::ReadMember(fields, key, paths);
     out.assign(paths.size(), nullptr);
     for (size_t i = 0; i < paths.size(); ++i)
+    {
         refs.BindPath(paths[i], engine::Format("{0}[{1}]", key, static_cast<int>(i)), out[i]);
+    }
 }
 
 } // namespace Pavondel2

@@ -70,8 +70,10 @@ void Tutor::OnShow(const std::any& userData)
         const int tutorId = static_cast<int>(m_Role->Building());
         m_TutorData = TutorRules::GetCurrentTutorRow(tutorId);
         if (m_TutorData == nullptr)
+        {
             framework::Log::Warning("Tutor '{0}' has no row at level {1}.", tutorId,
                                     SettingExtension::GetTutorLevel(tutorId));
+        }
     }
     m_AnimTime = 0.0f;
     m_InInner = true;
@@ -86,9 +88,13 @@ void Tutor::OnShow(const std::any& userData)
     m_SpeedUpEffectId = 0;
     m_ShowCompleted = false;
     if (dynamic_cast<BusinessMode*>(GameController::Instance().GameMode()) != nullptr)
+    {
         StartSequence(RestoreSequence());
+    }
     else
+    {
         m_ShowCompleted = true;
+    }
 }
 
 void Tutor::OnHide(bool isShutdown, const std::any& userData)
@@ -123,12 +129,16 @@ engine::Sequence Tutor::RestoreSequence()
         if (exercisePosition != -1)
         {
             if (ExcerciseTutorItem* item = scene->FindExcerciseItem(exercisePosition))
+            {
                 item->StartExercise(this);
+            }
         }
         else if (writePosition != -1)
         {
             if (WriteAreaItem* item = scene->FindWriteAreaItem(writePosition))
+            {
                 item->StartWrite(this);
+            }
         }
     }
     m_ShowCompleted = true;
@@ -154,7 +164,9 @@ void Tutor::OnDetached(framework::EntityLogic* childEntity, const std::any& user
 {
     Trainer::OnDetached(childEntity, userData);
     if (childEntity == nullptr)
+    {
         return;
+    }
     if (childEntity == m_EffectSpeedUp)
     {
         m_EffectSpeedUp = nullptr;
@@ -186,7 +198,9 @@ void Tutor::OnUpdate(float elapseSeconds, float realElapseSeconds)
     }
     m_CheckInterval = 0;
     if (m_ProgressBar == nullptr || m_InExercising != StateExercising)
+    {
         return;
+    }
     const double elapsed = ExerciseElapsedSeconds();
     if (static_cast<double>(m_CdTime) > elapsed)
     {
@@ -221,7 +235,9 @@ void Tutor::GotoExercisePlace(engine::Transform* parent, float cd)
     {
         m_InExercising = StateExercising;
         if (m_ProgressBarEntityId == 0)
+        {
             ShowProgressBar();
+        }
     }
     PlayClip(AnimationSit);
 }
@@ -234,10 +250,14 @@ void Tutor::GotoWritePlace(engine::Transform* parent)
     m_InInner = false;
     m_InExercising = StateWriting;
     if (m_ProgressBarEntityId == 0)
+    {
         ShowProgressBar();
+    }
     PlayClip(AnimationWrite);
     if (SettingExtension::GetWriteSpeedUpStartTime() > 0.0f)
+    {
         ShowEffectSpeedUp();
+    }
 }
 
 void Tutor::MoveUnder(engine::Transform* parent)
@@ -245,9 +265,13 @@ void Tutor::MoveUnder(engine::Transform* parent)
     engine::Transform* transform = GetTransform();
     // Only the hall place is remembered: a tutor sent from one spot to another still returns home.
     if (m_InInner)
+    {
         m_OrgParent = transform->Parent();
+    }
     if (parent != nullptr)
+    {
         transform->SetParent(parent);
+    }
     transform->SetLocalPosition(WorkPosition);
 }
 
@@ -272,7 +296,9 @@ void Tutor::BackToInner()
 void Tutor::UpdateProgress(float progress)
 {
     if (m_ProgressBar != nullptr)
+    {
         m_ProgressBar->UpdateProgress(progress);
+    }
 }
 
 void Tutor::UpdateExerciseTime(int seconds)
@@ -283,7 +309,9 @@ void Tutor::UpdateExerciseTime(int seconds)
 void Tutor::ForceAvailable()
 {
     if (m_TutorData == nullptr)
+    {
         return;
+    }
     const int tutorId = m_TutorData->TutorID();
     if (m_InExercising == StateExercising || m_InExercising == StateExerciseFinished)
     {
@@ -295,7 +323,9 @@ void Tutor::ForceAvailable()
             const auto* books = ArenaTables::Get<DRBook>();
             const DRBook* book = bookId > 0 && books != nullptr ? books->GetDataRow(bookId) : nullptr;
             if (book != nullptr)
+            {
                 gain += book->EffectValue();
+            }
         }
         SettingExtension::SetTutorExp(tutorId, SettingExtension::GetTutorExp(tutorId) + gain);
         if (position >= 0)
@@ -312,7 +342,9 @@ void Tutor::ForceAvailable()
         const int position = SettingExtension::GetTutorWritePosition(tutorId);
         SettingExtension::SetTutorWritePosition(tutorId, -1);
         if (position >= 0)
+        {
             SettingExtension::ResetWriteStartTime(position);
+        }
         BackToInner();
     }
 }
@@ -321,18 +353,24 @@ void Tutor::CheckTaskExerciseTimes()
 {
     const int taskId = SettingExtension::GetCurrentTaskId(SettingExtension::GetCurrentClubId());
     if (taskId <= 0 || SettingExtension::IsTaskTargetReached(taskId))
+    {
         return;
+    }
     const auto* tasks = ArenaTables::Get<DRTask>();
     const DRTask* task = tasks != nullptr ? tasks->GetDataRow(taskId) : nullptr;
     if (task != nullptr && task->Type() == DRTask::TaskType::TutorExercise)
+    {
         SettingExtension::SetExcerciseTimes(SettingExtension::GetExcerciseTimes() + 1);
+    }
 }
 
 void Tutor::ShowEffectSpeedUp()
 {
     // One effect at a time: a second start while one is shown would leave an orphan playing.
     if (m_SpeedUpEffectId != 0)
+    {
         return;
+    }
     m_SpeedUpEffectId = EntityExtension::GenerateSerialId();
     auto data = std::make_shared<ChildEntityData>(m_SpeedUpEffectId, Constant::Entity::EffectSpeedUp2, Id());
     EntityExtension::ShowEffectSpeedUp(*GameEntry::Entity, data);
@@ -341,7 +379,9 @@ void Tutor::ShowEffectSpeedUp()
 engine::Sequence Tutor::SpeedUpSequence()
 {
     if (m_EffectSpeedUp != nullptr)
+    {
         m_EffectSpeedUp->Play();
+    }
     SetWriteClipSpeed(2.0f);
     co_await engine::WaitUntil(
         [this]
@@ -363,24 +403,34 @@ void Tutor::SetWriteClipSpeed(float speed)
                                        ? m_CachedAnimation
                                        : GetSceneObject()->GetComponentInChildren<engine::Animation>(true);
     if (animation == nullptr)
+    {
         return;
+    }
     if (engine::AnimationState* state = animation->GetState(AnimationWrite))
+    {
         state->SetSpeed(speed);
+    }
 }
 
 void Tutor::OnTutorUpgrade(const framework::GameEventArgs& e)
 {
     const auto& args = static_cast<const TutorUpgradeArgs&>(e);
     if (m_TutorData == nullptr || args.TutorId != m_TutorData->TutorID())
+    {
         return;
+    }
     if (const DRTutor* row = TutorRules::GetTutorRow(args.TutorId, args.Level))
+    {
         m_TutorData = row;
+    }
 }
 
 void Tutor::OnDoubleWrite(const framework::GameEventArgs&)
 {
     if (m_InExercising == StateWriting)
+    {
         ShowEffectSpeedUp();
+    }
 }
 
 void Tutor::ShowProgressBar()
@@ -395,7 +445,9 @@ void Tutor::ShowProgressBar()
 void Tutor::ShowBubbleExp()
 {
     if (m_BubbleExpEffectId != 0)
+    {
         return;
+    }
     m_BubbleExpEffectId = EntityExtension::GenerateSerialId();
     auto data =
         std::make_shared<ChildEntityData>(m_BubbleExpEffectId, Constant::Entity::EffectBubbleExp, Id());
@@ -416,18 +468,26 @@ void Tutor::HideChild(int& entityId)
     const int id = entityId;
     entityId = 0;
     if (id == 0)
+    {
         return;
+    }
     if (GameEntry::Entity->HasEntity(id) || GameEntry::Entity->IsLoadingEntity(id))
+    {
         GameEntry::Entity->HideEntity(id);
+    }
 }
 
 double Tutor::ExerciseElapsedSeconds() const
 {
     if (m_TutorData == nullptr)
+    {
         return std::numeric_limits<double>::infinity();
+    }
     const int position = SettingExtension::GetTutorExcercisePosition(m_TutorData->TutorID());
     if (position < 0)
+    {
         return std::numeric_limits<double>::infinity();
+    }
     return TutorRules::SecondsSince(SettingExtension::GetExcerciseStartTime(position));
 }
 

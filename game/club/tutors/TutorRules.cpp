@@ -36,7 +36,9 @@ std::vector<const DRTutor*> TutorRules::GetTutors()
 {
     const auto* table = ArenaTables::Get<DRTutor>();
     if (table == nullptr)
+    {
         return {};
+    }
     return table->GetDataRows([](const DRTutor& row) { return row.Lv() == 0; });
 }
 
@@ -44,7 +46,9 @@ const DRTutor* TutorRules::GetTutorRow(int tutorId, int level)
 {
     const auto* table = ArenaTables::Get<DRTutor>();
     if (table == nullptr)
+    {
         return nullptr;
+    }
     return table->GetDataRow([tutorId, level](const DRTutor& row)
                              { return row.TutorID() == tutorId && row.Lv() == level; });
 }
@@ -58,7 +62,9 @@ const DRRole* TutorRules::GetTutorRole(int tutorId)
 {
     const auto* table = ArenaTables::Get<DRRole>();
     if (table == nullptr)
+    {
         return nullptr;
+    }
     return table->GetDataRow([tutorId](const DRRole& row)
                              { return static_cast<int>(row.Building()) == tutorId; });
 }
@@ -79,7 +85,9 @@ bool TutorRules::HasFreeTutor()
     for (const DRTutor* tutor : GetTutors())
     {
         if (IsTutorFree(tutor->TutorID()))
+        {
             return true;
+        }
     }
     return false;
 }
@@ -89,7 +97,9 @@ bool TutorRules::HasWritingTutor()
     for (const DRTutor* tutor : GetTutors())
     {
         if (SettingExtension::GetTutorWritePosition(tutor->TutorID()) >= 0)
+        {
             return true;
+        }
     }
     return false;
 }
@@ -123,7 +133,9 @@ int TutorRules::GetPlaceUnlockCount(int position)
 {
     const std::vector<int> counts = IntListParam("Role_PlaceUnlock");
     if (position < 0 || position >= static_cast<int>(counts.size()))
+    {
         return INT_MAX;
+    }
     return counts[static_cast<std::size_t>(position)];
 }
 
@@ -197,7 +209,9 @@ bool TutorRules::IsWriteDeskUnlocked(int position)
 {
     const int battleId = GetWriteUnlockBattleId(position);
     if (battleId == 0)
+    {
         return false;
+    }
     const int current = SettingExtension::GetCurBattle();
     return current < 0 || battleId < current;
 }

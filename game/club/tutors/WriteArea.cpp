@@ -24,7 +24,9 @@ void WriteArea::OnInit()
     for (size_t i = 0; i < m_WriteAreaItems.size(); ++i)
     {
         if (m_WriteAreaItems[i] != nullptr)
+        {
             m_WriteAreaItems[i]->Init(static_cast<int>(i));
+        }
     }
 }
 
@@ -35,7 +37,9 @@ void WriteArea::OnShow(GameScene* parent, const std::any& userData)
     for (WriteAreaItem* item : m_WriteAreaItems)
     {
         if (item != nullptr)
+        {
             item->OnShow(parent);
+        }
     }
 }
 
@@ -46,7 +50,9 @@ void WriteArea::OnUpdate(float elapseSeconds, float realElapseSeconds)
     for (WriteAreaItem* item : m_WriteAreaItems)
     {
         if (item != nullptr)
+        {
             item->OnUpdate(elapseSeconds);
+        }
     }
 }
 
@@ -56,7 +62,9 @@ void WriteArea::OnHide()
     for (WriteAreaItem* item : m_WriteAreaItems)
     {
         if (item != nullptr)
+        {
             item->OnHide();
+        }
     }
 }
 
@@ -69,7 +77,9 @@ void WriteArea::OnClick()
 WriteAreaItem* WriteArea::GetWriteAreaItem(int position) const
 {
     if (position < 0 || position >= static_cast<int>(m_WriteAreaItems.size()))
+    {
         return nullptr;
+    }
     return m_WriteAreaItems[static_cast<size_t>(position)];
 }
 
@@ -78,7 +88,9 @@ void WriteArea::OnSculptureUpgrade(const DRSculptureUpgrade& upgrade, const Stat
     for (WriteAreaItem* item : m_WriteAreaItems)
     {
         if (item != nullptr)
+        {
             item->OnSculptureUpgrade(upgrade, statue);
+        }
     }
 }
 
@@ -86,7 +98,9 @@ void WriteArea::CheckWriteSpeed(float elapseSeconds)
 {
     m_CheckInterval += elapseSeconds;
     if (m_CheckInterval <= SpeedCheckInterval)
+    {
         return;
+    }
     float left = SettingExtension::GetWriteSpeedUpStartTime();
     if (left > 0.0f)
     {

@@ -28,7 +28,9 @@ void WriteAreaItem::Deserialize(const engine::JsonValue& fields, engine::Templat
 void WriteAreaItem::SetActive(engine::SceneObject* object, bool active)
 {
     if (object != nullptr)
+    {
         object->SetActive(active);
+    }
 }
 
 void WriteAreaItem::Init(int position)
@@ -50,7 +52,9 @@ void WriteAreaItem::OnShow(GameScene* scene)
     m_PassTime = -1.0;
     const engine::DateTime start = SettingExtension::GetWriteStartTime(m_Position);
     if (!TutorRules::IsSet(start))
+    {
         return;
+    }
     m_PassTime = std::max(0.0, TutorRules::SecondsSince(start));
     if (m_PassTime > GetRealWriteTime())
     {
@@ -73,12 +77,16 @@ void WriteAreaItem::OnUpdate(float elapseSeconds)
 {
     // A copy saved at this very second starts at 0 and must still run, so 0 counts as running.
     if (m_PassTime < 0.0)
+    {
         return;
+    }
     m_PassTime += static_cast<double>(Utilities::WriteSpeedFac) * elapseSeconds;
     const double realTime = GetRealWriteTime();
     GameEntry::Event->Fire(this, WriteItemTickArgs::Fill(m_PassTime, m_Position));
     if (m_Tutor != nullptr)
+    {
         m_Tutor->UpdateProgress(realTime > 0.0 ? static_cast<float>(m_PassTime / realTime) : 1.0f);
+    }
     if (m_PassTime > realTime)
     {
         EndCopy();
@@ -104,24 +112,32 @@ void WriteAreaItem::EndCopy()
     const engine::DateTime finished =
         engine::Clock::Now().AddSeconds(-static_cast<double>(GetRealWriteTime()));
     if (TutorRules::IsSet(start) && start > finished)
+    {
         SettingExtension::SetWriteStartTime(m_Position, finished);
+    }
 }
 
 void WriteAreaItem::ReleaseTutor()
 {
     if (m_Tutor == nullptr)
+    {
         return;
+    }
     Pavondel2::Tutor* tutor = m_Tutor;
     m_Tutor = nullptr;
     tutor->BackToInner();
     if (tutor->TutorData() != nullptr)
+    {
         SettingExtension::SetTutorWritePosition(tutor->TutorData()->TutorID(), -1);
+    }
 }
 
 void WriteAreaItem::StartWrite(Pavondel2::Tutor* tutor)
 {
     if (tutor == nullptr)
+    {
         return;
+    }
     m_Tutor = tutor;
     m_Tutor->GotoWritePlace(m_CachedTransform != nullptr ? m_CachedTransform : GetTransform());
 }
@@ -129,20 +145,26 @@ void WriteAreaItem::StartWrite(Pavondel2::Tutor* tutor)
 void WriteAreaItem::FinishWrite()
 {
     if (m_PassTime >= 0.0)
+    {
         m_PassTime = GetRealWriteTime();
+    }
 }
 
 void WriteAreaItem::OnSculptureUpgrade(const DRSculptureUpgrade& upgrade, const StatueInfo& statue)
 {
     if (upgrade.Type() != DRSculptureUpgrade::UpgradeType::WriteTime || m_Tutor == nullptr)
+    {
         return;
+    }
     m_WriteTimeAddition = TutorRules::CalcTimeAddition(m_CdTime, upgrade.GetSculptureAddtion(&statue));
 }
 
 void WriteAreaItem::Subscribe()
 {
     if (m_Subscribed)
+    {
         return;
+    }
     GameEntry::Event->Subscribe(RoleWriteArgs::EventId(), this,
                                 [this](const void*, const framework::GameEventArgs& e) { OnRoleWrite(e); });
     GameEntry::Event->Subscribe(DoubleBookFormClosedArgs::EventId(), this,
@@ -154,7 +176,9 @@ void WriteAreaItem::Subscribe()
 void WriteAreaItem::Unsubscribe()
 {
     if (!m_Subscribed)
+    {
         return;
+    }
     m_Subscribed = false;
     GameEntry::Event->Unsubscribe(RoleWriteArgs::EventId(), this);
     GameEntry::Event->Unsubscribe(DoubleBookFormClosedArgs::EventId(), this);
@@ -164,25 +188,35 @@ void WriteAreaItem::OnRoleWrite(const framework::GameEventArgs& e)
 {
     const auto& args = static_cast<const RoleWriteArgs&>(e);
     if (args.Position != m_Position)
+    {
         return;
+    }
     const engine::DateTime start = SettingExtension::GetWriteStartTime(m_Position);
     if (!TutorRules::IsSet(start))
+    {
         return;
+    }
     m_PassTime = std::max(0.0, TutorRules::SecondsSince(start));
     m_SaveInterval = 0.0f;
     SetActive(m_Bubble, false);
     SetActive(m_BookOpen, true);
     if (args.TutorData == nullptr || m_Scene == nullptr)
+    {
         return;
+    }
     if (Pavondel2::Tutor* tutor = m_Scene->GetTutorByTutorId(args.TutorData->TutorID()))
+    {
         StartWrite(tutor);
+    }
 }
 
 void WriteAreaItem::OnDoubleBookFormClosed(const framework::GameEventArgs& e)
 {
     const auto& args = static_cast<const DoubleBookFormClosedArgs&>(e);
     if (args.Position != m_Position)
+    {
         return;
+    }
     SetActive(m_Bubble, false);
     SetActive(m_BookOpen, false);
 }

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <string>
-#include <string_view>
-
 #include "framework/datatable/DataRowTypeRegistry.h"
 #include "game/data/DataTableExtension.h"
+
+#include <string>
+#include <string_view>
 
 namespace Pavondel2
 {
@@ -18,9 +18,9 @@ template <class T> void RegisterRowType(std::string_view tableName)
 }
 
 // The row types by group of tables; each group registers its own rows.
-void RegisterAssetRowTypes();           // Entity, Music, Scene, Sound, UIForm, Param
-void RegisterClubRowTypes();            // Map, Build, Arena, Reception, Recuit, UpgradeUI, Income, Attribute, ...
-void RegisterPeopleRowTypes();          // Role, Tutor, Book, Sculpture, SculptureUpgrade, Task, Story, ...
+void RegisterAssetRowTypes();  // Entity, Music, Scene, Sound, UIForm, Param
+void RegisterClubRowTypes();   // Map, Build, Arena, Reception, Recuit, UpgradeUI, Income, Attribute, ...
+void RegisterPeopleRowTypes(); // Role, Tutor, Book, Sculpture, SculptureUpgrade, Task, Story, ...
 void RegisterBattleAdventureRowTypes(); // Battle, BattleChap, Logic, Robber..., Chapter, AdventureMap...
 
 } // namespace Pavondel2

@@ -38,7 +38,9 @@ void LoadSpriteInto(engine::SpriteRenderer* renderer, const std::string& spriteN
                     const std::shared_ptr<bool>& alive)
 {
     if (renderer == nullptr)
+    {
         return;
+    }
     std::weak_ptr<bool> watch = alive;
     GameEntry::ResourceCache->LoadSpriteFromSpriteAtlas(
         spriteName, atlas,
@@ -46,7 +48,9 @@ void LoadSpriteInto(engine::SpriteRenderer* renderer, const std::string& spriteN
                           const std::string&)
         {
             if (sprite != nullptr && !watch.expired())
+            {
                 renderer->SetSprite(std::move(sprite));
+            }
         });
 }
 } // namespace
@@ -80,7 +84,9 @@ void BubbleEffect::OnInit(const std::any& userData)
     m_Text = PartAt<engine::TextMesh>(*GetTransform(), "Text");
     m_Tail = GetTransform()->Find("Tail");
     if (m_Text != nullptr)
+    {
         m_AuthoredMaxWidth = m_Text->maxWidth();
+    }
 
     const framework::DataTable<DRParam>* table = GameEntry::DataTable->GetDataTable<DRParam>();
     const DRParam* row = table != nullptr ? DRParam::Find(*table, "BubbleRectangle_Time") : nullptr;
@@ -114,7 +120,9 @@ void BubbleEffect::OnShow(const std::any& userData)
     Pavondel2::Emotion emotion = m_Data->Emotion();
     const DRDialog* dialog = m_Data->Dialog();
     if (dialog != nullptr)
+    {
         emotion = dialog->Emotion();
+    }
     if (m_Text != nullptr)
     {
         if (dialog != nullptr)
@@ -147,13 +155,17 @@ void BubbleEffect::OnUpdate(float elapseSeconds, float realElapseSeconds)
     Entity::OnUpdate(elapseSeconds, realElapseSeconds);
     // The line is a term: a change of language gives it another text and the bubble another size.
     if (m_Text != nullptr && m_Text->text() != m_FittedText)
+    {
         FitToText();
+    }
 }
 
 void BubbleEffect::FitToText()
 {
     if (m_Text == nullptr || m_Back == nullptr)
+    {
         return;
+    }
     m_FittedText = m_Text->text();
     engine::IFontMetrics& metrics = engine::IFontMetrics::Current();
 
@@ -171,7 +183,9 @@ void BubbleEffect::FitToText()
         {
             m_Text->SetMaxWidth(width);
             if (m_Text->Layout(metrics).lines.size() <= lines)
+            {
                 break;
+            }
             m_Text->SetMaxWidth(m_AuthoredMaxWidth);
         }
     }
@@ -199,12 +213,16 @@ void BubbleEffect::FitToText()
     // Left to right from the bubble's left edge, all on its middle line.
     const float left = -width * 0.5f;
     if (m_Mood != nullptr)
+    {
         m_Mood->GetTransform()->SetLocalPosition({left + PaddingX + mood.x * 0.5f, 0.0f, 0.0f});
+    }
     m_Text->SetAnchor(engine::TextAnchor::MiddleLeft);
     m_Text->GetTransform()->SetLocalPosition({left + PaddingX + mood.x + gap, 0.0f, 0.0f});
     // The tail hangs from the bottom edge, over its outline.
     if (m_Tail != nullptr)
+    {
         m_Tail->SetLocalPosition({0.0f, -height * 0.5f + TailOverlap, 0.0f});
+    }
 }
 
 engine::Sequence BubbleEffect::HideLater(int seconds)
@@ -218,7 +236,9 @@ engine::Sequence BubbleEffect::HideLater(int seconds)
 void CountdownBubbleEffect::UpdateProgress(float value)
 {
     if (m_Fill == nullptr)
+    {
         return;
+    }
     engine::Vector3 scale = m_Fill->localScale();
     scale.y = m_MaxProgress * value;
     m_Fill->SetLocalScale(scale);
@@ -229,7 +249,9 @@ void CountdownBubbleEffect::OnInit(const std::any& userData)
     Entity::OnInit(userData);
     m_Fill = GetTransform()->Find("Mask/Fill");
     if (m_Fill != nullptr)
+    {
         m_MaxProgress = m_Fill->localScale().y;
+    }
 }
 
 void CountdownBubbleEffect::OnShow(const std::any& userData)
@@ -237,7 +259,9 @@ void CountdownBubbleEffect::OnShow(const std::any& userData)
     Entity::OnShow(userData);
     UpdateProgress(1.0f);
     if (auto data = GetEntityDataAs<ChildEntityData>())
+    {
         AttachChildEntity(*this, *data);
+    }
 }
 
 void CountdownBubbleEffect::OnHide(bool isShutdown, const std::any& userData)
@@ -252,7 +276,9 @@ void CountdownBubbleEffect::OnPointerClick(engine::PointerEventData& eventData)
     const float dx = eventData.position.x - eventData.pressPosition.x;
     const float dy = eventData.position.y - eventData.pressPosition.y;
     if (std::sqrt(dx * dx + dy * dy) >= TapDistance)
+    {
         return;
+    }
     OnTapped();
 }
 

@@ -31,9 +31,13 @@ void BuildEffect::OnInit(const std::any& userData)
 {
     Entity::OnInit(userData);
     if (engine::Transform* slider = GetTransform()->Find("SliderFrame"))
+    {
         m_ProgressBar = slider->GetSceneObject()->GetComponent<ProgressBar>();
+    }
     if (engine::Transform* saw = GetTransform()->Find("Saw"))
+    {
         m_Saw = saw->GetSceneObject()->GetComponent<engine::TweenAnimation>();
+    }
 }
 
 void BuildEffect::OnShow(const std::any& userData)
@@ -48,7 +52,9 @@ void BuildEffect::OnShow(const std::any& userData)
     AttachChildEntity(*this, *m_Data);
     m_PlayCompleted = false;
     if (m_ProgressBar != nullptr)
+    {
         m_ProgressBar->UpdateProgress(0.0f);
+    }
 }
 
 void BuildEffect::OnHide(bool isShutdown, const std::any& userData)
@@ -61,7 +67,9 @@ engine::Sequence BuildEffect::Play(float duration)
 {
     m_PlayCompleted = false;
     if (m_Saw != nullptr)
+    {
         m_Saw->DORestart();
+    }
     float elapsed = 0.0f;
     float progress = 0.0f;
     while (elapsed < duration)
@@ -70,7 +78,9 @@ engine::Sequence BuildEffect::Play(float duration)
         elapsed += step;
         progress += step / duration;
         if (m_ProgressBar != nullptr)
+        {
             m_ProgressBar->UpdateProgress(progress);
+        }
         co_await engine::NextFrame();
     }
     co_await engine::WaitForSeconds(0.1f);

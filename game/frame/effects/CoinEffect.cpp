@@ -19,9 +19,13 @@ void CoinEffect::OnShow(const std::any& userData)
 {
     Entity::OnShow(userData);
     if (const EntityDataPtr& data = GetEntityData())
+    {
         PlaceInWorld(*this, *data);
+    }
     if (m_ParticleSystem != nullptr)
+    {
         m_ParticleSystem->Play(true);
+    }
     SoundExtension::PlaySound(Constant::Sound::GetCoin);
     StartSequence(HideLater());
 }

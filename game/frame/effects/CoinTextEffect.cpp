@@ -18,7 +18,9 @@ engine::TweenAnimation* OwnTween(engine::SceneObject& object, std::string_view i
     for (engine::TweenAnimation* tween : object.GetComponents<engine::TweenAnimation>())
     {
         if (id.empty() || tween->id() == id)
+        {
             return tween;
+        }
     }
     return nullptr;
 }
@@ -32,10 +34,14 @@ void CoinTextEffect::Fade::Restart(const engine::Component* owner)
     {
         Authored->DORestart();
         if (Authored->GetTween().IsActive())
+        {
             return;
+        }
     }
     if (Text == nullptr)
+    {
         return;
+    }
     const float duration = Authored != nullptr ? Authored->duration() : DefaultFadeDuration;
     engine::TextMesh* text = Text;
     Made = engine::DOValue([text] { return text->color().a; },
@@ -51,9 +57,13 @@ void CoinTextEffect::Fade::Restart(const engine::Component* owner)
 bool CoinTextEffect::Fade::IsDone() const
 {
     if (Made.IsActive())
+    {
         return !Made.IsPlaying();
+    }
     if (Authored != nullptr && Authored->GetTween().IsActive())
+    {
         return Authored->IsComplete() || !Authored->IsPlaying();
+    }
     return true;
 }
 
@@ -62,9 +72,13 @@ void CoinTextEffect::Fade::Rewind()
     Made.Kill();
     Made = {};
     if (Authored != nullptr && Authored->GetTween().IsActive())
+    {
         Authored->DORewind();
+    }
     if (Text != nullptr)
+    {
         Text->SetColor(Original);
+    }
 }
 
 void CoinTextEffect::OnInit(const std::any& userData)
@@ -82,7 +96,9 @@ void CoinTextEffect::OnInit(const std::any& userData)
     for (Fade* fade : {&m_Fade, &m_InnerFade})
     {
         if (fade->Text != nullptr)
+        {
             fade->Original = fade->Text->color();
+        }
     }
 }
 
@@ -100,7 +116,9 @@ void CoinTextEffect::OnShow(const std::any& userData)
     for (engine::TextMesh* mesh : {m_Text, m_InnerText})
     {
         if (mesh != nullptr)
+        {
             mesh->SetText(text);
+        }
     }
     StartSequence(Play());
 }

@@ -37,10 +37,14 @@ void DynamicRenderHelper::Update()
         return;
     }
     if (m_Camera == nullptr || m_Camera->IsDestroyed())
+    {
         m_Camera = SceneCamera();
+    }
     const engine::Renderer* own = GetSceneObject()->GetComponent<engine::Renderer>();
     if (m_Camera == nullptr || own == nullptr)
+    {
         return;
+    }
     RendererExtensions::SetRenderersEnabled(*GetSceneObject(),
                                             RendererExtensions::IsVisibleFrom(*own, *m_Camera));
 }
@@ -55,7 +59,9 @@ void RendererExtensions::SetRenderersEnabled(engine::SceneObject& object, bool e
     for (engine::Renderer* renderer : object.GetComponentsInChildren<engine::Renderer>(true))
     {
         if (renderer->enabled() != enabled)
+        {
             renderer->SetEnabled(enabled);
+        }
     }
 }
 

@@ -13,21 +13,29 @@ void AttachChildEntity(Entity& entity, const ChildEntityData& data, bool withSca
     EntityExtension::AttachEntity(*GameEntry::Entity, entity, data.ParentEntityId, data.ParentTransformPath);
     engine::Transform* transform = entity.GetTransform();
     if (!data.UseNativePosition())
+    {
         transform->SetLocalPosition(data.Position());
+    }
     if (withScale && !data.UseNativeScale())
+    {
         transform->SetLocalScale(data.Scale());
+    }
 }
 
 void PlaceInWorld(Entity& entity, const EntityData& data)
 {
     if (!data.UseNativePosition())
+    {
         entity.GetTransform()->SetPosition(data.Position());
+    }
 }
 
 void HideEffect(Entity& effect)
 {
     if (effect.Available())
+    {
         EntityExtension::HideEntity(*GameEntry::Entity, effect);
+    }
 }
 
 } // namespace Pavondel2

@@ -13,7 +13,9 @@ void GuideHand::OnShow(const std::any& userData)
     m_Data = GetEntityDataAs<EffectData>();
     GetSceneObject()->SetName(engine::Format("GuideHand [{0}]", Id()));
     if (m_Data != nullptr)
+    {
         PlaceInWorld(*this, *m_Data);
+    }
 }
 
 } // namespace Pavondel2

@@ -21,7 +21,9 @@ std::shared_ptr<ChildEntityData> ParticleEffectBase::AttachToParent(bool withSca
     if (data == nullptr)
     {
         if (GetEntityData() != nullptr)
+        {
             framework::Log::Error("Effect '{0}' needs ChildEntityData.", Id());
+        }
         return nullptr;
     }
     AttachChildEntity(*this, *data, withScale);
@@ -31,13 +33,17 @@ std::shared_ptr<ChildEntityData> ParticleEffectBase::AttachToParent(bool withSca
 void ParticleEffectBase::PlayParticles()
 {
     if (m_ParticleSystem != nullptr)
+    {
         m_ParticleSystem->Play(true);
+    }
 }
 
 void ParticleEffectBase::StopParticles()
 {
     if (m_ParticleSystem != nullptr)
+    {
         m_ParticleSystem->Stop(true);
+    }
 }
 
 // ---- OneShotParticleEffect ----
@@ -45,7 +51,9 @@ void ParticleEffectBase::StopParticles()
 void OneShotParticleEffect::PlayEffect()
 {
     if (m_Completion)
+    {
         return;
+    }
     PlayParticles();
     StartSequence(Play());
 }
@@ -127,7 +135,9 @@ void SparkEffect::OnShow(const std::any& userData)
     m_Stopped = false;
     m_Watching = false;
     if (AttachToParent(false) == nullptr)
+    {
         return;
+    }
     if (m_ParticleSystem == nullptr)
     {
         // Nothing would ever report a stop.
@@ -145,7 +155,9 @@ void SparkEffect::OnHide(bool isShutdown, const std::any& userData)
 {
     ParticleEffectBase::OnHide(isShutdown, userData);
     if (m_ParticleSystem != nullptr)
+    {
         m_ParticleSystem->SetStoppedCallback({});
+    }
     m_Watching = false;
     m_Stopped = false;
 }

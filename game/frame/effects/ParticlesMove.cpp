@@ -21,7 +21,9 @@ constexpr float ArrivedHeight = 0.01f;
 engine::Vector3 ToWorld(const engine::Vector3& point, bool inScene)
 {
     if (!inScene || GameEntry::MoveCamera->CurrentCamera() == nullptr)
+    {
         return point;
+    }
     return GameEntry::MoveCamera->CurrentCamera()->ScreenToWorldPoint(point);
 }
 } // namespace
@@ -38,12 +40,18 @@ void ParticlesMove::Awake()
 void ParticlesMove::EnsureBuffers()
 {
     if (m_ParticleSystem == nullptr)
+    {
         return;
+    }
     const auto size = static_cast<std::size_t>(std::max(0, m_ParticleSystem->main().maxParticles));
     if (m_Particles.capacity() < size)
+    {
         m_Particles.reserve(size);
+    }
     if (m_Speed.size() < size)
+    {
         m_Speed.resize(size, 0.0f);
+    }
 }
 
 void ParticlesMove::Play(float delay, const engine::Vector3& target, bool inScene)
@@ -76,7 +84,9 @@ void ParticlesMove::Play()
     std::fill(m_Speed.begin(), m_Speed.end(), 0.0f);
     // A system whose emission is over counts as stopped, even before it has reported its stop.
     if (m_ParticleSystem != nullptr && (m_ParticleSystem->isStopped() || !m_ParticleSystem->isEmitting()))
+    {
         m_ParticleSystem->Play(true);
+    }
 }
 
 void ParticlesMove::SetTarget(const engine::Vector3& target)
@@ -84,13 +94,17 @@ void ParticlesMove::SetTarget(const engine::Vector3& target)
     m_Target = target;
     // The pull works on world positions, and particles must not follow the object meanwhile.
     if (m_ParticleSystem != nullptr)
+    {
         m_ParticleSystem->main().simulationSpace = engine::ParticleSystemSimulationSpace::World;
+    }
 }
 
 bool ParticlesMove::IsCompletion() const
 {
     if (m_ParticleSystem == nullptr)
+    {
         return true;
+    }
     // Before the first particle was pulled, only a system that has stopped counts as done.
     return m_ParticleSystem->particleCount() == 0 &&
            (m_MovingParticleCount > 0 || m_ParticleSystem->isStopped());
@@ -104,7 +118,9 @@ engine::WaitUntil ParticlesMove::WaitForMoveCompletion() const
 void ParticlesMove::Update()
 {
     if (!m_Target || m_ParticleSystem == nullptr || !m_ParticleSystem->isPlaying())
+    {
         return;
+    }
     const float deltaTime = engine::Time::deltaTime();
     if (m_Time < m_Delay)
     {
@@ -114,10 +130,14 @@ void ParticlesMove::Update()
     const int32_t count = m_ParticleSystem->GetParticles(m_Particles);
     m_AliveParticleCount = count;
     if (count == 0)
+    {
         return;
+    }
     EnsureBuffers();
     if (m_Speed.size() < static_cast<std::size_t>(count))
+    {
         m_Speed.resize(static_cast<std::size_t>(count), 0.0f);
+    }
 
     const engine::Vector3 target = *m_Target;
     for (int32_t i = 0; i < count; ++i)
@@ -131,7 +151,9 @@ void ParticlesMove::Update()
     m_ParticleSystem->SetParticles(m_Particles, count);
 
     if (std::fabs(m_Particles[static_cast<std::size_t>(count - 1)].position.y - target.y) <= ArrivedHeight)
+    {
         m_ParticleSystem->Clear(true);
+    }
 }
 
 } // namespace Pavondel2

@@ -12,7 +12,9 @@ void ProgressBar::UpdateProgress(float progress)
     // NaN would leave the bar in an undefined state; read it as empty.
     const float clamped = progress == progress ? std::clamp(progress, 0.0f, 1.0f) : 0.0f;
     if (m_Fill == nullptr)
+    {
         return;
+    }
     engine::Vector3 scale = m_Fill->localScale();
     scale.x = clamped;
     m_Fill->SetLocalScale(scale);

@@ -16,7 +16,9 @@ float ProgressBarEntity::Progress() const
 void ProgressBarEntity::UpdateProgress(float progress)
 {
     if (m_ProgressBar != nullptr)
+    {
         m_ProgressBar->UpdateProgress(progress);
+    }
 }
 
 void ProgressBarEntity::OnInit(const std::any& userData)
@@ -31,7 +33,9 @@ void ProgressBarEntity::OnShow(const std::any& userData)
     GetSceneObject()->SetName(engine::Format("ProgressBar [{0}]", Id()));
     m_Data = GetEntityDataAs<ProgressBarData>();
     if (m_Data == nullptr)
+    {
         return;
+    }
     AttachChildEntity(*this, *m_Data, true);
     UpdateProgress(m_Data->Progress());
 }

@@ -16,7 +16,9 @@ std::shared_ptr<ChildEntityData> ChildTweenEffect::AttachToParent()
     if (data == nullptr)
     {
         if (GetEntityData() != nullptr)
+        {
             framework::Log::Error("Effect '{0}' needs ChildEntityData.", Id());
+        }
         return nullptr;
     }
     AttachChildEntity(*this, *data);
@@ -26,7 +28,9 @@ std::shared_ptr<ChildEntityData> ChildTweenEffect::AttachToParent()
 void ChildTweenEffect::Restart(engine::TweenAnimation* tween)
 {
     if (tween != nullptr)
+    {
         tween->DORestart();
+    }
 }
 
 // ---- ExerciseEffect ----
@@ -41,7 +45,9 @@ void ExerciseEffect::OnShow(const std::any& userData)
 {
     ChildTweenEffect::OnShow(userData);
     if (AttachToParent() != nullptr)
+    {
         Restart(m_FadeOut);
+    }
 }
 
 // ---- BubbleExpEffect ----
@@ -56,7 +62,9 @@ void BubbleExpEffect::OnShow(const std::any& userData)
 {
     ChildTweenEffect::OnShow(userData);
     if (AttachToParent() != nullptr)
+    {
         Restart(m_Show);
+    }
 }
 
 // ---- ChangeClothEffect ----
@@ -76,7 +84,9 @@ void ChangeClothEffect::OnInit(const std::any& userData)
 {
     ChildTweenEffect::OnInit(userData);
     if (engine::Transform* circle = GetTransform()->Find("Role_Circle"))
+    {
         m_Show = engine::TweenAnimation::Find(*circle->GetSceneObject(), "Show");
+    }
 }
 
 void ChangeClothEffect::OnShow(const std::any& userData)
@@ -90,11 +100,17 @@ void ChangeClothEffect::OnShow(const std::any& userData)
 void ArrowEffect::PlayAnimationHide()
 {
     if (m_Bobbing.IsPlaying())
+    {
         m_Bobbing.Pause();
+    }
     if (m_HideTween != nullptr)
+    {
         m_HideTween->DORestart();
+    }
     else
+    {
         OnHideCompleted();
+    }
 }
 
 void ArrowEffect::OnInit(const std::any& userData)
@@ -103,16 +119,22 @@ void ArrowEffect::OnInit(const std::any& userData)
     m_ShowTween = engine::TweenAnimation::Find(*GetSceneObject(), "Arrow_Show");
     m_HideTween = engine::TweenAnimation::Find(*GetSceneObject(), "Arrow_hide");
     if (m_ShowTween != nullptr)
+    {
         m_ShowTween->SetOnComplete([this] { m_Bobbing.Restart(); });
+    }
     if (m_HideTween != nullptr)
+    {
         m_HideTween->SetOnComplete([this] { OnHideCompleted(); });
+    }
 }
 
 void ArrowEffect::OnShow(const std::any& userData)
 {
     ChildTweenEffect::OnShow(userData);
     if (AttachToParent() == nullptr)
+    {
         return;
+    }
     StartBobbing();
     Restart(m_ShowTween);
 }

@@ -29,11 +29,17 @@ void Entity::OnShow(const std::any& userData)
     GetSceneObject()->SetName(engine::Format("[Entity {0}]", Id()));
     engine::Transform* transform = GetTransform();
     if (!m_EntityData->UseNativePosition())
+    {
         transform->SetLocalPosition(m_EntityData->Position());
+    }
     if (!m_EntityData->UseNativeRotation())
+    {
         transform->SetLocalEulerAngles(m_EntityData->Rotation());
+    }
     if (!m_EntityData->UseNativeScale())
+    {
         transform->SetLocalScale(m_EntityData->Scale());
+    }
 }
 
 void Entity::OnHide(bool isShutdown, const std::any& userData)

@@ -71,7 +71,9 @@ void EntityExtension::ShowFromTable(framework::EntityComponent& entityComponent,
     }
     std::string name = row->AssetName();
     if (path != nullptr)
+    {
         name = engine::Format("{0}/{1}", *path, name);
+    }
     const std::string asset =
         effect ? AssetUtility::GetEffectAssets(name) : AssetUtility::GetEntityAsset(name);
     entityComponent.ShowEntity(data->Id(), logicType, asset, entityGroup, priority, data);

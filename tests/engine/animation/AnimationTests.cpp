@@ -60,10 +60,14 @@ public:
     bool OnAnimationEvent(const AnimationEvent& event) override
     {
         if (event.FunctionName == "Unknown")
+        {
             return false;
+        }
         lines.push_back(event.FunctionName + "@" + std::to_string(Time::frameCount()));
         if (onEvent)
+        {
             onEvent(event);
+        }
         return true;
     }
 
@@ -94,7 +98,9 @@ protected:
     void Frames(int count, float delta)
     {
         for (int i = 0; i < count; ++i)
+        {
             app->Step(delta);
+        }
     }
     float ScaleX() const { return object->GetTransform()->localScale().x; }
     float ScaleY() const { return object->GetTransform()->localScale().y; }
@@ -218,7 +224,9 @@ TEST_F(AnimationTest, CrossFadeBlendsWeightsAndListsWhatPlays)
         for (AnimationState& state : *animation)
         {
             if (state.isPlaying())
+            {
                 names.push_back(state.name());
+            }
         }
         return names;
     };

@@ -80,7 +80,9 @@ protected:
     void Frames(int count, float delta = 0.1f)
     {
         for (int i = 0; i < count; ++i)
+        {
             app->Step(delta);
+        }
     }
     std::string Current() const { return animator->GetCurrentAnimatorStateInfo(0).name; }
 

@@ -37,7 +37,9 @@ public:
     {
         m_Journal.Add("poll");
         if (++m_Polls == 3)
+        {
             input.PressKey(Key::Space);
+        }
     }
 
 private:
@@ -111,14 +113,20 @@ TEST_F(ApplicationTest, InputIsReadableForOneFrame)
     r->onUpdate = [this](Recorder&)
     {
         if (Input::GetKeyDown(Key::Space))
+        {
             journal.Add("space@" + std::to_string(Time::frameCount()));
+        }
         if (Input::TouchCount() > 0)
+        {
             journal.Add("touch@" + std::to_string(Time::frameCount()));
+        }
     };
     for (int i = 0; i < 5; ++i)
     {
         if (i == 0)
+        {
             Input::Writer().AddTouch(Touch{0, {540.0f, 960.0f}, {}, TouchPhase::Began}); // as a script would
+        }
         app->Step(Frame);
     }
     EXPECT_EQ(journal.With("space@"), (Lines{"space@3"}));
@@ -218,7 +226,9 @@ TEST_F(ApplicationTest, TheHeadlessDriverStopsAtTheFirstLimitOrAtQuit)
                 [&calls, &c](Application& a)
                 {
                     if (++calls > c.quitAtFrame)
+                    {
                         a.RequestQuit();
+                    }
                 });
         }
         EXPECT_EQ(driver.Run(), c.expected) << c.frames << " " << c.seconds;
@@ -232,7 +242,9 @@ TEST_F(ApplicationTest, TheHeadlessDriverStopsAtTheFirstLimitOrAtQuit)
     r->onUpdate = [&app](Recorder&)
     {
         if (Time::frameCount() == 4)
+        {
             app.RequestQuit();
+        }
     };
     HeadlessDriver driver(app);
     EXPECT_EQ(driver.Run(), 4);

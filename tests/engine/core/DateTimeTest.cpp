@@ -125,7 +125,9 @@ TEST(DateTimeTest, FormatPatterns)
         {"[yyyy]", "[2023]"},
     };
     for (const auto& c : cases)
+    {
         EXPECT_EQ(d.ToString(c.pattern), c.expected) << c.pattern;
+    }
     EXPECT_EQ(DateTime::FromParts(2023, 1, 1, 13).ToString("h tt"), "1 PM");
     EXPECT_EQ(DateTime::FromParts(2023, 1, 1, 0).ToString("h"), "12");
 }

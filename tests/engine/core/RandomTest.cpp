@@ -107,9 +107,13 @@ TEST(RandomTest, GuidsAreVersionFourTextAndFollowTheSeedWithoutTakingSharedDraws
     for (size_t i = 0; i < g1.size(); ++i)
     {
         if (i == 8 || i == 13 || i == 18 || i == 23)
+        {
             EXPECT_EQ(g1[i], '-');
+        }
         else
+        {
             EXPECT_NE(std::string("0123456789abcdef").find(g1[i]), std::string::npos) << g1;
+        }
     }
     EXPECT_EQ(g1[14], '4');
     EXPECT_NE(std::string("89ab").find(g1[19]), std::string::npos);

@@ -31,7 +31,9 @@ std::vector<std::string> Lines(const std::filesystem::path& file)
     std::istringstream in(testsupport::ReadFile(file));
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);)
+    {
         lines.push_back(line);
+    }
     return lines;
 }
 
@@ -100,11 +102,15 @@ TEST_F(HostActivityTest, TheDesktopVideoCountsDownToCompletedAndEscapeFails)
     engine::SceneObject* overlay = m_App.GetWorld().Find("HostActivity/RewardedVideo");
     ASSERT_NE(overlay, nullptr);
     for (int i = 0; i < 20; ++i)
+    {
         m_App.Step(1.0f / 30.0f);
+    }
     EXPECT_TRUE(host.HasPendingVideo());
     EXPECT_GT(host.VideoSecondsLeft(), 0.0f);
     for (int i = 0; i < 15; ++i)
+    {
         m_App.Step(1.0f / 30.0f);
+    }
     EXPECT_FALSE(host.HasPendingVideo());
     EXPECT_FALSE(overlay->ActiveSelf());
 
@@ -123,7 +129,9 @@ TEST_F(HostActivityTest, TheDesktopReportsTheSecondsAwayWhenFocusComesBack)
     m_App.Step(0.5f);
     m_App.SetFocus(false);
     for (int i = 0; i < 4; ++i)
+    {
         m_App.Step(0.5f);
+    }
     m_App.SetFocus(true);
     ASSERT_EQ(m_Receiver->Messages.size(), 1u);
     EXPECT_EQ(m_Receiver->Messages[0], (Received{"BackgroundBonus", "2"}));

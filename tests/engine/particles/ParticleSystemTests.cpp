@@ -58,7 +58,9 @@ protected:
     void Frames(int count, float delta = 0.1f)
     {
         for (int i = 0; i < count; ++i)
+        {
             app->Step(delta);
+        }
     }
 
     std::unique_ptr<Application> app;
@@ -270,7 +272,9 @@ TEST_F(ParticleSystemTest, SimulationSpaceDecidesWhetherParticlesMoveWithTheObje
     }
     Frames(1);
     for (ParticleSystem* s : {local, world})
+    {
         s->GetTransform()->SetPosition({4.0f, 1.0f, 0.0f});
+    }
     std::vector<Particle> drawn;
     local->GetWorldParticles(drawn);
     ASSERT_EQ(drawn.size(), 1u);

@@ -77,7 +77,9 @@ protected:
     void Step(int frames = 1)
     {
         for (int i = 0; i < frames; ++i)
+        {
             m_App->Step(Frame);
+        }
     }
 
     SceneObject* AddObstacle(const std::string& name, Vector3 position, Vector2 size)
@@ -184,7 +186,9 @@ TEST_F(PathfindingTest, WalkGoesAroundAWallAndEndsAtTheTarget)
     // It really went over the top of the wall.
     float highest = -100.0f;
     for (const Vector3& p : path.vectorPath)
+    {
         highest = std::max(highest, p.y);
+    }
     EXPECT_GT(highest, wall.max().y);
 }
 
@@ -427,7 +431,9 @@ TEST_F(GridGraphTest, RefusesBadSizesAndKeepsTheOldOne)
     const Case bad[] = {{0, 7, 0.5f},  {5, -1, 0.5f},         {5, 7, 0.0f},
                         {5, 7, -1.0f}, {5, 7, std::nanf("")}, {100000, 100000, 0.5f}};
     for (const Case& c : bad)
+    {
         EXPECT_FALSE(grid.SetDimensions(c.width, c.depth, c.nodeSize));
+    }
     EXPECT_EQ(5, grid.width());
     EXPECT_EQ(7, grid.depth());
     EXPECT_EQ(0.5f, grid.nodeSize());

@@ -50,7 +50,9 @@ protected:
     {
         std::vector<std::string> names;
         for (BoxCollider2D* c : Physics2D::OverlapPointAll(m_World, point))
+        {
             names.push_back(c->GetSceneObject()->name());
+        }
         return names;
     }
 
@@ -69,7 +71,9 @@ TEST_F(WorldTest, ABoxHitsPointsInsideItsTransformedRectangle)
     // Spans x 1.5 .. 3.5, y 2.5 .. 3.5; edges count.
     for (const Case& c : {Case{{2.5f, 3.0f}, true}, Case{{1.5f, 2.5f}, true}, Case{{3.5f, 3.5f}, true},
                           Case{{1.4f, 3.0f}, false}, Case{{2.5f, 3.6f}, false}})
+    {
         EXPECT_EQ(box->OverlapPoint(c.point), c.inside) << c.point.x << ", " << c.point.y;
+    }
 
     // Scaled by a parent and turned a quarter: now 1 wide and 4 high round (0, 0.5*2) from the parent.
     SceneObject* parent = m_World.CreateObject("Scene");

@@ -163,7 +163,9 @@ public:
         auto pending = std::move(m_Pending);
         m_Pending.clear();
         for (auto& cb : pending)
+        {
             cb(atlas);
+        }
     }
     size_t PendingCount() const { return m_Pending.size(); }
 
@@ -220,7 +222,9 @@ TEST_F(RenderTest, RenderersAreCollectedBySortingOrderThenHierarchy)
 
     std::vector<std::string> names;
     for (engine::Renderer* r : engine::render::CollectRenderers(m_World))
+    {
         names.push_back(r->GetSceneObject()->name());
+    }
     EXPECT_EQ(names, (std::vector<std::string>{"C", "B", "BChild", "A", "Label"}));
     (void)bChild;
 }

@@ -193,11 +193,15 @@ TEST_F(SceneObjectTest, DestroyingEveryChildByIndexAndDestroyingAParentWithPendi
     World& world = app.GetWorld();
     SceneObject* list = world.CreateObject("List");
     for (int i = 0; i < 4; ++i)
+    {
         world.CreateObject("Item" + std::to_string(i), list->GetTransform())
             ->AddComponent<Recorder>(journal, "I");
+    }
     Transform* t = list->GetTransform();
     for (int i = 0; i < t->ChildCount(); ++i)
+    {
         World::Destroy(t->GetChild(i)->GetSceneObject());
+    }
     World::Destroy(list);
     app.Step(Frame);
     EXPECT_EQ(journal.Count("I.OnDestroy"), 4u);

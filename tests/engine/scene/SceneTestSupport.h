@@ -32,7 +32,9 @@ struct Journal
         for (const auto& l : lines)
         {
             if (l.rfind(prefix, 0) == 0)
+            {
                 out.push_back(l);
+            }
         }
         return out;
     }
@@ -40,7 +42,9 @@ struct Journal
     {
         size_t n = 0;
         for (const auto& l : lines)
+        {
             n += l == line ? 1 : 0;
+        }
         return n;
     }
 };
@@ -83,7 +87,9 @@ private:
     {
         m_Journal.Add(m_Tag + "." + name);
         if (action)
+        {
             action(*this);
+        }
     }
 
     Journal& m_Journal;
@@ -118,7 +124,9 @@ protected:
     {
         size_t n = 0;
         for (const auto& [l, text] : logged)
+        {
             n += (l == level && text.find(containing) != std::string::npos) ? 1 : 0;
+        }
         return n;
     }
 

@@ -116,7 +116,9 @@ TEST_F(TransformTest, SiblingOrderCanBeChangedAndIsClamped)
     {
         std::string s;
         for (int i = 0; i < p->ChildCount(); ++i)
+        {
             s += p->GetChild(i)->GetSceneObject()->name();
+        }
         return s;
     };
     EXPECT_EQ(b->GetSiblingIndex(), 1);

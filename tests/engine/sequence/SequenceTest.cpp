@@ -61,7 +61,9 @@ public:
     {
         Mark("child.start");
         for (int i = 0; i < frames; ++i)
+        {
             co_await NextFrame();
+        }
         Mark("child.end");
     }
 
@@ -137,9 +139,13 @@ public:
         Guard guard(live);
         co_await NextFrame();
         if (immediate)
+        {
             World::DestroyImmediate(GetSceneObject());
+        }
         else
+        {
             World::Destroy(GetSceneObject());
+        }
         Mark("still running");
         co_await NextFrame();
         Mark("never");
@@ -189,7 +195,9 @@ protected:
     void Frames(int n)
     {
         for (int i = 0; i < n; ++i)
+        {
             app->Step(Frame);
+        }
     }
 
     // Frame lines only (drops the recorder's hook lines and the render marks).
@@ -199,7 +207,9 @@ protected:
         for (const auto& l : journal.lines)
         {
             if (l.find('@') != std::string::npos && l.rfind("render@", 0) != 0)
+            {
                 out.push_back(l);
+            }
         }
         return out;
     }
@@ -238,7 +248,9 @@ TEST_F(SequenceTest, EveryWaitLastsAtLeastOneFrame)
     const std::string names[] = {"seconds0",   "negative",       "realtime0",   "untilTrue",
                                  "whileFalse", "emptyCondition", "endedHandle", "instantChild"};
     for (const auto& name : names)
+    {
         EXPECT_EQ(journal.Count(name + ".after@1"), 1u) << name;
+    }
 }
 
 TEST_F(SequenceTest, ScaledWaitsFollowTheTimeScaleAndRealtimeWaitsDoNot)
@@ -273,7 +285,9 @@ TEST_F(SequenceTest, WaitUntilResumesInTheFrameTheConditionTurnsTrue)
     runner->onUpdate = [&](Recorder&)
     {
         if (Time::frameCount() == 4)
+        {
             open = true;
+        }
     };
     Frames(6);
     EXPECT_EQ(Marks(), (Lines{"door.before@0", "door.after@4"}));
@@ -466,7 +480,9 @@ TEST_F(SequenceTest, EndOfFrameWaitsResumeAfterRender)
     for (const auto& l : journal.lines)
     {
         if (l.find('@') != std::string::npos)
+        {
             order.push_back(l);
+        }
     }
     EXPECT_EQ(order, (Lines{"render@1", "eof1@1", "render@2", "eof2@2"}));
 }

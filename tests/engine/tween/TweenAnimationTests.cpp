@@ -66,7 +66,9 @@ protected:
     void Frames(int count, float delta = 0.125f)
     {
         for (int i = 0; i < count; ++i)
+        {
             app->Step(delta);
+        }
     }
 
     std::unique_ptr<Application> app;

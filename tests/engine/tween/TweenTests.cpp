@@ -39,7 +39,9 @@ protected:
     void Frames(int count, float delta = Frame)
     {
         for (int i = 0; i < count; ++i)
+        {
             app->Step(delta);
+        }
     }
     // Steps until the tween completes (at most limit frames); gives the frames taken.
     int FramesUntilComplete(const Tween& tween, int limit = 1000, float delta = Frame)
@@ -48,7 +50,9 @@ protected:
         {
             app->Step(delta);
             if (tween.IsComplete())
+            {
                 return i;
+            }
         }
         return -1;
     }
@@ -95,7 +99,9 @@ TEST(EaseTest, EndsArePinnedAndShapesMatchAtSamplePoints)
         {Ease::OutBounce, 0.5f, 0.765625f},
     };
     for (const Case& c : cases)
+    {
         EXPECT_NEAR(EaseValue(c.ease, c.t), c.expected, 1e-5f) << EaseName(c.ease) << " at " << c.t;
+    }
     // Back overshoots past the end before settling, and pulls back below the start.
     EXPECT_GT(EaseValue(Ease::OutBack, 0.7f), 1.0f);
     EXPECT_LT(EaseValue(Ease::InBack, 0.3f), 0.0f);
@@ -183,7 +189,9 @@ TEST_F(TweenTest, StartsInTheFrameAfterItIsMadeAndReadsItsStartThen)
     recorder->onUpdate = [&](Recorder&)
     {
         if (Time::frameCount() == 2)
+        {
             made = probe.To(1.0f, 1.0f);
+        }
     };
     Frames(2, 0.1f);
     // Made during frame 2's Update: frame 2's time does not count.

@@ -28,7 +28,9 @@ protected:
     {
         std::vector<std::string> names;
         for (const engine::DrawnGraphic& drawn : engine::ui::CollectGraphics(m_World))
+        {
             names.push_back(drawn.graphic->GetSceneObject()->name());
+        }
         return names;
     }
 
@@ -36,7 +38,9 @@ protected:
     {
         std::vector<std::string> names;
         for (const engine::RaycastResult& hit : m_EventSystem->RaycastAll(point))
+        {
             names.push_back(hit.gameObject->name());
+        }
         return names;
     }
 

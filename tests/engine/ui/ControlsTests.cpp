@@ -225,7 +225,9 @@ TEST_F(ScrollTest, AFlungListGlidesSlowsAndStopsAtItsEnd)
     };
     timedTouch(TouchPhase::Began, {540, 700});
     for (int i = 1; i <= 6; ++i)
+    {
         timedTouch(TouchPhase::Moved, {540, 700.0f + 30.0f * static_cast<float>(i)});
+    }
     timedTouch(TouchPhase::Ended, {540, 880});
     EXPECT_GT(m_Scroll->velocity().y, 300.0f);
     const float released = m_Content->anchoredPosition().y;

@@ -75,7 +75,9 @@ TEST_F(UiTemplateTest, FormTemplatesDescribeEveryControlAndItsLinks)
 {
     for (const char* type : {"RectTransform", "Canvas", "CanvasGroup", "Button", "Toggle", "ToggleGroup",
                              "Slider", "ScrollRect", "EventSystem", "Image", "Text"})
+    {
         EXPECT_TRUE(engine::ComponentRegistry::IsRegistered(type)) << type;
+    }
 
     testsupport::LogCapture log;
     SceneObject* form = engine::Instantiate(engine::Template::Parse(s_Form, "SettingForm.json"), m_World);

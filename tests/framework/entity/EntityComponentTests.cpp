@@ -145,7 +145,9 @@ protected:
     template <class T = Probe> T* ShowNow(int id, const char* asset = kA, const char* group = "Background")
     {
         if (!m_Entity->ShowEntity(id, EntityLogicType::Of<T>(), asset, group))
+        {
             return nullptr;
+        }
         Step();
         return static_cast<T*>(m_Entity->GetEntity(id));
     }

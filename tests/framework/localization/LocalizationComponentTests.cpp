@@ -61,7 +61,9 @@ TEST_F(LocalizationTest, TermsFollowTheCurrentLanguageWithParameters)
         {kSimplified, m_Localization->GetString("Absent", 3), "<NoKey>Absent"},
     };
     for (const Case& c : cases)
+    {
         EXPECT_EQ(c.Text, c.Expected);
+    }
 
     m_Localization->SetLanguage(kTraditional);
     EXPECT_EQ(m_Localization->GetString("Lv_Value", 3), "等級 3");

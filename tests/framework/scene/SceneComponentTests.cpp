@@ -295,9 +295,13 @@ TEST_F(SceneComponentTest, ASceneWaitsForTheAtlasesItsImagesDrawFromAndReportsEa
         [&pending](const std::string& name, engine::SpriteAtlasProvider::AtlasCallback callback)
         {
             if (name == "UI")
+            {
                 callback(nullptr);
+            }
             else
+            {
                 pending[name] = std::move(callback);
+            }
         });
 
     m_Scene->LoadScene(kClub, 0, std::string("club"));

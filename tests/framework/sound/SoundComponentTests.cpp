@@ -73,7 +73,9 @@ protected:
         m_Sound = FrameworkEntry::Register(std::make_unique<SoundComponent>());
         m_Sound->SetAudioDevice(&m_Device);
         for (const char* group : {"Music", "Sound"})
+        {
             m_Sound->AddSoundGroup(group);
+        }
     }
 
     static PlaySoundParams Params(float volumeInGroup, bool loop = false, float fadeIn = 0.0f)

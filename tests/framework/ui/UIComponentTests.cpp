@@ -73,7 +73,9 @@ public:
     {
         ++Updates;
         if (CloseOnUpdate)
+        {
             FrameworkEntry::GetComponent<UIComponent>()->CloseUIForm(GetUIForm());
+        }
     }
 
     int Updates = 0;
@@ -156,7 +158,9 @@ protected:
     {
         const auto serialId = m_UI->OpenUIForm(asset, "Default", 0, pause, std::move(userData));
         if (!serialId)
+        {
             return nullptr;
+        }
         Step();
         return m_UI->GetUIForm(*serialId);
     }

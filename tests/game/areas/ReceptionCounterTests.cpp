@@ -97,7 +97,9 @@ protected:
     {
         auto club = std::make_unique<ClubInfo>(ClubInfo::Create(1));
         for (int d = 1; d < desks; ++d)
+        {
             club->Receptions.push_back(ReceptionInfo::Create(d));
+        }
         ClubInfo& ref = *club;
         GameController::Instance().SetClubInfo(std::move(club));
         return ref;
@@ -152,7 +154,9 @@ TEST_F(ReceptionCounterTest, SixDesksFillTheFirstCounterAndTwoPlacesOfTheSecond)
     const std::vector<float> xs = ClerkXs(left);
     ASSERT_EQ(xs.size(), 4u);
     for (std::size_t i = 0; i < xs.size(); ++i)
+    {
         EXPECT_NEAR(xs[i], expected[i], 1e-5f) << i;
+    }
     RegisteredTrainer* first = left.GetTrainer(0);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->GetTransform()->Parent()->GetSceneObject()->name(), "Counter");
@@ -209,12 +213,16 @@ TEST_F(ReceptionCounterTest, NewVisitorsFillTheFirstCounterBeforeOverflowing)
     EXPECT_EQ(scene->GetRegisteredArea(AreaPosition::Right), right);
 
     for (int i = 0; i < 23; ++i)
+    {
         left->MoveToArea();
+    }
     EXPECT_EQ(scene->GetRegisteredArea(), left) << "room for one more";
     left->MoveToArea();
     EXPECT_EQ(scene->GetRegisteredArea(), right);
     for (int i = 0; i < 12; ++i)
+    {
         right->MoveToArea();
+    }
     EXPECT_EQ(scene->GetRegisteredArea(), left) << "both full: the first";
 }
 
@@ -235,7 +243,9 @@ TEST_F(ReceptionCounterTest, TheSceneSendsARestToTheCounterHoldingTheDesk)
     scene->StopReception(9); // no counter holds it
     scene->ResumeReception(5);
     for (int i = 0; i < 10 && !clerk->Working(); ++i)
+    {
         Step();
+    }
     EXPECT_TRUE(clerk->Working());
 }
 

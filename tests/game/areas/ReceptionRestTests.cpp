@@ -48,7 +48,9 @@ protected:
     void TearDown() override
     {
         if (m_Mode != nullptr)
+        {
             m_Mode->OnLeave(true);
+        }
         m_Mode.reset();
         FrameworkEntry::Shutdown();
         framework::ReferencePool::ClearAll();
@@ -80,7 +82,9 @@ protected:
 
         m_Club = ClubInfo::Create(1);
         for (int d = 1; d < desks; ++d)
+        {
             m_Club.Receptions.push_back(ReceptionInfo::Create(d));
+        }
         m_Mode = std::make_unique<BusinessMode>();
         m_Mode->OnEnter(&m_Club);
     }
@@ -90,14 +94,18 @@ protected:
     {
         const int frames = static_cast<int>(seconds * 30.0f + 0.5f);
         for (int i = 0; i < frames; ++i)
+        {
             m_Mode->CheckReceptionAvailable(1.0f / 30.0f);
+        }
     }
 
     // Runs until a desk rests, at most `seconds`.
     bool RunUntilRest(float seconds)
     {
         for (int i = 0; i < static_cast<int>(seconds * 30.0f) && m_Mode->StoppedReceptionIndex() < 0; ++i)
+        {
             m_Mode->CheckReceptionAvailable(1.0f / 30.0f);
+        }
         return m_Mode->StoppedReceptionIndex() >= 0;
     }
 
@@ -181,7 +189,9 @@ TEST_F(ReceptionRestTest, TapsOnTheClerkShortenTheRest)
         Enter(2, {0, 0, c.restSeconds, c.taps});
         m_Mode->StopReception(1);
         for (int i = 0; i < c.tapsGiven; ++i)
+        {
             Tap(&m_Clerk);
+        }
         EXPECT_FLOAT_EQ(m_Mode->ReceptionCheckTimer(), c.expectedTimer);
         m_Mode->CheckReceptionAvailable(0.0f);
         EXPECT_EQ(m_Mode->StoppedReceptionIndex() == -1, c.ends);

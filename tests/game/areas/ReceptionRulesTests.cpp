@@ -70,7 +70,9 @@ std::vector<int> Orders(const Queue& queue)
 {
     std::vector<int> orders;
     for (const Visitor* v : queue.Trainees)
+    {
         orders.push_back(v->Order);
+    }
     return orders;
 }
 
@@ -93,7 +95,9 @@ TEST(ReceptionRulesTest, ANewcomerGoesToTheFirstEmptyWorkingDeskElseTheShortestQ
         SCOPED_TRACE(::testing::PrintToString(c.lengths) + " resting " + std::to_string(c.resting));
         Counter counter(c.lengths);
         if (c.resting >= 0)
+        {
             counter.clerks[static_cast<std::size_t>(c.resting)].IsWorking = false;
+        }
         EXPECT_EQ(counter.Best(), c.expected);
     }
 }
@@ -186,7 +190,9 @@ TEST(ReceptionRulesTest, ClerksSplitTheCounterFromItsRightEnd)
 {
     const float expected[] = {1.25f, 0.25f, -0.75f, -1.75f};
     for (int slot = 0; slot < 4; ++slot)
+    {
         EXPECT_FLOAT_EQ(ReceptionDesks::ClerkLocalX(4.0f, 0.5f, slot), expected[slot]) << slot;
+    }
 }
 
 TEST(ReceptionRulesTest, CountersShareTheDesksFourByFour)
@@ -218,8 +224,10 @@ TEST(ReceptionRulesTest, RegisteringTimeFollowsTheLevelTheBonusAndTheBoost)
         {4.0f, 0.25f, true, 0.0f},  {6.0f, 0.1f, false, 5.4f},
     };
     for (const Case& c : cases)
+    {
         EXPECT_FLOAT_EQ(ReceptionDesks::RegisteringDuration(c.para, c.bonus, c.fast), c.expected)
             << c.para << " " << c.bonus << " " << c.fast;
+    }
 }
 
 } // namespace

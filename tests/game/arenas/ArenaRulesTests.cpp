@@ -28,7 +28,9 @@ TEST(ArenaRulesTest, TrainDurationFollowsTheStudyLevelAndDoubleStudy)
         {std::nullopt, true, 5.0f},
     };
     for (const Case& c : cases)
+    {
         EXPECT_FLOAT_EQ(BaseArena::CalTrainDuration(10.0f, c.libraryTime, c.doubleStudy), c.expected);
+    }
 }
 
 TEST(ArenaRulesTest, RealIncomeDoublesAndTakesTheDebuffOnlyWhenThereIsOne)
@@ -67,7 +69,9 @@ TEST(ArenaRulesTest, RewardsArePaidInCoinsBeforeStepEightThenByTheWeights)
         {12, 0.0f, 0.0f, Currency::JadeCoin}, // no coin weight: every reward in jade
     };
     for (const Case& c : cases)
+    {
         EXPECT_EQ(BaseArena::RewardTypeFor(c.step, c.coinRate, c.r), c.expected) << c.step << " " << c.r;
+    }
 }
 
 TEST(ArenaRulesTest, PostStaysShareTheRunTimeLeftByTheJumps)

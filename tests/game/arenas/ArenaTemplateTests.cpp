@@ -92,14 +92,20 @@ std::vector<BuildRow> ReadBuildRows()
     while (std::getline(in, line))
     {
         if (line.empty() || line[0] == '#')
+        {
             continue;
+        }
         std::vector<std::string> cells;
         std::stringstream cellStream(line);
         std::string cell;
         while (std::getline(cellStream, cell, '\t'))
+        {
             cells.push_back(cell);
+        }
         if (cells.size() < 12)
+        {
             continue;
+        }
         rows.push_back({std::stoi(cells[1]), std::stoi(cells[8]), cells[9], cells[10], std::stoi(cells[11])});
     }
     return rows;
@@ -113,7 +119,9 @@ std::set<std::string> AtlasSprites(const std::string& atlas)
     const engine::JsonValue atlasJson = engine::JsonValue::parse(text);
     std::set<std::string> names;
     for (const auto& sprite : atlasJson.at("sprites"))
+    {
         names.insert(sprite.at("name").get<std::string>());
+    }
     return names;
 }
 
@@ -142,7 +150,9 @@ protected:
             testsupport::SourceDir() / ("Assets/Game/" + folder + "/" + asset + ".json"));
         engine::SceneObject* object = engine::Instantiate(source, m_Plot->GetTransform());
         if (object != nullptr)
+        {
             ExpectKnownSprites(*object, asset);
+        }
         return object;
     }
 
@@ -185,9 +195,13 @@ TEST_F(ArenaTemplateTest, EveryBuildRowHasAnArenaThatFitsItsPlotWithThePartsItsL
             ASSERT_NE(material, nullptr);
             engine::Transform* parent = material->GetTransform()->Parent();
             if (material->Type == DRDecorate::DecorationType::Carpet)
+            {
                 EXPECT_EQ(parent, configs->ImgPlatform->GetTransform());
+            }
             else
+            {
                 EXPECT_EQ(parent, root->GetTransform());
+            }
             EXPECT_EQ(material->GetSceneObject()->ActiveSelf(), material->Discardable);
         }
 
@@ -218,7 +232,9 @@ TEST_F(ArenaTemplateTest, EveryBuildRowHasAnArenaThatFitsItsPlotWithThePartsItsL
         {
             ASSERT_GE(configs->WayPoints.size(), 2u);
             for (engine::Transform* point : configs->WayPoints)
+            {
                 EXPECT_TRUE(inside(point));
+            }
             ASSERT_FALSE(configs->FacilityContainers.empty());
             for (engine::Transform* post : configs->FacilityContainers)
             {
@@ -290,7 +306,9 @@ TEST_F(ArenaTemplateTest, EveryStationTemplateHasThePartsOfItsKind)
     // Every station an arena of the build table spawns is covered here.
     std::set<std::string> covered;
     for (const auto& c : cases)
+    {
         covered.insert(c.Asset);
+    }
     for (const BuildRow& row : ReadBuildRows())
     {
         if (row.ShowType == static_cast<int>(DRBuild::ArenaShowType::BuildFacility))
@@ -334,7 +352,9 @@ TEST_F(ArenaTemplateTest, TheEmptyPlotAndTheCoachFigureHaveTheirParts)
     ASSERT_NE(animation, nullptr);
     for (const char* clip :
          {"Trainer1_Wait", "Trainer1_Walk", BuildTrainer::AnimationWipe, TrainingTrainer::AnimationTeach})
+    {
         EXPECT_NE(animation->GetState(clip), nullptr) << clip;
+    }
 }
 
 // ---- Arenas shown through the real start-up ----
@@ -357,10 +377,14 @@ protected:
         for (const auto& entry : fs::directory_iterator(testsupport::SourceDir() / "Assets/Game"))
         {
             if (entry.path().filename() != "UI")
+            {
                 fs::create_directory_symlink(entry.path(), game / entry.path().filename());
+            }
         }
         for (const auto& entry : fs::directory_iterator(testsupport::SourceDir() / "Assets/Game/UI"))
+        {
             fs::create_symlink(entry.path(), game / "UI" / entry.path().filename());
+        }
         std::ofstream(game / "UI/BuildForm.json") << R"({"name": "BuildForm", "components": [
             {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1]}},
             {"type": "Canvas", "fields": {}}, {"type": "CanvasGroup", "fields": {}},
@@ -435,7 +459,9 @@ TEST_F(ArenaShowTest, ABuildShowsTheBuilderAndTheHiddenArenaWaitsForTheFormAndTh
     auto* arena = dynamic_cast<PlumPileArena*>(plot->Arena());
     ASSERT_NE(arena, nullptr);
     for (int i = 0; i < 60; ++i)
+    {
         m_App->Step(1.0f / 30.0f);
+    }
     EXPECT_TRUE(arena->Building());
     EXPECT_FALSE(arena->HasFreePosition());
     EXPECT_LT(arena->GetTransform()->localScale().x, 0.1f);
@@ -459,7 +485,7 @@ TEST_F(ArenaShowTest, StudyLevelTwoChangesTheRockAndTheBrokenTargetOfTheShownSta
     archery.Decorations.push_back(DecorationInfo::Create(803, DRDecorate::DecorationType::Facility));
     Seed(1, 5, {ArenaInfo::Create(0, ArenaType::Stone), archery});
     EnterClub();
-    auto firstStation = [this](size_t plot) -> Facility*
+    auto firstStation = [](size_t plot) -> Facility*
     {
         auto* arena = dynamic_cast<NotFixedArena*>(Plot(plot)->Arena());
         return arena != nullptr && !arena->Facilities().empty() ? arena->Facilities().begin()->second

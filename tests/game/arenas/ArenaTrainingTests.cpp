@@ -82,7 +82,9 @@ void WriteTable(const fs::path& from, const fs::path& to, const std::map<std::st
         std::stringstream cellStream(line);
         std::string cell;
         while (std::getline(cellStream, cell, '\t'))
+        {
             cells.push_back(cell);
+        }
         if (!line.empty() && line[0] != '#' && static_cast<int>(cells.size()) > valueColumn)
         {
             if (const auto it = rows.find(cells[static_cast<size_t>(keyColumn)]); it != rows.end())
@@ -90,7 +92,9 @@ void WriteTable(const fs::path& from, const fs::path& to, const std::map<std::st
                 cells[static_cast<size_t>(valueColumn)] = it->second;
                 line.clear();
                 for (size_t i = 0; i < cells.size(); ++i)
+                {
                     line += (i == 0 ? "" : "\t") + cells[i];
+                }
             }
         }
         out << line << '\n';
@@ -103,7 +107,9 @@ void LinkEntries(const fs::path& from, const fs::path& to, const std::set<std::s
     for (const auto& entry : fs::directory_iterator(from))
     {
         if (except.count(entry.path().filename().string()) == 0)
+        {
             fs::create_symlink(entry.path(), to / entry.path().filename());
+        }
     }
 }
 
@@ -128,7 +134,9 @@ protected:
         {
             const std::string name = entry.path().filename().string();
             if (name != "DataTables" && name != "Entities")
+            {
                 fs::create_directory_symlink(entry.path(), game / name);
+            }
         }
         LinkEntries(source / "Entities", game / "Entities", {});
         std::ofstream(game / "Entities/TestTrainee.json") << TestTraineeTemplate;
@@ -276,7 +284,9 @@ TEST_F(ArenaTrainingTest, TheTraineeFurthestBehindRestsItsTimerStandsAndTapsEndT
     };
     tap(ahead);
     for (int i = 0; i < 4; ++i)
+    {
         tap(behind);
+    }
     Frames(1);
     EXPECT_EQ(arena->DisabledFacilityIndex(), 1);
     EXPECT_EQ(SettingExtension::GetDisableFacilityGuideTimes(), 1);
@@ -343,19 +353,25 @@ TEST_F(ArenaTrainingTest, PostTraineesJumpPostToPostInOrderAndTheNextStartsOnlyO
             if (engine::Vector3::Distance(first->GetTransform()->position(), points[i]->position() + up) <
                     1e-4f &&
                 (visited.empty() || visited.back() != i))
+            {
                 visited.push_back(i);
+            }
         }
         // A second trainee steps onto post 0 only once the first has left it by a post gap.
         if (second->CurrentStatus() == TraineeStatus::Training &&
             engine::Vector3::Distance(first->GetTransform()->position(), points[0]->position()) <
                 engine::Vector3::Distance(points[0]->position(), points[1]->position()))
+        {
             secondStartedEarly = true;
+        }
         m_App->Step(Frame);
         seconds += Frame;
     }
     std::vector<size_t> expected(points.size());
     for (size_t i = 0; i < expected.size(); ++i)
+    {
         expected[i] = i;
+    }
     EXPECT_EQ(visited, expected);
     EXPECT_FALSE(secondStartedEarly);
     EXPECT_NEAR(seconds, duration, 0.1f + Frame * static_cast<float>(points.size()));

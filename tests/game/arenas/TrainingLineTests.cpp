@@ -30,7 +30,9 @@ std::vector<int> Orders(const std::vector<Visitor*>& line)
 {
     std::vector<int> orders;
     for (const Visitor* v : line)
+    {
         orders.push_back(v->m_QueueOrder);
+    }
     return orders;
 }
 
@@ -54,7 +56,9 @@ TEST(TrainingLineTest, LeavingMovesEveryoneLeftUpOnePlaceNeverBelowTheEntrance)
     std::vector<Visitor> visitors(4);
     std::vector<Visitor*> line;
     for (Visitor& v : visitors)
+    {
         TrainingLine::Enqueue(line, v, 6);
+    }
 
     EXPECT_TRUE(TrainingLine::Dequeue(line, visitors[0]));
     EXPECT_EQ(Orders(line), (std::vector<int>{0, 1, 2}));

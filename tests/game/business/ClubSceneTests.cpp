@@ -189,9 +189,13 @@ TEST(ClubSceneTemplateTest, AMisspeltFieldOrABadBoundaryIsReportedNotIgnored)
         engine::Instantiate(engine::Template::Parse(json, "S.json"), app.GetWorld());
         bool named = false;
         for (const std::string& line : log.At(engine::LogLevel::Warning))
+        {
             named = named || line.find(c.Expected) != std::string::npos;
+        }
         for (const std::string& line : log.At(engine::LogLevel::Error))
+        {
             named = named || line.find(c.Expected) != std::string::npos;
+        }
         EXPECT_TRUE(named);
     }
 }
@@ -293,8 +297,12 @@ TEST_F(BusinessModeTest, EnteringTheClubShowsItsSceneBuildsTheGridAndFinishesThe
     EXPECT_FLOAT_EQ(path->graph().center().y, boundary.center.y);
     int blocked = 0;
     for (int y = 0; y < path->graph().depth(); ++y)
+    {
         for (int x = 0; x < path->graph().width(); ++x)
+        {
             blocked += path->graph().IsWalkable({x, y}) ? 0 : 1;
+        }
+    }
     EXPECT_GT(blocked, 0);
     EXPECT_LT(blocked, path->graph().NodeCount() / 2);
 
@@ -323,12 +331,18 @@ engine::Bounds UncoveredView(engine::World& world)
     {
         const engine::SceneObject& object = *rect->GetSceneObject();
         if (!object.ActiveInHierarchy())
+        {
             continue;
+        }
         const engine::Rect screen = rect->GetScreenRect();
         if (object.name() == "Bar")
+        {
             high = std::min(high, bottom + screen.y * unitsPerPixel);
+        }
         else if (object.name() == "BottomBar")
+        {
             low = std::max(low, bottom + (screen.y + screen.height) * unitsPerPixel);
+        }
     }
     return engine::Bounds::FromMinMax({centre.x - size.x * 0.5f, low, 0.0f},
                                       {centre.x + size.x * 0.5f, high, 0.0f});
@@ -340,7 +354,9 @@ const Trainer* StaffOf(const engine::Component& part)
     for (const engine::Transform* at = part.GetTransform(); at != nullptr; at = at->Parent())
     {
         if (const auto* staff = at->GetSceneObject()->GetComponent<Trainer>())
+        {
             return staff;
+        }
     }
     return nullptr;
 }
@@ -373,7 +389,9 @@ TEST_F(BusinessModeTest, TheFirstViewShowsTheFirstPlotItsFlagAndItsBuildSignOrAr
             const auto* sprite = dynamic_cast<const engine::SpriteRenderer*>(renderer);
             if (!renderer->enabled() || (sprite != nullptr && sprite->sprite() == nullptr) ||
                 StaffOf(*renderer) != nullptr)
+            {
                 continue;
+            }
             ++checked;
             const engine::Bounds b = renderer->bounds();
             const std::string name = renderer->GetSceneObject()->name();

@@ -492,10 +492,14 @@ void CollectSprites(const engine::JsonValue& node, std::vector<std::string>& out
     {
         const engine::JsonValue fields = component.value("fields", engine::JsonValue::object());
         if (component.value("type", "") == "Image" && fields.value("atlas", "") == "UI")
+        {
             out.push_back(fields.value("sprite", ""));
+        }
     }
     for (const engine::JsonValue& child : node.value("children", engine::JsonValue::array()))
+    {
         CollectSprites(child, out);
+    }
 }
 
 TEST(GameFormTemplateTest, EveryButtonAndOfferShowsADrawnIconOfWhatItOpens)
@@ -526,7 +530,9 @@ TEST(GameFormTemplateTest, EveryButtonAndOfferShowsADrawnIconOfWhatItOpens)
             EXPECT_TRUE(std::any_of(sprites.begin(), sprites.end(), icon)) << node.value("name", "?");
         }
         for (const engine::JsonValue& child : node.value("children", engine::JsonValue::array()))
+        {
             visit(child);
+        }
     };
     visit(form);
     EXPECT_GE(buttons, 20);
@@ -534,7 +540,9 @@ TEST(GameFormTemplateTest, EveryButtonAndOfferShowsADrawnIconOfWhatItOpens)
     // The main buttons are their icons; so are the locked look and the windfall's two currencies.
     for (const char* name : {"U_MainMap", "U_MainBar", "U_MainBattle", "U_MainAdventure", "U_MainCombine",
                              "U_MainStory", "U_MainTask", "U_MainSetting"})
+    {
         EXPECT_TRUE(icon(name)) << name;
+    }
     const engine::JsonValue& components = form["components"];
     const auto logic =
         std::find_if(components.begin(), components.end(),
@@ -543,7 +551,9 @@ TEST(GameFormTemplateTest, EveryButtonAndOfferShowsADrawnIconOfWhatItOpens)
     const engine::JsonValue fields = logic->value("fields", engine::JsonValue::object());
     for (const char* field : {"LockSpriteMap", "LockSpriteBar", "LockSpriteBattle", "LockSpriteAdventure",
                               "LockSpriteCombine", "LockSpriteStory", "SpriteCoin", "SpriteJadeCoin"})
+    {
         EXPECT_TRUE(icon(fields.value(field, ""))) << field;
+    }
 }
 
 } // namespace

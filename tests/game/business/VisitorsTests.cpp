@@ -93,12 +93,16 @@ protected:
         framework::EntityGroup* group =
             GameEntry::Entity->GetEntityGroup(Constant::Configs::EntityGroupName_Trainees);
         if (group == nullptr)
+        {
             return out;
+        }
         for (framework::EntityLogic* logic : group->GetAllEntities())
         {
             auto* trainee = dynamic_cast<Trainee*>(logic);
             if (trainee != nullptr && trainee->Available() && trainee->AdventureType() == AdventureType::None)
+            {
                 out.push_back(trainee);
+            }
         }
         return out;
     }
@@ -123,9 +127,13 @@ TEST_F(VisitorsTest, VisitorsComeOneIntervalAndAFrameApart)
         m_App->Step(Frame);
         std::size_t now = 0;
         for (const std::string& line : log.At(engine::LogLevel::Info))
+        {
             now += line.find("A visitor comes in") != std::string::npos ? 1 : 0;
+        }
         if (now > seen)
+        {
             arrivals.push_back(frame);
+        }
         seen = now;
     }
     ASSERT_GE(arrivals.size(), 3u);
@@ -267,9 +275,13 @@ TEST_F(VisitorsTest, WalkingVisitorsAreSavedOnQuitAndComeBackWhereTheyWere)
     for (Trainee* t : before)
     {
         if (t->CurrentStatus() == TraineeStatus::Training)
+        {
             ++training;
+        }
         else if (t->QueueIndex() != -1)
+        {
             ++queued;
+        }
     }
     StopGame();
 
@@ -309,7 +321,9 @@ TEST_F(VisitorsTest, WalkingVisitorsAreSavedOnQuitAndComeBackWhereTheyWere)
     ASSERT_EQ(after.size(), saved->size());
     int restoredQueued = 0;
     for (Trainee* t : after)
+    {
         restoredQueued += t->QueueIndex() != -1 ? 1 : 0;
+    }
     EXPECT_EQ(restoredQueued, queued);
     // Each visitor stands (or walks on from) a saved position.
     for (Trainee* t : after)
@@ -348,8 +362,12 @@ TEST_F(VisitorsTest, TheChiefWorksAtItsPlaceAndRestsWhenHidden)
         [&]
         {
             for (framework::EntityLogic* logic : background->GetAllEntities())
+            {
                 if (auto* c = dynamic_cast<Chief*>(logic); c != nullptr && c->Available())
+                {
                     chief = c;
+                }
+            }
             return chief != nullptr;
         }));
     EXPECT_EQ(chief->GetSceneObject()->name(), "Chief [" + std::to_string(chief->Id()) + "]");

@@ -387,12 +387,16 @@ TEST_F(BubbleTest, AReusedBubbleHasEveryRendererOnAgain)
     BubbleEffect* bubble = ShowBubble(*host, Emotion::Angry);
     ASSERT_NE(bubble, nullptr);
     for (auto* renderer : bubble->GetSceneObject()->GetComponentsInChildren<engine::Renderer>(true))
+    {
         renderer->SetEnabled(false);
+    }
     GameEntry::Entity->HideEntity(bubble->Id());
     BubbleEffect* again = ShowBubble(*host, Emotion::Excite);
     ASSERT_EQ(again, bubble);
     for (auto* renderer : again->GetSceneObject()->GetComponentsInChildren<engine::Renderer>(true))
+    {
         EXPECT_TRUE(renderer->enabled());
+    }
 }
 
 // Dialogue bubbles with the shipped lines in both languages.
@@ -424,8 +428,10 @@ protected:
         BubbleEffect* bubble =
             ShowBubble(host, Emotion::None, &line, Constant::Entity::EffectBubbleRectangle);
         if (bubble != nullptr)
+        {
             StepsUntil([&] { return Part<engine::SpriteRenderer>(*bubble, "Mood")->sprite() != nullptr; },
                        10);
+        }
         return bubble;
     }
 

@@ -93,7 +93,9 @@ protected:
     void Steps(int count)
     {
         for (int i = 0; i < count; ++i)
+        {
             Step();
+        }
     }
     // Steps until the condition holds; the frames it took, or -1 after maxFrames.
     template <class F> int StepsUntil(F condition, int maxFrames = 600)
@@ -101,7 +103,9 @@ protected:
         for (int i = 0; i < maxFrames; ++i)
         {
             if (condition())
+            {
                 return i;
+            }
             Step();
         }
         return condition() ? maxFrames : -1;
@@ -111,7 +115,9 @@ protected:
     template <class T> T* Shown(int entityId, int maxFrames = 5)
     {
         for (int i = 0; i < maxFrames && !GameEntry::Entity->HasEntity(entityId); ++i)
+        {
             Step();
+        }
         return dynamic_cast<T*>(GameEntry::Entity->GetEntity(entityId));
     }
 

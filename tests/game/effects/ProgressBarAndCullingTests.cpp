@@ -183,7 +183,9 @@ TEST_F(ParticlesMoveTest, WaitsForTheDelayThenGathersAtTheTargetAndClears)
     const std::vector<engine::Particle> waited = Particles();
     ASSERT_EQ(waited.size(), start.size());
     for (std::size_t i = 0; i < start.size(); ++i)
+    {
         EXPECT_EQ(waited[i].position, start[i].position);
+    }
 
     // Then every particle closes in; all are there within about a second and the system is cleared.
     Steps(2);

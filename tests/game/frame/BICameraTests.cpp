@@ -238,7 +238,9 @@ TEST_F(BICameraTest, ZoomStaysWithinItsLimitsAndPullsTheViewInside)
     EXPECT_NEAR(before + 1.0f, camera->CurrentCamera()->orthographicSize(), 1e-4f);
     // Pinching far beyond the limits still ends at them.
     for (int i = 0; i < 20; ++i)
+    {
         PinchFrame(400.0f, -200.0f);
+    }
     EXPECT_NEAR(Size * 1.5f, camera->CurrentCamera()->orthographicSize(), 1e-4f);
 }
 
@@ -277,7 +279,9 @@ TEST_F(BICameraTest, DragPansWithTheFingerAndCoastsToAStop)
     EXPECT_EQ(0.0f, steps.back());
     size_t moving = 0;
     while (moving < steps.size() && steps[moving] != 0.0f)
+    {
         ++moving;
+    }
     ASSERT_GT(moving, 2u);
     const float lastSpeed = std::abs(steps[moving - 1]) / Frame;
     EXPECT_GE(lastSpeed, 1.0f - 1e-3f);
@@ -331,7 +335,9 @@ TEST_F(BICameraTest, TouchesOnAFormOrWhileFollowingDoNotPan)
 
     // Following: touches are ignored and the camera closes 10 % of the gap a frame.
     for (int i = 0; i < 30; ++i)
+    {
         Step();
+    }
     engine::SceneObject* target = m_World.CreateObject("Car");
     target->GetTransform()->SetPosition({5.0f, 2.0f, 0.0f});
     const Vector3 from = At(camera);
@@ -406,7 +412,9 @@ TEST_F(BICameraTest, ScriptedMoveGoesThroughClampedTargetsThenReportsDone)
     camera->MoveTo(30.0f, {{-maxX, 0.0f, 0.0f}});
     camera->MoveTo(30.0f, {{maxX - 5.0f, 0.0f, 0.0f}});
     for (int i = 0; i < 10; ++i)
+    {
         Step();
+    }
     ExpectNear({maxX - 5.0f, 0.0f, -10.0f}, At(camera));
     EXPECT_FALSE(camera->ManualMoving());
     camera->MoveTo(1.0f, {{0.0f, 0.0f, 0.0f}});
@@ -441,7 +449,9 @@ TEST_F(BICameraTest, ResetCameraCentresAndLocksTheView)
     EXPECT_NEAR(Size, camera->CurrentCamera()->orthographicSize(), 1e-4f);
     Drag({540.0f, 960.0f}, {60.0f, 60.0f}, 4);
     for (int i = 0; i < 10; ++i)
+    {
         Step();
+    }
     ExpectNear({0.0f, 0.0f, -10.0f}, At(camera));
 
     // ChangeOrthographicSize leaves the view size (and so the clamping) alone.

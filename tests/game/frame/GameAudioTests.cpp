@@ -40,7 +40,9 @@ public:
         const engine::AudioHandle handle = ++m_Last;
         Started.push_back({path, params.Loop, handle});
         if (params.Loop)
+        {
             m_Loops.insert(handle);
+        }
         return handle;
     }
     void Stop(engine::AudioHandle handle, float) override { m_Loops.erase(handle); }
@@ -70,7 +72,9 @@ protected:
     {
         // The game lets go of the device before it goes.
         if (auto* sound = framework::FrameworkEntry::GetComponent<framework::SoundComponent>())
+        {
             sound->SetAudioDevice(nullptr);
+        }
         StartUpTest::TearDown();
     }
 
@@ -107,7 +111,9 @@ TEST_F(GameAudioTest, TheClubMusicATapAndACoinReachTheDeviceFromTheirFiles)
 
     // Whatever else played came from a file too, and the music never stopped.
     for (const RecordingAudioDevice::Start& start : m_Device.Started)
+    {
         EXPECT_TRUE(std::filesystem::is_regular_file(start.Path)) << start.Path;
+    }
     EXPECT_TRUE(m_Device.IsPlaying(music->Handle));
 }
 

@@ -65,7 +65,9 @@ std::vector<fs::path> TemplateFiles()
         if (entry.is_regular_file() && EndsWith(name, ".json") &&
             !EndsWith(name, engine::AssetExtension::SpriteAtlas) &&
             !EndsWith(name, engine::AssetExtension::Animator))
+        {
             files.push_back(entry.path());
+        }
     }
     std::sort(files.begin(), files.end());
     return files;
@@ -85,7 +87,9 @@ std::vector<Player> PlayersIn(engine::SceneObject& root)
     {
         Player& player = players.emplace_back(Player{animation->GetSceneObject(), {}});
         for (const engine::AnimationState& state : *animation)
+        {
             player.Clips.push_back(&state.clip());
+        }
     }
     for (engine::Animator* animator : root.GetComponentsInChildren<engine::Animator>(true))
     {
@@ -93,7 +97,9 @@ std::vector<Player> PlayersIn(engine::SceneObject& root)
         if (animator->controller() != nullptr)
         {
             for (const auto& clip : animator->controller()->Clips)
+            {
                 player.Clips.push_back(clip.get());
+            }
         }
     }
     return players;
@@ -127,9 +133,13 @@ std::vector<engine::Transform*> PartsOf(engine::Transform& root)
         engine::Transform* child = root.GetChild(i);
         const std::string& name = child->GetSceneObject()->name();
         if (std::find(FigureParts.begin(), FigureParts.end(), name) != FigureParts.end())
+        {
             parts.push_back(child);
+        }
         for (engine::Transform* below : PartsOf(*child))
+        {
             parts.push_back(below);
+        }
     }
     return parts;
 }
@@ -186,13 +196,17 @@ TEST_F(TemplateClipsTest, EveryCurveAnimatesAPartThatIsThereAndPassesByItsRestin
                             << what << " on a part that draws nothing";
                     }
                     if (!IsPosition(curve.Property))
+                    {
                         continue;
+                    }
                     // A position curve sets the place: somewhere in the clip the part is at, or
                     // close to, where the template puts it.
                     const float rest = Axis(target->localPosition(), curve.Property);
                     float nearest = INFINITY;
                     for (const engine::Keyframe& key : curve.Curve.Keys())
+                    {
                         nearest = std::min(nearest, std::fabs(key.Value - rest));
+                    }
                     EXPECT_LE(nearest, PartReach) << what << " never comes near its resting " << rest;
                 }
             }
@@ -200,7 +214,9 @@ TEST_F(TemplateClipsTest, EveryCurveAnimatesAPartThatIsThereAndPassesByItsRestin
         engine::World::Destroy(root);
     }
     for (const char* name : {"Trainee", "Trainer", "Tutor1", "Chief", "Facility_Dart"})
+    {
         EXPECT_EQ(animated.count(name), 1u) << name << " has no clips to check";
+    }
 }
 
 TEST_F(TemplateClipsTest, FiguresStayWholeThroughEveryClip)
@@ -218,11 +234,15 @@ TEST_F(TemplateClipsTest, FiguresStayWholeThroughEveryClip)
         {
             const std::vector<engine::Transform*> parts = PartsOf(*player.Object->GetTransform());
             if (parts.empty())
+            {
                 continue;
+            }
             figures.insert(root->name());
             std::vector<engine::Vector3> rest;
             for (engine::Transform* part : parts)
+            {
                 rest.push_back(part->localPosition());
+            }
             for (const engine::AnimationClip* clip : player.Clips)
             {
                 // The farthest any part gets from its place, and any moment a part leaves the box;
@@ -256,7 +276,9 @@ TEST_F(TemplateClipsTest, FiguresStayWholeThroughEveryClip)
                             const engine::Vector3 p = parts[i]->position();
                             if (p.x < bounds.min().x || p.x > bounds.max().x || p.y < bounds.min().y ||
                                 p.y > bounds.max().y)
+                            {
                                 outside = what;
+                            }
                         }
                     }
                 }
@@ -275,7 +297,9 @@ TEST_F(TemplateClipsTest, FiguresStayWholeThroughEveryClip)
     }
     for (const char* name : {"Trainee", "Trainer", "CoachMan", "Librarian", "Receptionist", "Recruiter",
                              "Chief", "Tutor1", "Tutor9"})
+    {
         EXPECT_EQ(figures.count(name), 1u) << name << " was not checked as a figure";
+    }
 }
 
 } // namespace

@@ -75,7 +75,9 @@ protected:
                                                    "\t21\t11\t0\t0\t0\tDialog_21\n"));
 
         for (const char* person : {"Receptionist", "Recruiter"})
+        {
             CopyShipped(std::string("Assets/Game/Entities/") + person + ".json");
+        }
         m_Folder.Write("Assets/Game/SpriteAtlas/Role.atlas.json", R"({"name": "Role", "sprites": [
             {"name": "R_Head", "shape": "circle", "size": [50, 50]},
             {"name": "R_Body", "shape": "rect", "size": [60, 70]},
@@ -114,7 +116,9 @@ protected:
     {
         int count = 0;
         for (framework::EntityLogic* child : GameEntry::Entity->GetChildEntities(parent.Id()))
+        {
             count += dynamic_cast<T*>(child) != nullptr ? 1 : 0;
+        }
         return count;
     }
 
@@ -122,7 +126,9 @@ protected:
     {
         int count = 0;
         for (framework::EntityLogic* entity : GameEntry::Entity->GetAllLoadedEntities())
+        {
             count += entity->EntityAssetName() == assetName ? 1 : 0;
+        }
         return count;
     }
 
@@ -194,7 +200,9 @@ TEST_F(StaffTest, RoleSpritesFollowTheRowAndHidingWhitensTheFigure)
         GameEntry::Entity->HideEntity(clerk->Id());
         EXPECT_EQ(clerk->Role(), nullptr);
         for (const engine::SpriteRenderer* part : role->All())
+        {
             EXPECT_EQ(part->color(), engine::Color::White());
+        }
     }
 
     // A figure without body parts is shown and hidden all the same.
@@ -351,7 +359,9 @@ TEST_F(StaffTest, TheRecruiterWorksEveryTenSeconds)
         Step();
         const bool now = animation->IsPlaying("Recuit_Work");
         if (now && !working)
+        {
             starts.push_back(frame);
+        }
         working = now;
     }
     ASSERT_EQ(starts.size(), 2u);

@@ -66,7 +66,9 @@ public:
     bool Enqueue(Trainee* trainee) override
     {
         if (!Accept)
+        {
             return false;
+        }
         ++Enqueued;
         trainee->SetQueueIndex(0);
         trainee->SetQueueOrder(0);
@@ -115,8 +117,10 @@ protected:
         m_Folder.Write("Assets/Game/SpriteAtlas/Role.atlas.json", R"({"name": "Role", "sprites": [
             {"name": "T_Head", "shape": "circle", "size": [50, 50]}]})");
         for (const char* effect : {"Bubble", "BubbleText"})
+        {
             m_Folder.Write(std::string("Assets/Game/Effect/") + effect + ".json",
                            std::string(R"({"name": ")") + effect + R"("})");
+        }
         m_Folder.Write("Assets/Game/Entities/Bubble.json", R"({"name": "Bubble"})");
         m_Folder.Write("Assets/Game/Entities/BubbleText.json", R"({"name": "BubbleText"})");
 
@@ -157,7 +161,9 @@ protected:
         {
             Step();
             if (!trainee->Moving())
+            {
                 return frame;
+            }
         }
         return -1;
     }
@@ -237,7 +243,9 @@ TEST_F(TraineeTest, ShownFromItsDataWithTheTemplatesParts)
     EXPECT_TRUE(trainee->CachedAnimation()->IsPlaying("Trainee1_Wait"));
     // Every clip the visitor and the arenas play is in the figure.
     for (const char* clip : {"Trainee1_Walk", "Trainee1_Out", "Trainee1_In", "Trainee1_Move"})
+    {
         EXPECT_NE(trainee->CachedAnimation()->GetState(clip), nullptr) << clip;
+    }
     for (ArenaType type :
          {ArenaType::Wooden, ArenaType::PlumPile, ArenaType::Stone, ArenaType::TieTouGong, ArenaType::Balance,
           ArenaType::Sword, ArenaType::Dart, ArenaType::Archery, ArenaType::Pole})
@@ -246,8 +254,10 @@ TEST_F(TraineeTest, ShownFromItsDataWithTheTemplatesParts)
                                                   type, 21, "Trainee");
         Trainee* other = Show(data);
         for (int level = 0; level < 3; ++level)
+        {
             EXPECT_NE(other->CachedAnimation()->GetState(other->GetAnimationName(level)), nullptr)
                 << other->GetAnimationName(level);
+        }
     }
 }
 
@@ -384,7 +394,9 @@ TEST_F(TraineeTest, BubbleCandidatesFollowConditionPositionAndEmotion)
     {
         std::vector<std::string> out;
         for (const DRDialog* row : trainee->GetDialogCandidates(position, condition, emotion))
+        {
             out.push_back(row->Text());
+        }
         return out;
     };
     using V = std::vector<std::string>;
@@ -418,11 +430,17 @@ TEST_F(TraineeTest, TextOrFaceByTheChance)
         Step(2);
         const std::map<int, int> shown = BubblesOn(*trainee);
         if (c.Type == 0)
+        {
             EXPECT_TRUE(shown.empty());
+        }
         else
+        {
             EXPECT_EQ(shown, (std::map<int, int>{{c.Type, 1}}));
+        }
         for (framework::EntityLogic* child : GameEntry::Entity->GetChildEntities(trainee->Id()))
+        {
             GameEntry::Entity->HideEntity(child);
+        }
     }
 }
 

@@ -54,7 +54,9 @@ protected:
     {
         engine::SceneObject* object = m_World.CreateObject("Walker");
         if (withAgent)
+        {
             object->AddComponent<engine::Seeker>();
+        }
         auto* walker = object->AddComponent<CountingWalker>();
         walker->OnInit({});
         auto data = std::make_shared<EntityData>(-1, -1);
@@ -81,7 +83,9 @@ protected:
         {
             Step(walker);
             if (!walker->Moving())
+            {
                 return frame;
+            }
         }
         return -1;
     }
@@ -282,9 +286,13 @@ TEST_F(WalkerTest, AFastWalkerNeverOvershootsAWaypoint)
         CountingWalker* walker = MakeWalker(pathFinding);
         const std::vector<Vector3> targets = {{3, 0.25f, 0}, {-2, 3.25f, 0}};
         if (pathFinding)
+        {
             walker->MoveTo(45.0f, targets);
+        }
         else
+        {
             walker->MoveWithoutPathFinding(45.0f, targets);
+        }
         EXPECT_GT(FramesToStop(walker, 60), 0) << "path finding " << pathFinding;
         EXPECT_TRUE(walker->ReachedEndOfPath());
         EXPECT_LT(Vector3::Distance(Where(walker), targets[1]), 0.1f);

@@ -76,7 +76,9 @@ inline bool RegisterEntityService()
           Constant::Configs::EntityGroupName_Effects})
     {
         if (!GameEntry::Entity->AddEntityGroup(group))
+        {
             return false;
+        }
     }
     return true;
 }
@@ -86,7 +88,9 @@ inline void RegisterSoundService()
 {
     GameEntry::Sound = framework::FrameworkEntry::Register(std::make_unique<framework::SoundComponent>());
     for (const char* group : {"Music", "Sound", "UISound"})
+    {
         GameEntry::Sound->AddSoundGroup(group);
+    }
 }
 
 // The UI service with the game's form groups; forms open only for the UIForm rows a fixture loads.
@@ -132,7 +136,9 @@ inline std::vector<std::string> AnalyticsLines(const std::filesystem::path& save
     std::istringstream in(testsupport::ReadFile(saveFolder / "analytics.jsonl"));
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);)
+    {
         lines.push_back(line);
+    }
     return lines;
 }
 
@@ -168,7 +174,9 @@ protected:
     {
         RegisterCoreServices(m_Folder.Path());
         if (!RegisterEntityService())
+        {
             return false;
+        }
         GameEntry::ResourceCache = m_World.CreateObject("Cache")->AddComponent<ResourceCacheComponent>();
         m_Store = std::make_shared<engine::PreferenceStore>(m_Folder.Path() / "save");
         m_Setting = std::make_unique<framework::SettingComponent>();

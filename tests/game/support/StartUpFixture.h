@@ -34,7 +34,9 @@ protected:
         info.Arenas = arenas;
         WriteClubSave(store, info, step);
         if (more)
+        {
             more(store);
+        }
         ASSERT_TRUE(store.Save());
     }
 
@@ -42,14 +44,18 @@ protected:
     bool FramesUntil(const std::function<bool()>& done, int limit = 300)
     {
         for (int i = 0; i < limit && !done(); ++i)
+        {
             m_App->Step(Frame);
+        }
         return done();
     }
 
     void Frames(int count)
     {
         for (int i = 0; i < count; ++i)
+        {
             m_App->Step(Frame);
+        }
     }
 
     // The club's mode and scene once entered; null before.

@@ -147,7 +147,9 @@ TEST_F(TutorCornersTest, TheSpeedUpDoublesTheCopyWhileItLastsAndTheEndReadsAsFin
                                 {
                                     const auto& tick = static_cast<const WriteItemTickArgs&>(e);
                                     if (tick.Position == 0)
+                                    {
                                         ticks.push_back(tick.PassTime);
+                                    }
                                 });
     Play(1.0);
     Dispatch();
@@ -223,10 +225,14 @@ TEST_F(TutorCornersTest, AFinishedCopySendsTheWriterBackAndFreesIt)
 TEST_F(TutorCornersTest, ExerciseSpotsLockByTutorCountAndReopenOnAnUnlock)
 {
     for (int id = 1; id <= 3; ++id)
+    {
         S::SetTutorLevel(id, 1);
+    }
     m_ExcerciseArea->OnShow(nullptr, {});
     for (int place = 0; place < 5; ++place)
+    {
         EXPECT_EQ(Shown(Spot(place).LockObject()), place >= 3) << "place " << place;
+    }
 
     S::SetTutorLevel(4, 1);
     GameEntry::Event->Fire(nullptr, UnlockTutorEventArgs::Fill(nullptr));
@@ -362,7 +368,9 @@ TEST_F(LibraryCornerTest, TheCornerTakesItsLibrarianAndSendsItRoundThePoints)
         const int before = librarian->TargetIndex();
         librarian->OnUpdate(0.05f, 0.05f);
         if (librarian->TargetIndex() != before)
+        {
             visited.push_back(before);
+        }
     }
     EXPECT_EQ(visited, (std::vector<int>{1, 2, 0, 1}));
 
@@ -392,8 +400,10 @@ TEST_F(TutorCornersTest, TheShippedFiguresCarryTheirLogicAndClips)
     };
     std::vector<Case> cases = {{"Librarian", {"Trainer1_Wait", "Trainer1_Walk"}}};
     for (int i = 1; i <= 9; ++i)
+    {
         cases.push_back({"Tutor" + std::to_string(i),
                          {"Trainer1_Wait1", "Trainer1_Teach", "Trainer1_Sit", "Trainer1_Write"}});
+    }
     for (const Case& c : cases)
     {
         const engine::Template figureTemplate =
@@ -404,11 +414,15 @@ TEST_F(TutorCornersTest, TheShippedFiguresCarryTheirLogicAndClips)
             if (component.Type == "Animation")
             {
                 for (const auto& clip : component.Fields.at("clips"))
+                {
                     clips.push_back(clip.at("name").get<std::string>());
+                }
             }
         }
         for (const std::string& clip : c.Clips)
+        {
             EXPECT_NE(std::find(clips.begin(), clips.end(), clip), clips.end()) << c.Name << " " << clip;
+        }
 
         engine::SceneObject* figure = engine::Instantiate(figureTemplate, m_World);
         ASSERT_NE(figure, nullptr) << c.Name;

@@ -51,10 +51,14 @@ TEST_F(TutorRulesTest, ADeskWithoutAWritingTimeReportsItInsteadOfFailing)
 TEST_F(TutorRulesTest, ExercisePlacesOpenWithTheNumberOfBoughtTutors)
 {
     for (int id = 1; id <= 3; ++id)
+    {
         S::SetTutorLevel(id, 1);
+    }
     const std::vector<bool> open = {true, true, true, false, false};
     for (int place = 0; place < 5; ++place)
+    {
         EXPECT_EQ(TutorRules::IsExercisePlaceUnlocked(place), open[place]) << "place " << place;
+    }
     EXPECT_EQ(TutorRules::GetPlaceUnlockCount(3), 4);
     EXPECT_FALSE(TutorRules::IsExercisePlaceUnlocked(5)) << "a place the parameter does not list";
 }
@@ -74,8 +78,10 @@ TEST_F(TutorRulesTest, WritingDesksOpenOnceTheirBattleIsWon)
     {
         S::SetCurBattle(c.CurBattle);
         for (int desk = 0; desk < 4; ++desk)
+        {
             EXPECT_EQ(TutorRules::IsWriteDeskUnlocked(desk), c.Open[desk])
                 << "CurBattleId " << c.CurBattle << ", desk " << desk;
+        }
     }
     testsupport::LogCapture log;
     EXPECT_FALSE(TutorRules::IsWriteDeskUnlocked(7)) << "no book to copy";

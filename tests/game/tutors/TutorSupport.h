@@ -51,8 +51,10 @@ protected:
         for (int id = 1; id <= 5; ++id)
         {
             for (int lv = 0; lv <= 2; ++lv)
+            {
                 tutors += "\t" + std::to_string(id * 100 + lv) + "\t" + std::to_string(id) + "\t1\t" +
                           std::to_string(lv) + "\t20\t4\t100\t1\t\n";
+            }
         }
         Parse<DRTutor>(tutors);
         Parse<DRSculptureUpgrade>("\t11\t3\t11\t-1\t0.05,0.1\t40,80\tDes\tIcon\n"

@@ -138,7 +138,9 @@ TEST(LocalizationData, EverySpriteCarryingChineseHasItsTraditionalTwin)
             const bool chinese = std::any_of(sprite.Label.begin(), sprite.Label.end(),
                                              [](char c) { return static_cast<unsigned char>(c) >= 0xE0; });
             if (!chinese || sprite.Name.ends_with("_T"))
+            {
                 continue;
+            }
             ++carrying;
             EXPECT_NE(atlas.GetSprite(sprite.Name + "_T"), nullptr) << atlas.Name() << "/" << sprite.Name;
         }

@@ -39,7 +39,9 @@ void WriteWav(const std::filesystem::path& path, int samples)
     out.write("data", 4);
     u32(out, static_cast<uint32_t>(samples));
     for (int i = 0; i < samples; ++i)
+    {
         out.put(static_cast<char>((i / 25) % 2 == 0 ? 96 : 160));
+    }
 }
 
 // Both devices report a missing or broken file the same way and never start it.
@@ -98,7 +100,9 @@ TEST(SdlAudio, PlaysStopsAndRefusesThroughTheMixer)
     // More sounds than the first channels: the mixer grows.
     std::vector<engine::AudioHandle> handles;
     for (int i = 0; i < 20; ++i)
+    {
         handles.push_back(device->Play(clip, AudioPlayParams{true, 0.2f, 0.0f}));
+    }
     for (engine::AudioHandle h : handles)
     {
         ASSERT_NE(h, InvalidAudioHandle);
@@ -122,7 +126,9 @@ std::vector<std::filesystem::path> ShippedSoundFiles()
     for (const char* folder : {"Assets/Game/Sound", "Assets/Game/Music"})
     {
         for (const auto& entry : std::filesystem::directory_iterator(testsupport::SourceDir() / folder))
+        {
             files.push_back(entry.path());
+        }
     }
     return files;
 }
@@ -161,7 +167,9 @@ DeviceOutput HeardAtTheDevice(const std::filesystem::path& file, bool loop,
     // The driver is chosen when the audio subsystem starts: an earlier test may have started another.
     const char* driver = SDL_GetCurrentAudioDriver();
     if (driver != nullptr && std::strcmp(driver, "disk") != 0)
+    {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
     {
         std::unique_ptr<engine::IAudioDevice> device = engine::sdl::SdlAudio::Create();
         if (dynamic_cast<engine::sdl::SdlAudio*>(device.get()) == nullptr)
@@ -188,12 +196,16 @@ DeviceOutput HeardAtTheDevice(const std::filesystem::path& file, bool loop,
         auto going = [&]()
         {
             if (!loop)
+            {
                 return device->IsPlaying(handle);
+            }
             std::error_code ec;
             return std::filesystem::file_size(mixFile, ec) < threeSeconds;
         };
         while (std::chrono::steady_clock::now() < until && going())
+        {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         EXPECT_EQ(device->IsPlaying(handle), loop) << file;
         // A few more buffers, so the sound's end is written out too.
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -214,7 +226,9 @@ int HeardSlices(const DeviceOutput& output)
     {
         double sum = 0.0;
         for (size_t i = start; i < start + slice; ++i)
+        {
             sum += static_cast<double>(samples[i]) * samples[i];
+        }
         heard += std::sqrt(sum / slice) > 500.0 ? 1 : 0;
     }
     return heard;

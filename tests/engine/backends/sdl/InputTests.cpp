@@ -56,7 +56,9 @@ protected:
     {
         m_Input->Poll(Input::Writer());
         if (during)
+        {
             during();
+        }
         Input::Writer().EndFrame();
     }
 

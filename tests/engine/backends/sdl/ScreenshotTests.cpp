@@ -36,7 +36,9 @@ public:
     ~Picture()
     {
         if (m_Surface != nullptr)
+        {
             SDL_FreeSurface(m_Surface);
+        }
     }
     bool Loaded() const { return m_Surface != nullptr; }
     int Width() const { return m_Surface->w; }
@@ -54,11 +56,13 @@ public:
     {
         int count = 0;
         for (float yy = y; yy < y + h; yy += 1.0f)
+        {
             for (float xx = x; xx < x + w; xx += 1.0f)
             {
                 const SDL_Color c = At(xx, yy);
                 count += c.r < level && c.g < level && c.b < level;
             }
+        }
         return count;
     }
 
@@ -335,7 +339,9 @@ TEST_F(ScreenshotTest, AtlasesByNameAndPngRegionsAreReadFromTheAssets)
     // A sprite the atlas lacks is said once, however often it is drawn.
     int said = 0;
     for (const std::string& line : log.At(engine::LogLevel::Warning))
+    {
         said += line.find("Nope") != std::string::npos;
+    }
     EXPECT_EQ(said, 1);
 }
 

@@ -49,7 +49,9 @@ std::vector<TouchPhase> Phases(const std::vector<engine::Touch>& touches)
 {
     std::vector<TouchPhase> phases;
     for (const auto& t : touches)
+    {
         phases.push_back(t.phase);
+    }
     return phases;
 }
 
@@ -110,7 +112,9 @@ TEST(MouseTouches, TheWheelPinchesTwoFingersAroundThePointer)
     // Idle frames lift the fingers.
     std::vector<TouchPhase> last;
     for (int i = 0; i < MouseTouches::PinchIdleFrames; ++i)
+    {
         last = Phases(mouse.EndFrame());
+    }
     EXPECT_EQ(last, (std::vector<TouchPhase>{TouchPhase::Ended, TouchPhase::Ended}));
     EXPECT_TRUE(mouse.EndFrame().empty());
 }

@@ -43,7 +43,9 @@ public:
     ~Shot()
     {
         if (m_Surface != nullptr)
+        {
             SDL_FreeSurface(m_Surface);
+        }
     }
     Shot(const Shot&) = delete;
     Shot& operator=(const Shot&) = delete;
@@ -59,11 +61,13 @@ public:
     {
         int count = 0;
         for (float yy = y; yy < y + h; yy += 1.0f)
+        {
             for (float xx = x; xx < x + w; xx += 1.0f)
             {
                 const SDL_Color c = At(xx, yy);
                 count += c.r < 80 && c.g < 80 && c.b < 80;
             }
+        }
         return count;
     }
 
