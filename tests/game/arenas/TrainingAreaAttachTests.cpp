@@ -44,6 +44,8 @@ protected:
     void SetUp() override
     {
         engine::World::SetCurrent(&m_World);
+        // An empty plot asks the entity service for its sign.
+        ASSERT_TRUE(clubtest::RegisterEntityService());
         m_Plot = m_World.CreateObject("Plot1")->AddComponent<TrainingArea>();
         m_Plot->OnInit();
         m_Plot->OnShow(nullptr, 1);
