@@ -118,6 +118,13 @@ private:
     std::filesystem::path m_Path;
 };
 
+// Replaces the file with exactly these bytes.
+inline void WriteFile(const std::filesystem::path& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
 inline std::string ReadFile(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);

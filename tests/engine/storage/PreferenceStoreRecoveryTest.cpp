@@ -26,17 +26,8 @@ using engine::PreferenceStore;
 using testsupport::LogCapture;
 using testsupport::TempFolder;
 
-std::string ReadBytes(const fs::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes)
-{
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
+using testsupport::ReadFile;
+using testsupport::WriteFile;
 
 // The value of an int entry as the file holds it, read past the store; -1 when absent or unreadable.
 int IntInFile(const fs::path& path, const std::string& key)
@@ -103,12 +94,12 @@ void DamageTheIndex(const fs::path& file)
     const std::string rootPage =
         Pragma(file, "SELECT rootpage FROM sqlite_master WHERE name = 'sqlite_autoindex_prefs_1'");
     ASSERT_FALSE(rootPage.empty());
-    std::string bytes = ReadBytes(file);
+    std::string bytes = ReadFile(file);
     // The index is one leaf page; its cells fill the page from the end, the last byte is a row id.
     const size_t last = static_cast<size_t>(std::stoi(rootPage)) * static_cast<size_t>(pageSize) - 1;
     ASSERT_LT(last, bytes.size());
     bytes[last] = static_cast<char>(bytes[last] ^ 0x5A);
-    WriteBytes(file, bytes);
+    WriteFile(file, bytes);
     ASSERT_EQ(Pragma(file, "PRAGMA quick_check"), "ok") << "the fixture must hit what the quick check misses";
     ASSERT_NE(Pragma(file, "PRAGMA integrity_check"), "ok");
 }
@@ -136,7 +127,7 @@ TEST(PreferenceStoreRecovery, ADamagedOrBlankSaveIsSetAsideAndTheCopyTakesOver)
         std::function<void(const fs::path& file)> damage;
     };
     const std::vector<Case> cases = {
-        {"an empty file", [](const fs::path& file) { WriteBytes(file, ""); }},
+        {"an empty file", [](const fs::path& file) { WriteFile(file, ""); }},
         // What a restore cut short left before restores were moved into place: a database with nothing.
         {"a blank database",
          [](const fs::path& file)
@@ -155,7 +146,7 @@ TEST(PreferenceStoreRecovery, ADamagedOrBlankSaveIsSetAsideAndTheCopyTakesOver)
         TempFolder folder;
         MakePlayedSave(folder.Path());
         c.damage(folder / "prefs.db");
-        const std::string damaged = ReadBytes(folder / "prefs.db");
+        const std::string damaged = ReadFile(folder / "prefs.db");
         {
             LogCapture log;
             PreferenceStore store(folder.Path());
@@ -164,7 +155,7 @@ TEST(PreferenceStoreRecovery, ADamagedOrBlankSaveIsSetAsideAndTheCopyTakesOver)
             ASSERT_EQ(log.At(LogLevel::Warning).size(), 1u);
             EXPECT_NE(log.At(LogLevel::Warning)[0].find("prefs.db.bak"), std::string::npos);
         }
-        EXPECT_EQ(ReadBytes(folder / "prefs.db.damaged-1"), damaged) << "the damaged file is kept untouched";
+        EXPECT_EQ(ReadFile(folder / "prefs.db.damaged-1"), damaged) << "the damaged file is kept untouched";
         ExpectGoesOnFromTheCopy(folder.Path());
     }
 }
@@ -172,7 +163,7 @@ TEST(PreferenceStoreRecovery, ADamagedOrBlankSaveIsSetAsideAndTheCopyTakesOver)
 TEST(PreferenceStoreRecovery, ABlankSaveWithNoCopyIsANewGame)
 {
     TempFolder folder;
-    WriteBytes(folder / "prefs.db", ""); // a first start killed before it wrote anything
+    WriteFile(folder / "prefs.db", ""); // a first start killed before it wrote anything
     LogCapture log;
     PreferenceStore store(folder.Path());
     EXPECT_FALSE(store.Recovered());
@@ -185,8 +176,8 @@ TEST(PreferenceStoreRecovery, ADamagedNewestCopyFallsBackToTheOlderOne)
 {
     TempFolder folder;
     MakePlayedSave(folder.Path());
-    WriteBytes(folder / "prefs.db", "not a database at all, just some bytes");
-    WriteBytes(folder / "prefs.db.bak", "");
+    WriteFile(folder / "prefs.db", "not a database at all, just some bytes");
+    WriteFile(folder / "prefs.db.bak", "");
     LogCapture log;
     PreferenceStore store(folder.Path());
     EXPECT_EQ(store.GetInt("Coin"), 120);
@@ -271,7 +262,7 @@ const std::vector<Situation>& RestoreSituations()
 {
     static const std::vector<Situation> s_Situations = {
         {"the save is missing", [](const fs::path& folder) { fs::remove(folder / "prefs.db"); }},
-        {"the save is damaged", [](const fs::path& folder) { WriteBytes(folder / "prefs.db", "damaged!"); }},
+        {"the save is damaged", [](const fs::path& folder) { WriteFile(folder / "prefs.db", "damaged!"); }},
     };
     return s_Situations;
 }

@@ -31,17 +31,8 @@ using engine::PreferenceStore;
 using testsupport::LogCapture;
 using testsupport::TempFolder;
 
-std::string ReadBytes(const fs::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes)
-{
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
+using testsupport::ReadFile;
+using testsupport::WriteFile;
 
 std::string RandomBytes(size_t count, unsigned seed)
 {
@@ -304,7 +295,7 @@ TEST(PreferenceStore, SaveWithNothingChangedLeavesTheFileAlone)
     store.SetInt("Coin", 10);
     store.SetFloat("Rate", std::numeric_limits<float>::quiet_NaN());
     ASSERT_TRUE(store.Save());
-    const std::string bytes = ReadBytes(file);
+    const std::string bytes = ReadFile(file);
     const auto written = fs::last_write_time(file);
 
     // Writing the values already held changes nothing either.
@@ -314,7 +305,7 @@ TEST(PreferenceStore, SaveWithNothingChangedLeavesTheFileAlone)
     // A write would need the journal; a directory in its place makes any write fail.
     fs::create_directory(folder / "prefs.db-journal");
     EXPECT_TRUE(store.Save());
-    EXPECT_EQ(ReadBytes(file), bytes);
+    EXPECT_EQ(ReadFile(file), bytes);
     EXPECT_EQ(fs::last_write_time(file), written);
     fs::remove(folder / "prefs.db-journal");
 }
@@ -342,14 +333,14 @@ TEST(PreferenceStore, AFailedSaveKeepsTheChangesForTheNextTry)
     store.SetInt("Coin", 1);
     ASSERT_TRUE(store.Save());
 
-    const std::string saved = ReadBytes(file);
+    const std::string saved = ReadFile(file);
     store.SetInt("Coin", 2);
     store.SetString("New", "value");
     fs::create_directory(folder / "prefs.db-journal"); // the transaction cannot start its journal
     EXPECT_FALSE(store.Save());
     EXPECT_FALSE(store.Save());
     EXPECT_TRUE(store.IsDirty());
-    EXPECT_EQ(ReadBytes(file), saved);
+    EXPECT_EQ(ReadFile(file), saved);
     auto errors = log.At(LogLevel::Error);
     ASSERT_EQ(errors.size(), 1u) << "the same failure is told once";
     EXPECT_NE(errors[0].find(file.string()), std::string::npos) << errors[0];
@@ -389,8 +380,8 @@ TEST(PreferenceStore, ARunThatSetsAValueAsideLeavesTheCopiesAsTheyWere)
 {
     TempFolder folder;
     MakeGoodSaveWithCopy(folder.Path());
-    const std::string copyBefore = ReadBytes(folder / "prefs.db.bak");
-    const std::string olderBefore = ReadBytes(folder / "prefs.db.bak.1");
+    const std::string copyBefore = ReadFile(folder / "prefs.db.bak");
+    const std::string olderBefore = ReadFile(folder / "prefs.db.bak.1");
     {
         LogCapture log;
         PreferenceStore store(folder.Path());
@@ -401,8 +392,8 @@ TEST(PreferenceStore, ARunThatSetsAValueAsideLeavesTheCopiesAsTheyWere)
         EXPECT_EQ(store.GetInt("Coin_Damaged"), 120);
         store.SetInt("Coin", 0);
     }
-    EXPECT_EQ(ReadBytes(folder / "prefs.db.bak"), copyBefore);
-    EXPECT_EQ(ReadBytes(folder / "prefs.db.bak.1"), olderBefore);
+    EXPECT_EQ(ReadFile(folder / "prefs.db.bak"), copyBefore);
+    EXPECT_EQ(ReadFile(folder / "prefs.db.bak.1"), olderBefore);
     const auto rows = RowsInFile(folder / "prefs.db");
     EXPECT_EQ(rows.at("Coin_Damaged").first, "int") << "the damaged value keeps its kind";
 
@@ -411,7 +402,7 @@ TEST(PreferenceStore, ARunThatSetsAValueAsideLeavesTheCopiesAsTheyWere)
         PreferenceStore store(folder.Path());
     }
     EXPECT_EQ(RowsInFile(folder / "prefs.db.bak").count("Coin_Damaged"), 1u);
-    EXPECT_EQ(ReadBytes(folder / "prefs.db.bak.1"), copyBefore);
+    EXPECT_EQ(ReadFile(folder / "prefs.db.bak.1"), copyBefore);
 }
 
 TEST(PreferenceStore, ARandomFileIsSetAsideAndTheBackupTakesOver)
@@ -420,8 +411,8 @@ TEST(PreferenceStore, ARandomFileIsSetAsideAndTheBackupTakesOver)
     MakeGoodSaveWithCopy(folder.Path());
     const std::string garbage = RandomBytes(4096, 7);
     const std::string journal = RandomBytes(512, 8);
-    WriteBytes(folder / "prefs.db", garbage);
-    WriteBytes(folder / "prefs.db-journal", journal);
+    WriteFile(folder / "prefs.db", garbage);
+    WriteFile(folder / "prefs.db-journal", journal);
 
     LogCapture log;
     PreferenceStore store(folder.Path());
@@ -430,8 +421,8 @@ TEST(PreferenceStore, ARandomFileIsSetAsideAndTheBackupTakesOver)
     EXPECT_EQ(std::bit_cast<uint32_t>(store.GetFloat("Volume")), std::bit_cast<uint32_t>(0.1f));
     EXPECT_EQ(store.GetString("ClubInfo_1"), "{\"Id\":1}");
 
-    EXPECT_EQ(ReadBytes(folder / "prefs.db.damaged-1"), garbage);
-    EXPECT_EQ(ReadBytes(folder / "prefs.db.damaged-1-journal"), journal);
+    EXPECT_EQ(ReadFile(folder / "prefs.db.damaged-1"), garbage);
+    EXPECT_EQ(ReadFile(folder / "prefs.db.damaged-1-journal"), journal);
     EXPECT_FALSE(fs::exists(folder / "prefs.db-journal"));
     EXPECT_TRUE(fs::exists(folder / "prefs.db.bak"));
 
@@ -477,7 +468,7 @@ TEST(PreferenceStore, WithNoUsableBackupADamagedFileGivesANewSave)
     {
         TempFolder source;
         MakeGoodSaveWithCopy(source.Path());
-        cutShort = ReadBytes(source / "prefs.db");
+        cutShort = ReadFile(source / "prefs.db");
         cutShort.resize(cutShort.size() / 2);
     }
     const std::vector<Case> cases = {
@@ -490,17 +481,17 @@ TEST(PreferenceStore, WithNoUsableBackupADamagedFileGivesANewSave)
         SCOPED_TRACE(c.name);
         TempFolder folder;
         const std::string garbage = RandomBytes(1000, 11);
-        WriteBytes(folder / "prefs.db", garbage);
+        WriteFile(folder / "prefs.db", garbage);
         if (c.writeCopy)
         {
-            WriteBytes(folder / "prefs.db.bak", c.copyBytes);
+            WriteFile(folder / "prefs.db.bak", c.copyBytes);
         }
 
         LogCapture log;
         PreferenceStore store(folder.Path());
         EXPECT_TRUE(store.Recovered());
         EXPECT_EQ(store.Count(), 0u);
-        EXPECT_EQ(ReadBytes(folder / "prefs.db.damaged-1"), garbage);
+        EXPECT_EQ(ReadFile(folder / "prefs.db.damaged-1"), garbage);
         ASSERT_EQ(store.Notices().size(), 1u);
         EXPECT_NE(store.Notices()[0].find("new save"), std::string::npos) << store.Notices()[0];
         EXPECT_EQ(log.At(LogLevel::Warning).size(), 1u);
@@ -525,18 +516,18 @@ TEST(PreferenceStore, EachDamagedStartTakesTheNextFreeName)
     TempFolder folder;
     const std::string first = RandomBytes(300, 1);
     const std::string second = RandomBytes(300, 2);
-    WriteBytes(folder / "prefs.db", first);
+    WriteFile(folder / "prefs.db", first);
     LogCapture log;
     {
         PreferenceStore store(folder.Path());
         EXPECT_TRUE(store.Recovered());
     }
-    WriteBytes(folder / "prefs.db", second);
-    WriteBytes(folder / "prefs.db.bak", RandomBytes(300, 4));
+    WriteFile(folder / "prefs.db", second);
+    WriteFile(folder / "prefs.db.bak", RandomBytes(300, 4));
     PreferenceStore store(folder.Path());
     EXPECT_TRUE(store.Recovered());
-    EXPECT_EQ(ReadBytes(folder / "prefs.db.damaged-1"), first);
-    EXPECT_EQ(ReadBytes(folder / "prefs.db.damaged-2"), second);
+    EXPECT_EQ(ReadFile(folder / "prefs.db.damaged-1"), first);
+    EXPECT_EQ(ReadFile(folder / "prefs.db.damaged-2"), second);
     EXPECT_NE(store.Notices().at(0).find("damaged-2"), std::string::npos);
 }
 
@@ -565,7 +556,7 @@ TEST(PreferenceStore, AFileThatIsNotOurTableCountsAsDamaged)
         SCOPED_TRACE(c.name);
         TempFolder folder;
         RunSql(folder / "prefs.db", c.sql);
-        const std::string bytes = ReadBytes(folder / "prefs.db");
+        const std::string bytes = ReadFile(folder / "prefs.db");
 
         LogCapture log;
         PreferenceStore store(folder.Path());
@@ -573,7 +564,7 @@ TEST(PreferenceStore, AFileThatIsNotOurTableCountsAsDamaged)
         if (c.damaged)
         {
             EXPECT_EQ(store.Count(), 0u);
-            EXPECT_EQ(ReadBytes(folder / "prefs.db.damaged-1"), bytes);
+            EXPECT_EQ(ReadFile(folder / "prefs.db.damaged-1"), bytes);
             EXPECT_EQ(log.At(LogLevel::Warning).size(), 1u);
         }
         else
@@ -604,10 +595,10 @@ void ExpectWorksInMemoryOnly(const fs::path& saveFolder)
 TEST(PreferenceStore, AFileInThePlaceOfTheFolderKeepsTheGameInMemory)
 {
     TempFolder folder;
-    WriteBytes(folder / "taken", "a file, not a folder");
+    WriteFile(folder / "taken", "a file, not a folder");
     ExpectWorksInMemoryOnly(folder / "taken");
     ExpectWorksInMemoryOnly(folder / "taken" / "below");
-    EXPECT_EQ(ReadBytes(folder / "taken"), "a file, not a folder");
+    EXPECT_EQ(ReadFile(folder / "taken"), "a file, not a folder");
 }
 
 TEST(PreferenceStore, AReadOnlyFolderKeepsTheGameInMemoryAndItsFileUntouched)
@@ -624,10 +615,10 @@ TEST(PreferenceStore, AReadOnlyFolderKeepsTheGameInMemoryAndItsFileUntouched)
     // A damaged file that cannot be moved aside stays exactly as it is.
     fs::create_directory(folder / "damaged");
     const std::string garbage = RandomBytes(2048, 5);
-    WriteBytes(folder / "damaged" / "prefs.db", garbage);
+    WriteFile(folder / "damaged" / "prefs.db", garbage);
     fs::permissions(folder / "damaged", fs::perms::owner_read | fs::perms::owner_exec);
     ExpectWorksInMemoryOnly(folder / "damaged");
-    EXPECT_EQ(ReadBytes(folder / "damaged" / "prefs.db"), garbage);
+    EXPECT_EQ(ReadFile(folder / "damaged" / "prefs.db"), garbage);
 
     fs::permissions(folder / "empty", fs::perms::owner_all);
     fs::permissions(folder / "damaged", fs::perms::owner_all);
