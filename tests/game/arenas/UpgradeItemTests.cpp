@@ -12,6 +12,7 @@
 #include "game/club/arenas/ArenaEvents.h"
 #include "game/club/arenas/ArenaSetup.h"
 #include "game/club/arenas/BaseArena.h"
+#include "game/club/arenas/BaseUpgradeForm.h"
 #include "game/club/arenas/IncomeUpgradeInfo.h"
 #include "game/club/arenas/TrainingArea.h"
 #include "game/club/arenas/UpgradeItem.h"
@@ -321,6 +322,43 @@ TEST_F(UpgradeItemTest, AtTheLastLevelTheMaximumPanelReplacesTheButtonADeskStill
     SetCoins(1e9);
     m_Item->OnUpgradeButtonClicked();
     EXPECT_EQ(Coins(), 1e9) << "nothing to buy past the last level";
+}
+
+// A form of the upgrade kind that counts the upgrades it hears.
+class CountingUpgradeForm : public BaseUpgradeForm
+{
+public:
+    void OnItemUpgraded(const void* /*sender*/, const framework::GameEventArgs& /*e*/) override { ++Heard; }
+    int Heard = 0;
+};
+
+TEST_F(UpgradeItemTest, AnUpgradeFormHearsUpgradesWhileOpenAndReleasesItsRowsWhenClosed)
+{
+    engine::SceneObject* container = m_App->GetWorld().CreateObject("ItemContainer");
+    m_Item->GetSceneObject()->GetTransform()->SetParent(container->GetTransform());
+    auto* form = m_App->GetWorld().CreateObject("TestUpgradeForm")->AddComponent<CountingUpgradeForm>();
+    form->ItemContainer = container->GetTransform();
+    form->OnInit({});
+    form->OnOpen(
+        std::any(std::shared_ptr<TaskSourceData>(std::make_shared<UpgradeFormData>(0, Type::Arena))));
+    EXPECT_EQ(form->Index(), 0);
+    EXPECT_EQ(form->UpgradeType(), Type::Arena);
+
+    SetCoins(1e6);
+    m_Item->OnShow(0, Type::Arena, Income(1), Row<DRUpgradeUI>(2), false);
+    m_Item->OnUpgradeButtonClicked();
+    EXPECT_EQ(form->Heard, 0) << "events arrive at the next update, not inside the purchase";
+    Frames(1);
+    EXPECT_EQ(form->Heard, 1);
+
+    // The tutorial leaves one row pressable; closing gives every row its button back.
+    form->EnableButtonsExcept(nullptr, false);
+    EXPECT_FALSE(m_Item->UpgradeButton->interactable());
+    form->OnClose(false, {});
+    EXPECT_TRUE(m_Item->UpgradeButton->interactable());
+    m_Item->OnUpgradeButtonClicked();
+    Frames(1);
+    EXPECT_EQ(form->Heard, 1) << "a closed form no longer listens";
 }
 
 // The desks' prices come from the parameter table: a missing or broken price never opens a desk for free.
