@@ -6,10 +6,12 @@
 #include "engine/tween/TweenAnimation.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/core/Log.h"
 #include "framework/event/EventComponent.h"
 #include "framework/resource/ResourceComponent.h"
+#include "game/club/areas/ReceptionAreaEvents.h"
 #include "game/club/arenas/ArenaEvents.h"
 #include "game/club/arenas/ArenaTables.h"
 #include "game/data/SettingExtension.h"
@@ -380,6 +382,27 @@ void UpgradeItem::OnHide()
 void UpgradeItem::OnRecycle()
 {
     OnHide();
+}
+
+void UpgradeItem::OnBind(int index)
+{
+    if (GameEntry::Event != nullptr)
+    {
+        GameEntry::Event->Fire(this, ReceptionDataSourceEventArgs::Fill(index));
+    }
+}
+
+engine::Vector3 UpgradeItem::GetTouchPosition() const
+{
+    if (UpgradeButton == nullptr)
+    {
+        return {};
+    }
+    // UI space is the reference screen, 1080 wide, so no screen scale applies.
+    const engine::Transform* transform = UpgradeButton->GetSceneObject()->GetTransform();
+    const auto* rect = dynamic_cast<const engine::RectTransform*>(transform);
+    const float halfWidth = rect != nullptr ? rect->rect().width / 2.0f : 0.0f;
+    return transform->position() + engine::Vector3(halfWidth, 0.0f, 0.0f);
 }
 
 bool UpgradeItem::ShouldShowCondition() const

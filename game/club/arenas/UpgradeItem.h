@@ -67,6 +67,9 @@ public:
                 bool playRoleUnlockAnimation);
     void OnHide();
     void OnRecycle();
+    // As a cell of the reception form's scrolled list: asks the form for the desk at that position
+    // (ReceptionDataSourceEventArgs, with this line as sender); the form answers with OnShow.
+    void OnBind(int index);
 
     // One purchase: the tap, or one repeat of the held button.
     void OnUpgradeButtonClicked();
@@ -75,6 +78,8 @@ public:
     // A places line whose arena has not reached the teaching-income level the next places need.
     bool ShouldShowCondition() const;
     void EnableButton(bool value);
+    // Where the tutorial's hand points: the button's right edge at its height.
+    engine::Vector3 GetTouchPosition() const;
 
     // The price of opening desk index (1 to 7, the 2nd to the 8th desk); 0 for any other index, none
     // when the desk's price parameter is missing or broken (such a desk stays locked).

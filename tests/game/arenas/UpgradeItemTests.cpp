@@ -5,10 +5,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerEvents.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/core/FrameworkEntry.h"
 #include "framework/event/EventComponent.h"
 #include "framework/localization/LocalizationComponent.h"
+#include "game/club/areas/ReceptionAreaEvents.h"
 #include "game/club/arenas/ArenaEvents.h"
 #include "game/club/arenas/ArenaSetup.h"
 #include "game/club/arenas/BaseArena.h"
@@ -322,6 +324,29 @@ TEST_F(UpgradeItemTest, AtTheLastLevelTheMaximumPanelReplacesTheButtonADeskStill
     SetCoins(1e9);
     m_Item->OnUpgradeButtonClicked();
     EXPECT_EQ(Coins(), 1e9) << "nothing to buy past the last level";
+}
+
+TEST_F(UpgradeItemTest, AListCellAsksForItsDeskAndTheHandPointsAtTheButtonsRightEdge)
+{
+    const void* asker = nullptr;
+    int asked = -1;
+    GameEntry::Event->Subscribe(ReceptionDataSourceEventArgs::EventId(), &asked,
+                                [&](const void* sender, const framework::GameEventArgs& e)
+                                {
+                                    asker = sender;
+                                    asked = static_cast<const ReceptionDataSourceEventArgs&>(e).Index;
+                                });
+    m_Item->OnBind(3);
+    Frames(1);
+    GameEntry::Event->Unsubscribe(ReceptionDataSourceEventArgs::EventId(), &asked);
+    EXPECT_EQ(asked, 3);
+    EXPECT_EQ(asker, m_Item);
+
+    const auto* button = dynamic_cast<const engine::RectTransform*>(m_Item->UpgradeButton->GetTransform());
+    ASSERT_NE(button, nullptr);
+    const engine::Vector3 hand = m_Item->GetTouchPosition();
+    EXPECT_FLOAT_EQ(hand.x, button->position().x + button->rect().width / 2.0f);
+    EXPECT_FLOAT_EQ(hand.y, button->position().y);
 }
 
 // A form of the upgrade kind that counts the upgrades it hears.
