@@ -640,6 +640,23 @@ DataFaults DataCheck::CheckClubReferences(const framework::DataTableComponent& t
     {
         buildKind("Income", row->Id(), "Type", row->Type());
     }
+    // Teaching income starts at level 1 and is priced with the kind's sculpture bonus.
+    for (const DRBuild* build : builds.GetAllDataRows())
+    {
+        const DRIncome* first = DRIncome::GetStep(t.Get<DRIncome>(), build->Type(), 1);
+        if (first == nullptr || first->Lv() != 1)
+        {
+            findings.Add("Build", build->Id(), "Type",
+                         "no Income row of Lv 1 for arena kind " + Text(Kind(build->Type())));
+        }
+        const auto bonus = DRSculptureUpgrade::IncomeUpgradeTypeOf(build->Type());
+        if (t.Get<DRSculptureUpgrade>().GetDataRow([bonus](const DRSculptureUpgrade& r)
+                                                   { return r.Type() == bonus; }) == nullptr)
+        {
+            findings.Add("Build", build->Id(), "Type",
+                         "no SculptureUpgrade row of type " + Text(static_cast<int>(bonus)));
+        }
+    }
     for (const DRDecorate* row : t.Get<DRDecorate>().GetAllDataRows())
     {
         buildKind("Decorate", row->Id(), "ArenaType", row->ArenaType());

@@ -146,6 +146,9 @@ public:
     bool InDoubleIncome = false;
     bool InDoubleStudy = false;
     bool InFastRegister = false;
+    // The income multiple of the last club played in the business mode, for a teaching-income level
+    // asked for outside it.
+    std::optional<int> LastIncomeMutiple;
 
 private:
     GameController() = default;

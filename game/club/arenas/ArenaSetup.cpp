@@ -3,6 +3,7 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "game/club/arenas/ArenaConfigs.h"
 #include "game/club/arenas/TrainingArea.h"
+#include "game/club/arenas/UpgradeItem.h"
 
 namespace Pavondel2
 {
@@ -12,6 +13,7 @@ void RegisterArenaComponents()
     engine::ComponentRegistry::Register<TrainingArea>("TrainingArea");
     engine::ComponentRegistry::Register<ArenaConfigs>("ArenaConfigs");
     engine::ComponentRegistry::Register<DecorationMaterial>("DecorationMaterial");
+    engine::ComponentRegistry::Register<UpgradeItem>("UpgradeItem");
 }
 
 } // namespace Pavondel2

@@ -11,39 +11,6 @@
 namespace Pavondel2
 {
 
-namespace
-{
-
-DRSculptureUpgrade::UpgradeType SculptureUpgradeTypeOf(ArenaType type)
-{
-    using U = DRSculptureUpgrade::UpgradeType;
-    switch (type)
-    {
-    case ArenaType::Wooden:
-        return U::Wooden;
-    case ArenaType::PlumPile:
-        return U::PlumPile;
-    case ArenaType::Stone:
-        return U::Stone;
-    case ArenaType::TieTouGong:
-        return U::TieTouGong;
-    case ArenaType::Balance:
-        return U::Balance;
-    case ArenaType::Sword:
-        return U::Sword;
-    case ArenaType::Dart:
-        return U::Dart;
-    case ArenaType::Archery:
-        return U::Archery;
-    case ArenaType::Pole:
-        return U::Pole;
-    default:
-        return U::Wooden;
-    }
-}
-
-} // namespace
-
 IncomeUpgradeInfo::IncomeUpgradeInfo(ArenaType type, int attribute, double baseCost, int level, float baseNum)
     : m_Type(type), m_BaseCost(baseCost), m_Level(level), m_Attribute(attribute), m_BaseNum(baseNum)
 {
@@ -82,13 +49,22 @@ double IncomeUpgradeInfo::CalcCost(double baseCost, int level) const
 
 float IncomeUpgradeInfo::CalIncome(int level, const DRIncome& income) const
 {
-    const DRMap* map = GameController::Instance().Map();
-    if (map == nullptr)
+    GameController& controller = GameController::Instance();
+    if (const DRMap* map = controller.Map(); map != nullptr)
     {
-        framework::Log::Error("Teaching income of level {0} asked outside a club.", level);
-        return 0.0f;
+        controller.LastIncomeMutiple = map->IncomeMutiple();
+        return income.Income(level, map->IncomeMutiple());
     }
-    return income.Income(level, map->IncomeMutiple());
+    // No club map outside the business mode: answer with the last club's multiple, or keep this
+    // level's figure when no club has been played yet.
+    framework::Log::Error("Teaching income of level {0} asked outside the business mode; the last known "
+                          "figures are used.",
+                          level);
+    if (controller.LastIncomeMutiple.has_value())
+    {
+        return income.Income(level, *controller.LastIncomeMutiple);
+    }
+    return m_Para;
 }
 
 double IncomeUpgradeInfo::CalcCost(double baseCost, int level, float baseNum, float sculptureAddition)
@@ -124,7 +100,7 @@ float IncomeUpgradeInfo::GetSculptureAddition(ArenaType type)
     {
         return 0.0f;
     }
-    const DRSculptureUpgrade::UpgradeType upgradeType = SculptureUpgradeTypeOf(type);
+    const DRSculptureUpgrade::UpgradeType upgradeType = DRSculptureUpgrade::IncomeUpgradeTypeOf(type);
     const DRSculptureUpgrade* row =
         upgrades->GetDataRow([upgradeType](const DRSculptureUpgrade& r) { return r.Type() == upgradeType; });
     if (row == nullptr)

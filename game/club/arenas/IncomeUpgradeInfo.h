@@ -16,7 +16,8 @@ class DRIncome;
 // arena kind's sculpture bonus instead of being table rows. Para and Cost are fixed when the level
 // is made or upgraded; GetRealIncome reads the boosts at each call.
 //
-// Made only while the business mode is current: the income needs the club's map row.
+// Made only while the business mode is current: the income needs the club's map row. Outside it the
+// error is logged and the income of the last club played (or the level's own last figure) is used.
 class IncomeUpgradeInfo final : public IUpgradeInfo
 {
 public:

@@ -39,6 +39,33 @@ float DRSculptureUpgrade::GetSculptureAddtion() const
     return GetSculptureAddtion(info.get());
 }
 
+DRSculptureUpgrade::UpgradeType DRSculptureUpgrade::IncomeUpgradeTypeOf(ArenaType type)
+{
+    switch (type)
+    {
+    case ArenaType::Wooden:
+        return UpgradeType::Wooden;
+    case ArenaType::PlumPile:
+        return UpgradeType::PlumPile;
+    case ArenaType::Stone:
+        return UpgradeType::Stone;
+    case ArenaType::TieTouGong:
+        return UpgradeType::TieTouGong;
+    case ArenaType::Balance:
+        return UpgradeType::Balance;
+    case ArenaType::Sword:
+        return UpgradeType::Sword;
+    case ArenaType::Dart:
+        return UpgradeType::Dart;
+    case ArenaType::Archery:
+        return UpgradeType::Archery;
+    case ArenaType::Pole:
+        return UpgradeType::Pole;
+    default:
+        return UpgradeType::Wooden;
+    }
+}
+
 float DRSculptureUpgrade::AdditionAtLevel(int level) const
 {
     if (level <= 0 || m_Values.empty())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/datatable/DataRowBase.h"
+#include "game/data/Enums.h"
 
 #include <any>
 #include <cstdint>
@@ -59,6 +60,9 @@ public:
     float GetSculptureAddtion(const StatueInfo* info) const;
     // The same for the saved record of this row's sculpture.
     float GetSculptureAddtion() const;
+
+    // The bonus that prices an arena kind's teaching income; an unknown kind takes the wooden one.
+    static UpgradeType IncomeUpgradeTypeOf(ArenaType type);
 
 private:
     // A level above the last one (a damaged save) counts as the last level.

@@ -463,6 +463,14 @@ TEST(DataCheckTest, ClubsNeedAChapterOfAClubOpenBeforeThem)
                     "Map row 4, ChapterId: no Chapter row 999"));
 }
 
+TEST(DataCheckTest, EveryBuildableKindHasAFirstIncomeStepAndASculptureBonus)
+{
+    // The fixtures drop Stone's first income step and the bonus row of TieTouGong.
+    EXPECT_THAT(CheckWithFixtures(DataCheck::CheckClubReferences, {"Income", "SculptureUpgrade"}),
+                ElementsAre("Build row 3, Type: no Income row of Lv 1 for arena kind 3",
+                            "Build row 4, Type: no SculptureUpgrade row of type 9"));
+}
+
 TEST(DataCheckTest, ABookUnlockMustNameABattleByChapterAndLevel)
 {
     EXPECT_THAT(CheckWithFixtures(DataCheck::CheckPeopleReferences, {"Book"}),
