@@ -142,7 +142,7 @@ void AnimationPose::FindTarget(Channel& channel)
 
 void AnimationPose::FindTargets()
 {
-    const uint64_t version = m_Root->GetWorld()->HierarchyVersion();
+    const uint64_t version = m_Root->GetTransform()->TreeVersion();
     if (version == m_HierarchyVersion)
     {
         return;
@@ -200,7 +200,7 @@ void AnimationPose::Apply(SceneObject& root, const std::vector<PoseSample>& samp
             channel.Target = nullptr;
         }
         m_DrivenCount = 0;
-        m_HierarchyVersion = root.GetWorld()->HierarchyVersion();
+        m_HierarchyVersion = root.GetTransform()->TreeVersion();
         for (Channel& channel : m_Channels)
         {
             FindTarget(channel);

@@ -30,7 +30,7 @@ struct PoseSample
 // weighted mean; a sprite comes from the heaviest clip that has one.
 //
 // Each clip's curves are bound to their targets the first time the clip is applied; the targets are
-// found again only when the world's hierarchy changed (World::HierarchyVersion).
+// found again only when the tree below the animated object changed (Transform::TreeVersion).
 class AnimationPose
 {
 public:
