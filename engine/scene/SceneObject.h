@@ -49,6 +49,8 @@ public:
     // This object first, then its descendants depth first; inactive objects only when asked.
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    // The same into `out` (cleared first), for callers that reuse one list every frame.
+    template <class T> void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const;
     // This object first, then its parents; active objects only.
     template <class T> T* GetComponentInParent() const;
 
@@ -179,6 +181,12 @@ template <class T> std::vector<T*> SceneObject::GetComponentsInChildren(bool inc
     std::vector<T*> out;
     CollectInChildren<T>(out, includeInactive, false);
     return out;
+}
+
+template <class T> void SceneObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const
+{
+    out.clear();
+    CollectInChildren<T>(out, includeInactive, false);
 }
 
 template <class T> T* SceneObject::GetComponentInParent() const
