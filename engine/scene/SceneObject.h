@@ -45,6 +45,8 @@ public:
     // values); Awake and OnEnable run at once when the object is active in the hierarchy.
     template <class T, class... A> T* AddComponent(A&&... args);
     template <class T> T* GetComponent() const;
+    // Grows with every component added (components are never taken off alone).
+    size_t ComponentCount() const { return m_Components.size(); }
     template <class T> std::vector<T*> GetComponents() const;
     // This object first, then its descendants depth first; inactive objects only when asked.
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
