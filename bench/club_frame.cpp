@@ -2,6 +2,12 @@
 // desks open and recruiting at its fastest, so the club holds as many visitors as it can. The game
 // starts headless on a prepared save, plays a few minutes to fill the club, and then the benchmark
 // steps single frames of 1/30 s.
+//
+// The scaling benchmark runs the top club (club 4, all nine plots built) with recruiting raised past its
+// table (the club's recruiting speed addition), so that from about 25 to about 140 visitors walk (its
+// queues hold no more) and the cost of a frame can be told apart into a fixed part and a part per
+// visitor. Every benchmark counts the
+// allocations of its frames (this program replaces the global allocator with a counting one).
 
 #include "engine/animation/Animation.h"
 #include "engine/app/Application.h"
@@ -24,6 +30,7 @@
 #include "game/club/business/BusinessMode.h"
 #include "game/club/people/PeopleComponents.h"
 #include "game/club/tutors/TutorComponents.h"
+#include "game/data/SettingExtension.h"
 #include "game/data/records/ArenaInfo.h"
 #include "game/data/records/ClubInfo.h"
 #include "game/data/records/ReceptionInfo.h"
@@ -35,14 +42,115 @@
 #include "tests/game/support/ClubStartUp.h"
 
 #include <algorithm>
+#include <atomic>
 #include <benchmark/benchmark.h>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
+
+// Every allocation of the program passes here, so a frame's allocations can be counted.
+namespace
+{
+std::atomic<long long> g_Allocations{0};
+
+void* CountedAllocate(std::size_t size)
+{
+    g_Allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size))
+    {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+
+void* CountedAllocateAligned(std::size_t size, std::align_val_t align)
+{
+    g_Allocations.fetch_add(1, std::memory_order_relaxed);
+    const auto alignment = static_cast<std::size_t>(align);
+    if (void* p = std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment))
+    {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+} // namespace
+
+void* operator new(std::size_t size)
+{
+    return CountedAllocate(size);
+}
+void* operator new[](std::size_t size)
+{
+    return CountedAllocate(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    try
+    {
+        return CountedAllocate(size);
+    }
+    catch (...)
+    {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
+{
+    try
+    {
+        return CountedAllocate(size);
+    }
+    catch (...)
+    {
+        return nullptr;
+    }
+}
+void* operator new(std::size_t size, std::align_val_t align)
+{
+    return CountedAllocateAligned(size, align);
+}
+void* operator new[](std::size_t size, std::align_val_t align)
+{
+    return CountedAllocateAligned(size, align);
+}
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept
+{
+    std::free(p);
+}
 
 namespace
 {
@@ -88,12 +196,15 @@ int HighestLevel(const char* table, int kindCell, int kind, int attributeCell, i
     return most;
 }
 
-void SeedBusyClub(const std::filesystem::path& folder)
+// Club `clubId` with its first `plots` plots built (kinds in order) at their most places, all desks
+// open and recruiting at its fastest, raised by `recruitAddition` (a fraction more recruits a minute).
+void SeedClub(const std::filesystem::path& folder, int clubId, int plots, float recruitAddition)
 {
-    ClubInfo club = ClubInfo::Create(1);
-    const ArenaType kinds[] = {ArenaType::Wooden, ArenaType::PlumPile, ArenaType::Stone,
-                               ArenaType::TieTouGong};
-    for (int plot = 0; plot < 4; ++plot)
+    ClubInfo club = ClubInfo::Create(clubId);
+    const ArenaType kinds[] = {ArenaType::Wooden,     ArenaType::PlumPile, ArenaType::Stone,
+                               ArenaType::TieTouGong, ArenaType::Balance,  ArenaType::Sword,
+                               ArenaType::Dart,       ArenaType::Archery,  ArenaType::Pole};
+    for (int plot = 0; plot < plots; ++plot)
     {
         ArenaInfo arena = ArenaInfo::Create(plot, kinds[plot]);
         // The most places of the kind (Arena: kind, attribute, level).
@@ -107,8 +218,11 @@ void SeedBusyClub(const std::filesystem::path& folder)
     }
     // Recruiting at its fastest (Recuit: level, attribute).
     club.Recruit.Update(1, HighestLevel("Recuit", -1, 0, 3, 2));
+    club.RecruitSpeedAddition = recruitAddition;
     engine::PreferenceStore store(folder);
     clubtest::WriteClubSave(store, club, 20);
+    store.SetFloat(SettingExtension::kRecruitSpeedAddition, recruitAddition);
+    store.SetInt("MapUnlocked_" + std::to_string(clubId), 1);
     store.Save();
 }
 
@@ -121,7 +235,9 @@ int VisitorCount()
     return group != nullptr ? static_cast<int>(group->GetAllEntities().size()) : 0;
 }
 
-void BM_ClubFrameAtTheVisitorCap(benchmark::State& state)
+// Starts the game on the club, plays `warmUpFrames`, then times single frames and counts their
+// allocations.
+void RunClubFrames(benchmark::State& state, int clubId, int plots, float recruitAddition)
 {
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("pavondel-bench-club-" + std::to_string(::getpid()));
@@ -129,7 +245,7 @@ void BM_ClubFrameAtTheVisitorCap(benchmark::State& state)
     std::filesystem::create_directories(folder);
     engine::Log::SetMinLevel(engine::LogLevel::Error);
     clubtest::RegisterClubComponents();
-    SeedBusyClub(folder);
+    SeedClub(folder, clubId, plots, recruitAddition);
 
     engine::Random::InitState(5u);
     auto app = clubtest::LaunchGame(folder, PAVONDEL_SOURCE_DIR);
@@ -142,16 +258,42 @@ void BM_ClubFrameAtTheVisitorCap(benchmark::State& state)
         state.SkipWithError("the club did not come up");
     }
 
+    const int visitorsBefore = VisitorCount();
+    const long long allocationsBefore = g_Allocations.load(std::memory_order_relaxed);
     for (auto _ : state)
     {
         app->Step(Frame);
     }
-    state.counters["visitors"] = VisitorCount();
+    const long long allocations = g_Allocations.load(std::memory_order_relaxed) - allocationsBefore;
+    state.counters["visitors"] = (visitorsBefore + VisitorCount()) / 2.0;
+    state.counters["allocs/frame"] =
+        state.iterations() > 0 ? static_cast<double>(allocations) / static_cast<double>(state.iterations())
+                               : 0.0;
 
     clubtest::StopGame(app);
     std::filesystem::remove_all(folder);
 }
 
+void BM_ClubFrameAtTheVisitorCap(benchmark::State& state)
+{
+    RunClubFrames(state, 1, 4, 0.0f);
+}
+
 BENCHMARK(BM_ClubFrameAtTheVisitorCap)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// The argument: the recruiting addition in percent.
+void BM_ClubScaling(benchmark::State& state)
+{
+    RunClubFrames(state, 4, 9, static_cast<float>(state.range(0)) / 100.0f);
+}
+
+BENCHMARK(BM_ClubScaling)
+    ->ArgName("recruitAddition%")
+    ->Arg(0)
+    ->Arg(100)
+    ->Arg(300)
+    ->Arg(800)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(2.0);
 
 } // namespace

@@ -242,7 +242,9 @@ void Animation::Advance(float seconds)
     }
     m_EventBuffer.clear();
     m_Samples.clear();
-    std::vector<AnimationState*> finished;
+    // Kept between frames; taken while in use, as a clip's end may run code that advances again.
+    std::vector<AnimationState*> finished = std::move(m_Finished);
+    finished.clear();
     for (auto& owned : m_States)
     {
         AnimationState& state = *owned;
@@ -292,6 +294,7 @@ void Animation::Advance(float seconds)
     {
         state->Halt();
     }
+    m_Finished = std::move(finished);
     if (!m_EventBuffer.empty())
     {
         // Receivers may play other clips or add some; work on a copy.

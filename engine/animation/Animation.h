@@ -159,6 +159,7 @@ private:
     mutable std::set<std::string, std::less<>> m_WarnedMissing;
     std::vector<AnimationEvent> m_EventBuffer;
     std::vector<PoseSample> m_Samples;
+    std::vector<AnimationState*> m_Finished;
 };
 
 // Registers "Animation" and "Animator" with the ComponentRegistry (calling it again changes nothing).

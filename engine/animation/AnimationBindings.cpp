@@ -24,65 +24,84 @@ template <class T> void SetAlpha(T& target, float alpha)
     color.a = alpha;
     target.SetColor(color);
 }
+
+// Looks the components up again only for another object or one that gained components.
+void Refresh(SceneObject& object, AnimatedDrawable& drawable)
+{
+    if (drawable.Object == &object && drawable.Components == object.ComponentCount())
+    {
+        return;
+    }
+    drawable.Object = &object;
+    drawable.Components = object.ComponentCount();
+    drawable.Renderer = object.GetComponent<SpriteRenderer>();
+    drawable.Picture = drawable.Renderer == nullptr ? object.GetComponent<Image>() : nullptr;
+}
 } // namespace
 
-bool ApplyAnimatedSprite(SceneObject& object, const std::string& atlas, const std::string& sprite)
+bool ApplyAnimatedSprite(SceneObject& object, AnimatedDrawable& drawable, const std::string& atlas,
+                         const std::string& sprite)
 {
-    if (auto* renderer = object.GetComponent<SpriteRenderer>())
+    Refresh(object, drawable);
+    if (drawable.Renderer != nullptr)
     {
-        SwapSprite(*renderer, atlas, sprite);
+        SwapSprite(*drawable.Renderer, atlas, sprite);
         return true;
     }
-    if (auto* image = object.GetComponent<Image>())
+    if (drawable.Picture != nullptr)
     {
-        SwapSprite(*image, atlas, sprite);
+        SwapSprite(*drawable.Picture, atlas, sprite);
         return true;
     }
     return false;
 }
 
-bool ApplyAnimatedAlpha(SceneObject& object, float alpha)
+bool ApplyAnimatedAlpha(SceneObject& object, AnimatedDrawable& drawable, float alpha)
 {
-    if (auto* renderer = object.GetComponent<SpriteRenderer>())
+    Refresh(object, drawable);
+    if (drawable.Renderer != nullptr)
     {
-        SetAlpha(*renderer, alpha);
+        SetAlpha(*drawable.Renderer, alpha);
         return true;
     }
-    if (auto* image = object.GetComponent<Image>())
+    if (drawable.Picture != nullptr)
     {
-        SetAlpha(*image, alpha);
+        SetAlpha(*drawable.Picture, alpha);
         return true;
     }
     return false;
 }
 
-bool ReadAnimatedSprite(const SceneObject& object, std::string& atlas, std::string& sprite)
+bool ReadAnimatedSprite(SceneObject& object, AnimatedDrawable& drawable, std::string& atlas,
+                        std::string& sprite)
 {
-    if (const auto* renderer = object.GetComponent<SpriteRenderer>())
+    Refresh(object, drawable);
+    if (drawable.Renderer != nullptr)
     {
-        atlas = renderer->atlasName();
-        sprite = renderer->spriteName();
+        atlas = drawable.Renderer->atlasName();
+        sprite = drawable.Renderer->spriteName();
         return true;
     }
-    if (const auto* image = object.GetComponent<Image>())
+    if (drawable.Picture != nullptr)
     {
-        atlas = image->atlasName();
-        sprite = image->spriteName();
+        atlas = drawable.Picture->atlasName();
+        sprite = drawable.Picture->spriteName();
         return true;
     }
     return false;
 }
 
-bool ReadAnimatedAlpha(const SceneObject& object, float& alpha)
+bool ReadAnimatedAlpha(SceneObject& object, AnimatedDrawable& drawable, float& alpha)
 {
-    if (const auto* renderer = object.GetComponent<SpriteRenderer>())
+    Refresh(object, drawable);
+    if (drawable.Renderer != nullptr)
     {
-        alpha = renderer->color().a;
+        alpha = drawable.Renderer->color().a;
         return true;
     }
-    if (const auto* image = object.GetComponent<Image>())
+    if (drawable.Picture != nullptr)
     {
-        alpha = image->color().a;
+        alpha = drawable.Picture->color().a;
         return true;
     }
     return false;

@@ -37,7 +37,7 @@ bool IsScale(AnimatedProperty p)
 }
 
 // The numeric properties' current value; false where the object has nothing to animate.
-bool ReadNumeric(Transform& target, AnimatedProperty p, float& out)
+bool ReadNumeric(Transform& target, detail::AnimatedDrawable& drawable, AnimatedProperty p, float& out)
 {
     if (IsPosition(p))
     {
@@ -55,12 +55,12 @@ bool ReadNumeric(Transform& target, AnimatedProperty p, float& out)
     }
     else
     {
-        return detail::ReadAnimatedAlpha(*target.GetSceneObject(), out);
+        return detail::ReadAnimatedAlpha(*target.GetSceneObject(), drawable, out);
     }
     return true;
 }
 
-void WriteNumeric(Transform& target, AnimatedProperty p, float value)
+void WriteNumeric(Transform& target, detail::AnimatedDrawable& drawable, AnimatedProperty p, float value)
 {
     if (IsPosition(p))
     {
@@ -82,7 +82,7 @@ void WriteNumeric(Transform& target, AnimatedProperty p, float value)
     }
     else
     {
-        detail::ApplyAnimatedAlpha(*target.GetSceneObject(), value);
+        detail::ApplyAnimatedAlpha(*target.GetSceneObject(), drawable, value);
     }
 }
 } // namespace
@@ -133,6 +133,8 @@ void AnimationPose::FindTarget(Channel& channel)
         --m_DrivenCount;
     }
     channel.Target = target;
+    // Looked up again at the next write: the object at that address may be another now.
+    channel.Drawable = {};
     if (target == nullptr && m_WarnedPaths.insert(channel.Path).second)
     {
         Log::Write(LogLevel::Warning, "Animation on '" + m_Root->name() + "' animates '" + channel.Path +
@@ -142,7 +144,7 @@ void AnimationPose::FindTarget(Channel& channel)
 
 void AnimationPose::FindTargets()
 {
-    const uint64_t version = m_Root->GetWorld()->HierarchyVersion();
+    const uint64_t version = m_Root->GetTransform()->TreeVersion();
     if (version == m_HierarchyVersion)
     {
         return;
@@ -159,12 +161,12 @@ bool AnimationPose::CaptureRest(Channel& channel)
     bool read = false;
     if (channel.Property == AnimatedProperty::Sprite)
     {
-        read = detail::ReadAnimatedSprite(*channel.Target->GetSceneObject(), channel.RestAtlas,
-                                          channel.RestSprite);
+        read = detail::ReadAnimatedSprite(*channel.Target->GetSceneObject(), channel.Drawable,
+                                          channel.RestAtlas, channel.RestSprite);
     }
     else
     {
-        read = ReadNumeric(*channel.Target, channel.Property, channel.Rest);
+        read = ReadNumeric(*channel.Target, channel.Drawable, channel.Property, channel.Rest);
     }
     if (read)
     {
@@ -178,11 +180,12 @@ void AnimationPose::WriteRest(Channel& channel)
 {
     if (channel.Property == AnimatedProperty::Sprite)
     {
-        detail::ApplyAnimatedSprite(*channel.Target->GetSceneObject(), channel.RestAtlas, channel.RestSprite);
+        detail::ApplyAnimatedSprite(*channel.Target->GetSceneObject(), channel.Drawable, channel.RestAtlas,
+                                    channel.RestSprite);
     }
     else
     {
-        WriteNumeric(*channel.Target, channel.Property, channel.Rest);
+        WriteNumeric(*channel.Target, channel.Drawable, channel.Property, channel.Rest);
     }
     channel.Driven = false;
     --m_DrivenCount;
@@ -198,9 +201,10 @@ void AnimationPose::Apply(SceneObject& root, const std::vector<PoseSample>& samp
         {
             channel.Driven = false;
             channel.Target = nullptr;
+            channel.Drawable = {};
         }
         m_DrivenCount = 0;
-        m_HierarchyVersion = root.GetWorld()->HierarchyVersion();
+        m_HierarchyVersion = root.GetTransform()->TreeVersion();
         for (Channel& channel : m_Channels)
         {
             FindTarget(channel);
@@ -272,13 +276,13 @@ void AnimationPose::Apply(SceneObject& root, const std::vector<PoseSample>& samp
         }
         if (channel.Property == AnimatedProperty::Sprite)
         {
-            detail::ApplyAnimatedSprite(*channel.Target->GetSceneObject(), channel.SpriteCurve->Atlas,
-                                        *channel.Sprite);
+            detail::ApplyAnimatedSprite(*channel.Target->GetSceneObject(), channel.Drawable,
+                                        channel.SpriteCurve->Atlas, *channel.Sprite);
             continue;
         }
         const float value = channel.Weight >= 1.0f ? channel.Sum / channel.Weight
                                                    : channel.Sum + channel.Rest * (1.0f - channel.Weight);
-        WriteNumeric(*channel.Target, channel.Property, value);
+        WriteNumeric(*channel.Target, channel.Drawable, channel.Property, value);
     }
 }
 

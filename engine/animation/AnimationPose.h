@@ -10,8 +10,22 @@
 namespace engine
 {
 
+class Image;
 class SceneObject;
+class SpriteRenderer;
 class Transform;
+
+namespace detail
+{
+// The component an animated sprite or alpha goes to, kept while the object has the same components.
+struct AnimatedDrawable
+{
+    const SceneObject* Object = nullptr;
+    size_t Components = 0;
+    SpriteRenderer* Renderer = nullptr;
+    Image* Picture = nullptr;
+};
+} // namespace detail
 
 // One clip's contribution to a blended pose.
 struct PoseSample
@@ -30,7 +44,7 @@ struct PoseSample
 // weighted mean; a sprite comes from the heaviest clip that has one.
 //
 // Each clip's curves are bound to their targets the first time the clip is applied; the targets are
-// found again only when the world's hierarchy changed (World::HierarchyVersion).
+// found again only when the tree below the animated object changed (Transform::TreeVersion).
 class AnimationPose
 {
 public:
@@ -49,6 +63,7 @@ private:
         std::string Path;
         AnimatedProperty Property = AnimatedProperty::PositionX;
         Transform* Target = nullptr;
+        detail::AnimatedDrawable Drawable;
         // A clip set it and its rest value is held.
         bool Driven = false;
         float Rest = 0.0f;
@@ -96,11 +111,14 @@ private:
 
 namespace detail
 {
-// The one place that knows which components draw a sprite; false when the object has none.
-bool ApplyAnimatedSprite(SceneObject& object, const std::string& atlas, const std::string& sprite);
-bool ApplyAnimatedAlpha(SceneObject& object, float alpha);
-bool ReadAnimatedSprite(const SceneObject& object, std::string& atlas, std::string& sprite);
-bool ReadAnimatedAlpha(const SceneObject& object, float& alpha);
+// The one place that knows which components draw a sprite; false when the object has none. `drawable`
+// keeps what was found for the next call on the same object.
+bool ApplyAnimatedSprite(SceneObject& object, AnimatedDrawable& drawable, const std::string& atlas,
+                         const std::string& sprite);
+bool ApplyAnimatedAlpha(SceneObject& object, AnimatedDrawable& drawable, float alpha);
+bool ReadAnimatedSprite(SceneObject& object, AnimatedDrawable& drawable, std::string& atlas,
+                        std::string& sprite);
+bool ReadAnimatedAlpha(SceneObject& object, AnimatedDrawable& drawable, float& alpha);
 } // namespace detail
 
 } // namespace engine

@@ -68,6 +68,8 @@ private:
 
     SceneObject* m_SceneObject = nullptr;
     size_t m_WalkSlot = 0;
+    // Creation order, which the update walks follow.
+    uint64_t m_WalkOrder = 0;
     int32_t m_SequenceCount = 0;
     bool m_Enabled = true;
     bool m_Awoken = false;
@@ -76,6 +78,9 @@ private:
     bool m_Started = false;
     bool m_Destroyed = false;
     bool m_IsTransform = false;
+    // In the world's lists of live components and of those still to start.
+    bool m_InLiveList = false;
+    bool m_InStartList = false;
 };
 
 } // namespace engine

@@ -23,6 +23,7 @@ void SceneObject::SetName(std::string name)
 {
     m_Name = std::move(name);
     ++m_World->m_HierarchyVersion;
+    m_Transform->TouchTree();
 }
 
 bool SceneObject::ActiveInHierarchy() const
@@ -85,12 +86,16 @@ Transform* SceneObject::ReplaceTransform(std::unique_ptr<Transform> transform)
     Transform* raw = transform.get();
     raw->m_SceneObject = this;
     raw->TakeOver(*old);
+    // Whoever bound paths below the old transform sees the new one as a change.
+    raw->m_TreeVersion = old->m_TreeVersion;
     // Same place in the walk as the transform it replaces: it was made with the object.
     raw->m_WalkSlot = old->m_WalkSlot;
+    raw->m_WalkOrder = old->m_WalkOrder;
     m_World->m_Walk[raw->m_WalkSlot] = raw;
     m_Transform = raw;
     m_Components.front() = std::move(transform);
     ++m_World->m_HierarchyVersion;
+    raw->TouchTree();
     m_World->SyncComponent(raw);
     return raw;
 }

@@ -45,10 +45,14 @@ public:
     // values); Awake and OnEnable run at once when the object is active in the hierarchy.
     template <class T, class... A> T* AddComponent(A&&... args);
     template <class T> T* GetComponent() const;
+    // Grows with every component added (components are never taken off alone).
+    size_t ComponentCount() const { return m_Components.size(); }
     template <class T> std::vector<T*> GetComponents() const;
     // This object first, then its descendants depth first; inactive objects only when asked.
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    // The same into `out` (cleared first), for callers that reuse one list every frame.
+    template <class T> void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const;
     // This object first, then its parents; active objects only.
     template <class T> T* GetComponentInParent() const;
 
@@ -179,6 +183,12 @@ template <class T> std::vector<T*> SceneObject::GetComponentsInChildren(bool inc
     std::vector<T*> out;
     CollectInChildren<T>(out, includeInactive, false);
     return out;
+}
+
+template <class T> void SceneObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const
+{
+    out.clear();
+    CollectInChildren<T>(out, includeInactive, false);
 }
 
 template <class T> T* SceneObject::GetComponentInParent() const

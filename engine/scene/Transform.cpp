@@ -84,6 +84,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
     const float worldRotation = WorldRotationZ();
     const Vector3 worldScale = lossyScale();
 
+    TouchTree();
     auto& oldSiblings = world->SiblingsOf(this);
     if (const auto it = std::find(oldSiblings.begin(), oldSiblings.end(), this); it != oldSiblings.end())
     {
@@ -92,6 +93,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
     m_Parent = parent;
     world->SiblingsOf(this).push_back(this);
     ++world->m_HierarchyVersion;
+    TouchTree();
 
     if (worldPositionStays)
     {
@@ -218,6 +220,14 @@ Vector3 Transform::InverseTransformPoint(const Vector3& point) const
     p = RotateZ(p - m_LocalPosition, -m_LocalEulerAngles.z);
     return {SafeDivide(p.x, m_LocalScale.x), SafeDivide(p.y, m_LocalScale.y),
             SafeDivide(p.z, m_LocalScale.z)};
+}
+
+void Transform::TouchTree()
+{
+    for (Transform* t = this; t != nullptr; t = t->m_Parent)
+    {
+        ++t->m_TreeVersion;
+    }
 }
 
 void Transform::TakeOver(Transform& old)

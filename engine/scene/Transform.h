@@ -32,6 +32,10 @@ public:
     void SetAsLastSibling();
     // Direct children by name; "A/B" walks down. Inactive children are found too.
     Transform* Find(std::string_view path) const;
+    // Grows whenever an object is made or renamed below this transform, moves in or out from below it or
+    // gets a new transform there: whoever keeps objects found by a path from here finds them again when
+    // it changed. Changes elsewhere in the world leave it alone.
+    uint64_t TreeVersion() const { return m_TreeVersion; }
 
     Vector3 localPosition() const { return m_LocalPosition; }
     void SetLocalPosition(const Vector3& position) { m_LocalPosition = position; }
@@ -57,8 +61,12 @@ private:
     friend class SceneObject;
     friend class World;
 
+    // This transform and its ancestors saw a change below them.
+    void TouchTree();
+
     Transform* m_Parent = nullptr;
     std::vector<Transform*> m_Children;
+    uint64_t m_TreeVersion = 0;
     Vector3 m_LocalPosition;
     Vector3 m_LocalScale{1.0f, 1.0f, 1.0f};
     Vector3 m_LocalEulerAngles;

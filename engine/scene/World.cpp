@@ -83,6 +83,7 @@ SceneObject* World::CreateObject(std::string name, Transform* parent)
     if (parent != nullptr)
     {
         ++m_HierarchyVersion;
+        parent->TouchTree();
     }
     SyncComponent(t);
     return object;
@@ -91,7 +92,59 @@ SceneObject* World::CreateObject(std::string name, Transform* parent)
 void World::RegisterComponent(Component* component)
 {
     component->m_WalkSlot = m_Walk.size();
+    component->m_WalkOrder = m_NextWalkOrder++;
     m_Walk.push_back(component);
+}
+
+size_t World::PlaceAfter(const std::vector<Component*>& list, uint64_t order)
+{
+    return static_cast<size_t>(std::upper_bound(list.begin(), list.end(), order,
+                                                [](uint64_t o, const Component* c)
+                                                { return o < c->m_WalkOrder; }) -
+                               list.begin());
+}
+
+void World::InsertInOrder(std::vector<Component*>& list, Component* component)
+{
+    // Mostly a new component, which goes last.
+    if (list.empty() || list.back()->m_WalkOrder < component->m_WalkOrder)
+    {
+        list.push_back(component);
+        return;
+    }
+    list.insert(list.begin() + static_cast<std::ptrdiff_t>(PlaceAfter(list, component->m_WalkOrder)),
+                component);
+}
+
+void World::EraseInOrder(std::vector<Component*>& list, Component* component)
+{
+    const size_t place = PlaceAfter(list, component->m_WalkOrder);
+    if (place > 0 && list[place - 1] == component)
+    {
+        list.erase(list.begin() + static_cast<std::ptrdiff_t>(place - 1));
+    }
+}
+
+void World::SetLive(Component* c, bool live)
+{
+    c->m_Live = live;
+    if (c->m_IsTransform)
+    {
+        return;
+    }
+    const bool inStart = live && !c->m_Started;
+    if (c->m_InLiveList != live)
+    {
+        c->m_InLiveList = live;
+        live ? InsertInOrder(m_LiveList, c) : EraseInOrder(m_LiveList, c);
+        ++m_ListsVersion;
+    }
+    if (c->m_InStartList != inStart)
+    {
+        c->m_InStartList = inStart;
+        inStart ? InsertInOrder(m_StartList, c) : EraseInOrder(m_StartList, c);
+        ++m_ListsVersion;
+    }
 }
 
 std::vector<Transform*>& World::SiblingsOf(Transform* transform)
@@ -150,7 +203,7 @@ void World::SyncComponent(Component* c)
         m_Sequences->StopAll(c);
         if (c->m_Live)
         {
-            c->m_Live = false;
+            SetLive(c, false);
             Invoke(c, "OnDisable", [c] { c->OnDisable(); });
         }
         return;
@@ -167,12 +220,12 @@ void World::SyncComponent(Component* c)
     const bool wanted = c->m_Enabled && object->ActiveInHierarchy();
     if (wanted && !c->m_Live)
     {
-        c->m_Live = true;
+        SetLive(c, true);
         Invoke(c, "OnEnable", [c] { c->OnEnable(); });
     }
     else if (!wanted && c->m_Live)
     {
-        c->m_Live = false;
+        SetLive(c, false);
         Invoke(c, "OnDisable", [c] { c->OnDisable(); });
     }
 }
@@ -292,6 +345,10 @@ void World::Detach(SceneObject* object)
     {
         siblings.erase(it);
     }
+    if (t->m_Parent != nullptr)
+    {
+        t->m_Parent->TouchTree();
+    }
     t->m_Parent = nullptr;
     ++m_HierarchyVersion;
 }
@@ -301,6 +358,10 @@ void World::MoveToGraveyard(SceneObject* object)
     object->m_Detached = true;
     for (const auto& c : object->m_Components)
     {
+        if (c->m_Live)
+        {
+            SetLive(c.get(), false);
+        }
         if (c->m_WalkSlot < m_Walk.size() && m_Walk[c->m_WalkSlot] == c.get())
         {
             m_Walk[c->m_WalkSlot] = nullptr;
@@ -377,27 +438,48 @@ void World::Clear()
     m_Sequences->StopAll();
 }
 
+template <class F> void World::WalkLive(uint64_t limit, const char* hook, F&& call)
+{
+    for (size_t i = 0; i < m_LiveList.size();)
+    {
+        Component* c = m_LiveList[i];
+        if (c->m_WalkOrder >= limit)
+        {
+            break;
+        }
+        if (!c->m_Started)
+        {
+            ++i;
+            continue;
+        }
+        const uint64_t version = m_ListsVersion;
+        const uint64_t order = c->m_WalkOrder;
+        Invoke(c, hook, [c, &call] { call(c); });
+        i = version == m_ListsVersion ? i + 1 : PlaceAfter(m_LiveList, order);
+    }
+}
+
 void World::RunUpdate()
 {
     DispatchScope scope(this);
-    const size_t count = m_Walk.size();
-    for (size_t i = 0; i < count; ++i)
+    // Components made during the walks wait for the next frame.
+    const uint64_t limit = m_NextWalkOrder;
+    for (size_t i = 0; i < m_StartList.size();)
     {
-        Component* c = m_Walk[i];
-        if (c != nullptr && c->m_Live && !c->m_Started && !c->m_IsTransform)
+        Component* c = m_StartList[i];
+        if (c->m_WalkOrder >= limit)
         {
-            c->m_Started = true;
-            Invoke(c, "Start", [c] { c->Start(); });
+            break;
         }
+        const uint64_t order = c->m_WalkOrder;
+        c->m_Started = true;
+        c->m_InStartList = false;
+        m_StartList.erase(m_StartList.begin() + static_cast<std::ptrdiff_t>(i));
+        ++m_ListsVersion;
+        Invoke(c, "Start", [c] { c->Start(); });
+        i = PlaceAfter(m_StartList, order);
     }
-    for (size_t i = 0; i < count; ++i)
-    {
-        Component* c = m_Walk[i];
-        if (c != nullptr && c->m_Live && c->m_Started && !c->m_IsTransform)
-        {
-            Invoke(c, "Update", [c] { c->Update(); });
-        }
-    }
+    WalkLive(limit, "Update", [](Component* c) { c->Update(); });
 }
 
 void World::RunSequences()
@@ -408,15 +490,7 @@ void World::RunSequences()
 void World::RunLateUpdate()
 {
     DispatchScope scope(this);
-    const size_t count = m_Walk.size();
-    for (size_t i = 0; i < count; ++i)
-    {
-        Component* c = m_Walk[i];
-        if (c != nullptr && c->m_Live && c->m_Started && !c->m_IsTransform)
-        {
-            Invoke(c, "LateUpdate", [c] { c->LateUpdate(); });
-        }
-    }
+    WalkLive(m_NextWalkOrder, "LateUpdate", [](Component* c) { c->LateUpdate(); });
 }
 
 void World::RunEndOfFrame()

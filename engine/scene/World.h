@@ -102,6 +102,13 @@ private:
     void FreeGraveyard();
     void CompactWalk();
     void RegisterComponent(Component* component);
+    // Every change of m_Live goes through here, so the update walks see only live components.
+    void SetLive(Component* component, bool live);
+    static void InsertInOrder(std::vector<Component*>& list, Component* component);
+    static void EraseInOrder(std::vector<Component*>& list, Component* component);
+    // The first place after `order` in a list kept in creation order.
+    static size_t PlaceAfter(const std::vector<Component*>& list, uint64_t order);
+    template <class F> void WalkLive(uint64_t limit, const char* hook, F&& call);
     std::vector<Transform*>& SiblingsOf(Transform* transform);
 
     static World* s_Current;
@@ -111,6 +118,12 @@ private:
     std::vector<Transform*> m_Roots;
     // Every component in creation order; destroyed ones leave a null until compaction.
     std::vector<Component*> m_Walk;
+    uint64_t m_NextWalkOrder = 1;
+    // What the update walks visit, in creation order: the live components other than transforms, and
+    // those of them not yet started. A walk that sees m_ListsVersion change finds its place again.
+    std::vector<Component*> m_LiveList;
+    std::vector<Component*> m_StartList;
+    uint64_t m_ListsVersion = 0;
     std::vector<SceneObject*> m_PendingDestroy;
     std::vector<std::unique_ptr<SceneObject>> m_Graveyard;
     int32_t m_DispatchDepth = 0;

@@ -375,8 +375,10 @@ void EntityComponent::Update(float elapseSeconds, float realElapseSeconds)
         }
     }
 
-    // An entity hidden by another's update this frame is skipped.
-    std::vector<int> ids;
+    // An entity hidden by another's update this frame is skipped. The buffer is taken while in use, so
+    // an update run from within an update gets its own.
+    std::vector<int> ids = std::move(m_UpdateIds);
+    ids.clear();
     for (const auto& group : m_Groups)
     {
         for (EntityLogic* entity : group->m_Entities)
@@ -392,6 +394,7 @@ void EntityComponent::Update(float elapseSeconds, float realElapseSeconds)
             Guard(*entity, "OnUpdate", [&] { entity->OnUpdate(elapseSeconds, realElapseSeconds); });
         }
     }
+    m_UpdateIds = std::move(ids);
 }
 
 bool EntityComponent::HasEntity(int entityId) const

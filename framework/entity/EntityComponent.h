@@ -166,6 +166,8 @@ private:
     std::map<int, std::vector<int>> m_Children;
     // Entities being hidden: a second hide of the same entity in its own hide is ignored.
     std::vector<EntityLogic*> m_Hiding;
+    // The ids an update walks, kept between frames so a frame allocates nothing.
+    std::vector<int> m_UpdateIds;
 };
 
 } // namespace framework

@@ -29,6 +29,7 @@ ISettingHelper& SettingComponent::RequireHelper() const
 
 void SettingComponent::MarkDirty()
 {
+    ++m_ChangeCount;
     if (!m_Dirty)
     {
         m_Dirty = true;

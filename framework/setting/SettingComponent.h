@@ -37,6 +37,9 @@ public:
     ISettingHelper* Helper() const { return m_Helper.get(); }
     // Writes not yet saved by the helper.
     bool HasUnsavedChanges() const { return m_Dirty; }
+    // Grows with every write or removal, so a reader can keep what it derived from the settings until
+    // they change.
+    uint64_t ChangeCount() const { return m_ChangeCount; }
 
     int Count() const;
     bool Load();
@@ -118,6 +121,7 @@ private:
 
     std::unique_ptr<ISettingHelper> m_Helper;
     bool m_Dirty = false;
+    uint64_t m_ChangeCount = 0;
     float m_UnsavedSeconds = 0.0f;
 };
 

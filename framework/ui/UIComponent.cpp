@@ -372,11 +372,18 @@ void UIComponent::Update(float elapseSeconds, float realElapseSeconds)
         }
     }
 
-    const std::vector<UIGroup*> groups = GetAllUIGroups();
+    // Taken while in use, so an update run from within a group's update gets its own list.
+    std::vector<UIGroup*> groups = std::move(m_UpdateGroups);
+    groups.clear();
+    for (const auto& group : m_Groups)
+    {
+        groups.push_back(group.get());
+    }
     for (UIGroup* group : groups)
     {
         group->Update(elapseSeconds, realElapseSeconds);
     }
+    m_UpdateGroups = std::move(groups);
 }
 
 bool UIComponent::CloseUIForm(int serialId, std::any userData)

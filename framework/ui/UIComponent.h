@@ -136,6 +136,8 @@ private:
     UIGroupHelperFactory m_HelperFactory;
     // In the order added.
     std::vector<std::unique_ptr<UIGroup>> m_Groups;
+    // The groups an update walks, kept between frames so a frame allocates nothing.
+    std::vector<UIGroup*> m_UpdateGroups;
     std::vector<LoadingForm> m_Loading;
     std::map<std::string, std::vector<UIForm*>> m_Pool;
     // Forms being closed: a second close of the same form in its own close is ignored.

@@ -32,9 +32,8 @@ bool SettingHelper::Load()
 
 bool SettingHelper::Save()
 {
-    // The store logs its own failure and keeps the changes for the next flush.
-    m_Store->Save();
-    return true;
+    // The store logs its own failure and keeps the changes; the caller stays dirty and tries again.
+    return m_Store->Save();
 }
 
 std::vector<std::string> SettingHelper::GetAllSettingNames() const

@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "framework/core/Log.h"
 #include "framework/event/EventComponent.h"
+#include "framework/setting/SettingComponent.h"
 #include "game/club/arenas/ArenaEvents.h"
 #include "game/club/arenas/ArenaTables.h"
 #include "game/club/business/GameScene.h"
@@ -105,6 +106,7 @@ void GameForm::SetTaskProgressSource(std::function<int(const DRTask&)> source)
 void GameForm::SetStoryProgressSource(std::function<int(const DRStory&)> source)
 {
     s_StoryProgress = std::move(source);
+    ++s_StoryProgressSerial;
 }
 
 void GameForm::Deserialize(const engine::JsonValue& fields, engine::TemplateReferences& refs)
@@ -231,9 +233,28 @@ void GameForm::OnClose(bool isShutdown, const std::any& userData)
 void GameForm::OnUpdate(float elapseSeconds, float realElapseSeconds)
 {
     UGuiForm::OnUpdate(elapseSeconds, realElapseSeconds);
-    SetActive(MapTip, ShouldShowMapTip());
-    SetActive(BarTip, ShouldShowBarTip());
-    SetActive(StoryTip, ShouldShowStoryTip());
+    // Reading the tips' rules parses saved records; they change only with the settings.
+    const SavedState state{GameEntry::Setting->ChangeCount(), s_StoryProgressSerial, m_IsMapActive,
+                           m_IsBarActive, m_IsStoryActive};
+    if (m_SavedState != state)
+    {
+        m_SavedState = state;
+        m_ShowMapTip = ShouldShowMapTip();
+        m_ShowBarTip = ShouldShowBarTip();
+        m_ShowStoryTip = ShouldShowStoryTip();
+        for (int place = 0; place < ExercisePlaceCount; ++place)
+        {
+            m_ExerciseStarts[static_cast<std::size_t>(place)] =
+                SettingExtension::GetExcerciseStartTime(place);
+        }
+        for (int desk = 0; desk < WriteDeskCount; ++desk)
+        {
+            m_WriteStarts[static_cast<std::size_t>(desk)] = SettingExtension::GetWriteStartTime(desk);
+        }
+    }
+    SetActive(MapTip, m_ShowMapTip);
+    SetActive(BarTip, m_ShowBarTip);
+    SetActive(StoryTip, m_ShowStoryTip);
     CheckExerciseStatus();
     CheckWriteStatus();
 }
@@ -838,7 +859,7 @@ void GameForm::CheckExerciseStatus()
         const engine::DateTime now = engine::Clock::Now();
         for (int place = 0; place < ExercisePlaceCount && !finished; ++place)
         {
-            const engine::DateTime start = SettingExtension::GetExcerciseStartTime(place);
+            const engine::DateTime start = m_ExerciseStarts[static_cast<std::size_t>(place)];
             finished =
                 start != engine::DateTime::MinValue() && (now - start).TotalSeconds() >= ExerciseSeconds();
         }
@@ -857,7 +878,7 @@ void GameForm::CheckWriteStatus()
         const engine::DateTime now = engine::Clock::Now();
         for (int desk = 0; desk < WriteDeskCount && !finished; ++desk)
         {
-            const engine::DateTime start = SettingExtension::GetWriteStartTime(desk);
+            const engine::DateTime start = m_WriteStarts[static_cast<std::size_t>(desk)];
             // A desk without a duration in "Write_CD" has nothing to finish.
             finished = start != engine::DateTime::MinValue() &&
                        desk < static_cast<int>(m_WriteDurations.size()) &&

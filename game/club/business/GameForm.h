@@ -1,13 +1,17 @@
 #pragma once
 
 #include "engine/assets/TemplateReferences.h"
+#include "engine/core/DateTime.h"
 #include "engine/core/Vector.h"
 #include "engine/sequence/Sequence.h"
 #include "engine/text/Json.h"
 #include "game/data/Enums.h"
 #include "game/frame/ui/UGuiForm.h"
 
+#include <array>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -249,9 +253,27 @@ private:
     float m_WriteDurationAddition = 0.0f;
     bool m_ShouldShowAdButtons = false;
     bool m_Subscribed = false;
+    // What the tips and the status buttons read from the settings, kept until a setting, a gate or
+    // the story progress source changes.
+    struct SavedState
+    {
+        uint64_t SettingChanges = 0;
+        uint64_t StorySource = 0;
+        bool IsMapActive = false;
+        bool IsBarActive = false;
+        bool IsStoryActive = false;
+        bool operator==(const SavedState&) const = default;
+    };
+    std::optional<SavedState> m_SavedState;
+    bool m_ShowMapTip = false;
+    bool m_ShowBarTip = false;
+    bool m_ShowStoryTip = false;
+    std::array<engine::DateTime, ExercisePlaceCount> m_ExerciseStarts{};
+    std::array<engine::DateTime, WriteDeskCount> m_WriteStarts{};
 
     inline static std::function<int(const DRTask&)> s_TaskProgress;
     inline static std::function<int(const DRStory&)> s_StoryProgress;
+    inline static uint64_t s_StoryProgressSerial = 0;
 };
 
 } // namespace Pavondel2

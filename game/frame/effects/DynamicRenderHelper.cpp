@@ -45,8 +45,11 @@ void DynamicRenderHelper::Update()
     {
         return;
     }
+    // Taken while in use: a renderer's hooks could come back here.
+    std::vector<engine::Renderer*> renderers = std::move(m_Renderers);
     RendererExtensions::SetRenderersEnabled(*GetSceneObject(),
-                                            RendererExtensions::IsVisibleFrom(*own, *m_Camera));
+                                            RendererExtensions::IsVisibleFrom(*own, *m_Camera), renderers);
+    m_Renderers = std::move(renderers);
 }
 
 bool RendererExtensions::IsVisibleFrom(const engine::Renderer& renderer, const engine::Camera& camera)
@@ -56,7 +59,15 @@ bool RendererExtensions::IsVisibleFrom(const engine::Renderer& renderer, const e
 
 void RendererExtensions::SetRenderersEnabled(engine::SceneObject& object, bool enabled)
 {
-    for (engine::Renderer* renderer : object.GetComponentsInChildren<engine::Renderer>(true))
+    std::vector<engine::Renderer*> renderers;
+    SetRenderersEnabled(object, enabled, renderers);
+}
+
+void RendererExtensions::SetRenderersEnabled(engine::SceneObject& object, bool enabled,
+                                             std::vector<engine::Renderer*>& renderers)
+{
+    object.GetComponentsInChildren(renderers, true);
+    for (engine::Renderer* renderer : renderers)
     {
         if (renderer->enabled() != enabled)
         {

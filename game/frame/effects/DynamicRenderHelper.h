@@ -4,6 +4,8 @@
 #include "engine/scene/Component.h"
 #include "engine/text/Json.h"
 
+#include <vector>
+
 namespace engine
 {
 class Camera;
@@ -33,6 +35,7 @@ protected:
 
 private:
     engine::Camera* m_Camera = nullptr;
+    std::vector<engine::Renderer*> m_Renderers;
 };
 
 class RendererExtensions
@@ -44,6 +47,9 @@ public:
     static bool IsVisibleFrom(const engine::Renderer& renderer, const engine::Camera& camera);
     // Switches every renderer of the object and its children (inactive ones too) on or off.
     static void SetRenderersEnabled(engine::SceneObject& object, bool enabled);
+    // The same with a list kept by the caller, so a check every frame allocates nothing.
+    static void SetRenderersEnabled(engine::SceneObject& object, bool enabled,
+                                    std::vector<engine::Renderer*>& renderers);
 };
 
 } // namespace Pavondel2

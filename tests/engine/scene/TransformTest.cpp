@@ -173,3 +173,37 @@ TEST_F(TransformTest, ADerivedTransformTakesThePlaceOfThePlainOne)
     EXPECT_EQ(object->AddComponent<WideTransform>(), nullptr);
     EXPECT_EQ(LoggedAt(LogLevel::Warning, "already has a transform"), 1u);
 }
+
+TEST_F(TransformTest, TheTreeVersionGrowsForChangesBelowAndOnlyThere)
+{
+    Transform* figure = Make("Figure");
+    Transform* arm = Make("Arm", figure);
+    Transform* hand = Make("Hand", arm);
+    Transform* crowd = Make("Crowd");
+    Transform* stranger = Make("Stranger", crowd);
+    SceneObject* bare = world.CreateObject("Bare", figure);
+
+    struct Case
+    {
+        const char* change;
+        std::function<void()> make;
+        bool figureChanges;
+    };
+    const Case cases[] = {
+        {"an object made elsewhere", [&] { Make("Visitor", crowd); }, false},
+        {"a rename elsewhere", [&] { stranger->GetSceneObject()->SetName("Known"); }, false},
+        {"a move elsewhere", [&] { stranger->SetParent(nullptr); }, false},
+        {"an object made below", [&] { Make("Finger", hand); }, true},
+        {"a rename below", [&] { hand->GetSceneObject()->SetName("Fist"); }, true},
+        {"a move in from elsewhere", [&] { stranger->SetParent(arm); }, true},
+        {"a move out", [&] { stranger->SetParent(crowd); }, true},
+        {"a new transform below", [&] { bare->AddComponent<WideTransform>(); }, true},
+        {"an object freed below", [&] { World::DestroyImmediate(hand->GetSceneObject()); }, true},
+    };
+    for (const Case& c : cases)
+    {
+        const uint64_t before = figure->TreeVersion();
+        c.make();
+        EXPECT_EQ(figure->TreeVersion() != before, c.figureChanges) << c.change;
+    }
+}

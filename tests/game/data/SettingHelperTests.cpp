@@ -4,6 +4,7 @@
 #include "game/data/SettingHelper.h"
 #include "support/TestSupport.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace Pavondel2
@@ -144,6 +145,27 @@ TEST_F(SettingHelperTest, RemovingDropsTheKeyFromCachesAndStore)
     m_Setting->RemoveAllSettings();
     EXPECT_EQ(m_Setting->Count(), 0);
     EXPECT_EQ(m_Store->Count(), 0u);
+}
+
+TEST_F(SettingHelperTest, AFailedSaveIsToldAndTheNextAutosaveWritesIt)
+{
+    testsupport::LogCapture log;
+    m_Setting->SetInt("Coin", 1);
+    ASSERT_TRUE(m_Setting->Save());
+
+    m_Setting->SetInt("Coin", 2);
+    // A directory where the journal goes makes every write fail.
+    const std::filesystem::path journal = m_Folder.Path() / "prefs.db-journal";
+    std::filesystem::create_directory(journal);
+    EXPECT_FALSE(m_Setting->Save());
+    EXPECT_TRUE(m_Setting->HasUnsavedChanges());
+
+    std::filesystem::remove(journal);
+    m_Setting->Update(0.0f, framework::SettingComponent::AutoSaveInterval);
+    EXPECT_FALSE(m_Setting->HasUnsavedChanges()) << "the autosave retried the failed write";
+    EXPECT_FALSE(m_Store->IsDirty());
+    Restart();
+    EXPECT_EQ(m_Setting->GetInt("Coin"), 2);
 }
 
 } // namespace
