@@ -145,11 +145,11 @@ void AnimationPose::FindTarget(Channel& channel)
 void AnimationPose::FindTargets()
 {
     const uint64_t version = m_Root->GetTransform()->TreeVersion();
-    if (version == m_HierarchyVersion)
+    if (version == m_TreeVersion)
     {
         return;
     }
-    m_HierarchyVersion = version;
+    m_TreeVersion = version;
     for (Channel& channel : m_Channels)
     {
         FindTarget(channel);
@@ -204,7 +204,7 @@ void AnimationPose::Apply(SceneObject& root, const std::vector<PoseSample>& samp
             channel.Drawable = {};
         }
         m_DrivenCount = 0;
-        m_HierarchyVersion = root.GetTransform()->TreeVersion();
+        m_TreeVersion = root.GetTransform()->TreeVersion();
         for (Channel& channel : m_Channels)
         {
             FindTarget(channel);

@@ -91,7 +91,7 @@ private:
     void WriteRest(Channel& channel);
 
     SceneObject* m_Root = nullptr;
-    uint64_t m_HierarchyVersion = 0;
+    uint64_t m_TreeVersion = 0;
     std::vector<Channel> m_Channels;
     std::vector<ClipBinding> m_Clips;
     size_t m_DrivenCount = 0;

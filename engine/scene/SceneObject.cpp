@@ -22,7 +22,6 @@ SceneObject::~SceneObject()
 void SceneObject::SetName(std::string name)
 {
     m_Name = std::move(name);
-    ++m_World->m_HierarchyVersion;
     m_Transform->TouchTree();
 }
 
@@ -94,7 +93,6 @@ Transform* SceneObject::ReplaceTransform(std::unique_ptr<Transform> transform)
     m_World->m_Walk[raw->m_WalkSlot] = raw;
     m_Transform = raw;
     m_Components.front() = std::move(transform);
-    ++m_World->m_HierarchyVersion;
     raw->TouchTree();
     m_World->SyncComponent(raw);
     return raw;

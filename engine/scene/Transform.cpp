@@ -92,7 +92,6 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
     }
     m_Parent = parent;
     world->SiblingsOf(this).push_back(this);
-    ++world->m_HierarchyVersion;
     TouchTree();
 
     if (worldPositionStays)

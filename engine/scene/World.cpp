@@ -82,7 +82,6 @@ SceneObject* World::CreateObject(std::string name, Transform* parent)
     SiblingsOf(t).push_back(t);
     if (parent != nullptr)
     {
-        ++m_HierarchyVersion;
         parent->TouchTree();
     }
     SyncComponent(t);
@@ -350,7 +349,6 @@ void World::Detach(SceneObject* object)
         t->m_Parent->TouchTree();
     }
     t->m_Parent = nullptr;
-    ++m_HierarchyVersion;
 }
 
 void World::MoveToGraveyard(SceneObject* object)

@@ -50,10 +50,6 @@ public:
     int32_t RootCount() const { return static_cast<int32_t>(m_Roots.size()); }
     SceneObject* GetRoot(int32_t index) const;
     int32_t ObjectCount() const { return static_cast<int32_t>(m_Objects.size()); }
-    // Grows whenever an object is made under a parent, moves to another parent, is renamed, gets a new
-    // transform or leaves the hierarchy: whoever keeps objects found by path finds them again when it
-    // changed, so a kept pointer never outlives its object.
-    uint64_t HierarchyVersion() const { return m_HierarchyVersion; }
 
     SequenceRunner& Sequences() { return *m_Sequences; }
 
@@ -127,7 +123,6 @@ private:
     std::vector<SceneObject*> m_PendingDestroy;
     std::vector<std::unique_ptr<SceneObject>> m_Graveyard;
     int32_t m_DispatchDepth = 0;
-    uint64_t m_HierarchyVersion = 0;
     bool m_WalkHasHoles = false;
     bool m_Freeing = false;
 };
