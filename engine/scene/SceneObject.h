@@ -208,4 +208,21 @@ template <class T> T* SceneObject::GetComponentInParent() const
     return nullptr;
 }
 
+// Shows or hides a part a template may leave out: nothing happens when it is not there.
+inline void SetActiveIfPresent(SceneObject* object, bool active)
+{
+    if (object != nullptr)
+    {
+        object->SetActive(active);
+    }
+}
+
+template <class C> void SetActiveIfPresent(C* component, bool active)
+{
+    if (component != nullptr)
+    {
+        component->GetSceneObject()->SetActive(active);
+    }
+}
+
 } // namespace engine

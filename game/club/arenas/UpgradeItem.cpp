@@ -55,22 +55,6 @@ template <std::size_t N> bool IsMilestone(const std::array<int, N>& milestones, 
     return std::find(milestones.begin(), milestones.end(), level) != milestones.end();
 }
 
-void SetActive(engine::SceneObject* object, bool active)
-{
-    if (object != nullptr)
-    {
-        object->SetActive(active);
-    }
-}
-
-template <class Part> void SetActive(Part* part, bool active)
-{
-    if (part != nullptr)
-    {
-        part->GetSceneObject()->SetActive(active);
-    }
-}
-
 template <class Part> void SetParentActive(Part* part, bool active)
 {
     if (part == nullptr)
@@ -232,14 +216,14 @@ void UpgradeItem::ShowDeskUnlock()
         CategoryText->SetColor(Utilities::ParseColor(DeskUnlockColor));
     }
     SetParentActive(LevelText, false);
-    SetActive(Icon, false);
-    SetActive(ImgRole, true);
-    SetActive(ImgRoleShade, true);
-    SetActive(ParticleRoleUnlock, true);
-    SetActive(PanelMaxLevel, false);
-    SetActive(UpgradeButton, true);
-    SetActive(NextValueText, false);
-    SetActive(TxtCondition, false);
+    engine::SetActiveIfPresent(Icon, false);
+    engine::SetActiveIfPresent(ImgRole, true);
+    engine::SetActiveIfPresent(ImgRoleShade, true);
+    engine::SetActiveIfPresent(ParticleRoleUnlock, true);
+    engine::SetActiveIfPresent(PanelMaxLevel, false);
+    engine::SetActiveIfPresent(UpgradeButton, true);
+    engine::SetActiveIfPresent(NextValueText, false);
+    engine::SetActiveIfPresent(TxtCondition, false);
     if (ImgRole != nullptr && m_UpgradeUIInfo != nullptr)
     {
         ImgRole->SetSprite("Role", m_UpgradeUIInfo->Icon1());
@@ -254,7 +238,7 @@ void UpgradeItem::ShowDeskUnlock()
     {
         SetPlainText(CostText, "--");
     }
-    SetActive(CategoryText, true);
+    engine::SetActiveIfPresent(CategoryText, true);
     SetTerm(CategoryText, "Reception_Unlock");
     SetTerm(TxtUpgradeTitle, "Role_Recuit");
 }
@@ -282,14 +266,14 @@ void UpgradeItem::ShowLevel(bool play)
     const bool reception = m_UpgradeType == DRUpgradeUI::UpgradeType::Reception;
     if (next != nullptr)
     {
-        SetActive(CategoryText, true);
+        engine::SetActiveIfPresent(CategoryText, true);
         if (m_UpgradeUIInfo != nullptr)
         {
             SetTerm(CategoryText, m_UpgradeUIInfo->ContentName());
         }
-        SetActive(UpgradeButton, true);
-        SetActive(PanelMaxLevel, false);
-        SetActive(NextValueText, true);
+        engine::SetActiveIfPresent(UpgradeButton, true);
+        engine::SetActiveIfPresent(PanelMaxLevel, false);
+        engine::SetActiveIfPresent(NextValueText, true);
         if (NextValueText != nullptr && m_UpgradeUIInfo != nullptr)
         {
             SetTerm(NextValueText, m_UpgradeUIInfo->Attribute());
@@ -308,7 +292,7 @@ void UpgradeItem::ShowLevel(bool play)
         }
         const auto* row = dynamic_cast<const DRArena*>(m_UpgradeInfo.get());
         const bool condition = ShouldShowCondition();
-        SetActive(TxtCondition, condition);
+        engine::SetActiveIfPresent(TxtCondition, condition);
         if (condition && TxtCondition != nullptr && row != nullptr)
         {
             LocalizationExtension::SetParameterValueInt(*TxtCondition, row->Condition());
@@ -316,16 +300,16 @@ void UpgradeItem::ShowLevel(bool play)
     }
     else
     {
-        SetActive(TxtCondition, false);
-        SetActive(UpgradeButton, false);
-        SetActive(PanelMaxLevel, true);
+        engine::SetActiveIfPresent(TxtCondition, false);
+        engine::SetActiveIfPresent(UpgradeButton, false);
+        engine::SetActiveIfPresent(PanelMaxLevel, true);
         const bool hasMaxDesc = m_UpgradeUIInfo != nullptr && !m_UpgradeUIInfo->MaxDesc().empty();
-        SetActive(CategoryText, hasMaxDesc);
+        engine::SetActiveIfPresent(CategoryText, hasMaxDesc);
         if (hasMaxDesc)
         {
             SetTerm(CategoryText, m_UpgradeUIInfo->MaxDesc());
         }
-        SetActive(NextValueText, reception);
+        engine::SetActiveIfPresent(NextValueText, reception);
         if (reception && NextValueText != nullptr && m_UpgradeUIInfo != nullptr)
         {
             SetTerm(NextValueText, m_UpgradeUIInfo->Attribute());
@@ -347,10 +331,10 @@ engine::Sequence UpgradeItem::ShowRoleCo(bool play)
     if (play)
     {
         SetParentActive(LevelText, false);
-        SetActive(Icon, false);
-        SetActive(ImgRole, true);
-        SetActive(ImgRoleShade, true);
-        SetActive(ParticleRoleUnlock, true);
+        engine::SetActiveIfPresent(Icon, false);
+        engine::SetActiveIfPresent(ImgRole, true);
+        engine::SetActiveIfPresent(ImgRoleShade, true);
+        engine::SetActiveIfPresent(ParticleRoleUnlock, true);
         if (m_AnimationRoleOut != nullptr)
         {
             m_AnimationRoleOut->DORestart();
@@ -362,10 +346,10 @@ engine::Sequence UpgradeItem::ShowRoleCo(bool play)
     }
     else
     {
-        SetActive(Icon, true);
-        SetActive(ImgRole, false);
-        SetActive(ImgRoleShade, false);
-        SetActive(ParticleRoleUnlock, false);
+        engine::SetActiveIfPresent(Icon, true);
+        engine::SetActiveIfPresent(ImgRole, false);
+        engine::SetActiveIfPresent(ImgRoleShade, false);
+        engine::SetActiveIfPresent(ParticleRoleUnlock, false);
     }
     SetParentActive(LevelText, true);
 }

@@ -52,22 +52,6 @@ namespace Pavondel2
 namespace
 {
 
-void SetActive(engine::SceneObject* object, bool active)
-{
-    if (object != nullptr)
-    {
-        object->SetActive(active);
-    }
-}
-
-template <class C> void SetActive(C* component, bool active)
-{
-    if (component != nullptr)
-    {
-        component->GetSceneObject()->SetActive(active);
-    }
-}
-
 void SetText(engine::Text* text, const std::string& value)
 {
     if (text != nullptr)
@@ -222,8 +206,8 @@ void GameForm::OnClose(bool isShutdown, const std::any& userData)
         m_AnimationKickIn->DORewind();
     }
     m_IsRobberShown = false;
-    SetActive(BtnRobber, false);
-    SetActive(BtnKick, false);
+    engine::SetActiveIfPresent(BtnRobber, false);
+    engine::SetActiveIfPresent(BtnKick, false);
     m_ShowingStatusItem = false;
     m_HidingStatusItem = false;
     m_StatusItems.clear();
@@ -252,9 +236,9 @@ void GameForm::OnUpdate(float elapseSeconds, float realElapseSeconds)
             m_WriteStarts[static_cast<std::size_t>(desk)] = SettingExtension::GetWriteStartTime(desk);
         }
     }
-    SetActive(MapTip, m_ShowMapTip);
-    SetActive(BarTip, m_ShowBarTip);
-    SetActive(StoryTip, m_ShowStoryTip);
+    engine::SetActiveIfPresent(MapTip, m_ShowMapTip);
+    engine::SetActiveIfPresent(BarTip, m_ShowBarTip);
+    engine::SetActiveIfPresent(StoryTip, m_ShowStoryTip);
     CheckExerciseStatus();
     CheckWriteStatus();
 }
@@ -515,19 +499,19 @@ void GameForm::ActiveStoryButton(bool active)
 
 void GameForm::ActiveSettingButton(bool active)
 {
-    SetActive(BtnSetting, active);
+    engine::SetActiveIfPresent(BtnSetting, active);
 }
 
 void GameForm::ActiveTaskButton(bool active)
 {
-    SetActive(BtnTask, active);
+    engine::SetActiveIfPresent(BtnTask, active);
 }
 
 void GameForm::ActiveBottomButtons(bool active)
 {
     for (engine::Button* button : {BtnMap, BarButton, BattleButton, BtnAdventure, CombineButton, StoryButton})
     {
-        SetActive(button, active);
+        engine::SetActiveIfPresent(button, active);
     }
 }
 
@@ -536,7 +520,7 @@ void GameForm::ActiveBottomButtons(bool active)
 void GameForm::ShouldShowAdButtons(bool value)
 {
     m_ShouldShowAdButtons = value;
-    SetActive(IncomeItem, value);
+    engine::SetActiveIfPresent(IncomeItem, value);
 }
 
 void GameForm::ActiveAdButtons(bool active)
@@ -731,37 +715,37 @@ void GameForm::UpdateAdventureMapTip()
             maps->GetDataRow([current](const DRAdventureMap& row) { return row.Id() > current; });
         show = next != nullptr && info->IsPassed() && SettingExtension::IsMapUnlocked(next->MapId());
     }
-    SetActive(AdventureTip, show);
+    engine::SetActiveIfPresent(AdventureTip, show);
 }
 
 void GameForm::UpdateBtnTaskStatus(bool showTip)
 {
     if (SettingExtension::GetStepId() < Constant::Configs::GuideStep::TransformTrainee)
     {
-        SetActive(TaskFinishedTip, false);
-        SetActive(BtnTask, false);
+        engine::SetActiveIfPresent(TaskFinishedTip, false);
+        engine::SetActiveIfPresent(BtnTask, false);
         return;
     }
     const int taskId = SettingExtension::GetCurrentTaskId(CurrentClubId());
     if (taskId == 0 || taskId == -1)
     {
-        SetActive(BtnTask, false);
+        engine::SetActiveIfPresent(BtnTask, false);
         return;
     }
-    SetActive(BtnTask, true);
+    engine::SetActiveIfPresent(BtnTask, true);
     const auto* tasks = ArenaTables::Get<DRTask>();
     const DRTask* task = tasks != nullptr ? tasks->GetDataRow(taskId) : nullptr;
     if (task == nullptr)
     {
         framework::Log::Warning("The current quest {0} has no row in the Task table.", taskId);
-        SetActive(TaskTip, false);
-        SetActive(TaskFinishedTip, false);
+        engine::SetActiveIfPresent(TaskTip, false);
+        engine::SetActiveIfPresent(TaskFinishedTip, false);
         return;
     }
     const int progress = s_TaskProgress ? s_TaskProgress(*task) : 0;
     const bool reached = progress >= task->Target();
-    SetActive(TaskTip, !reached);
-    SetActive(TaskFinishedTip, reached);
+    engine::SetActiveIfPresent(TaskTip, !reached);
+    engine::SetActiveIfPresent(TaskFinishedTip, reached);
     if (showTip && reached && !SettingExtension::IsTaskTargetReached(taskId))
     {
         UIExtension::OpenUIForm(*GameEntry::UI, UIFormId::TargetTipForm, std::string("Target_Complete"));
@@ -783,9 +767,9 @@ void GameForm::UpdateBtnRobberStatus(const RobberInfo* robberInfo)
             return;
         }
         m_IsRobberShown = true;
-        SetActive(BtnKick, false);
-        SetActive(BtnRobber, true);
-        SetActive(TxtRobberNameDT, true);
+        engine::SetActiveIfPresent(BtnKick, false);
+        engine::SetActiveIfPresent(BtnRobber, true);
+        engine::SetActiveIfPresent(TxtRobberNameDT, true);
         if (m_AnimationRobberIn != nullptr)
         {
             m_AnimationRobberIn->DORestart();
@@ -794,8 +778,8 @@ void GameForm::UpdateBtnRobberStatus(const RobberInfo* robberInfo)
         return;
     }
     m_IsRobberShown = false;
-    SetActive(BtnRobber, false);
-    SetActive(TxtRobberNameDT, false);
+    engine::SetActiveIfPresent(BtnRobber, false);
+    engine::SetActiveIfPresent(TxtRobberNameDT, false);
     if (m_AnimationRobberIn != nullptr)
     {
         m_AnimationRobberIn->DORewind();
@@ -804,8 +788,8 @@ void GameForm::UpdateBtnRobberStatus(const RobberInfo* robberInfo)
 
 void GameForm::ShowKickPanel()
 {
-    SetActive(BtnRobber, false);
-    SetActive(BtnKick, true);
+    engine::SetActiveIfPresent(BtnRobber, false);
+    engine::SetActiveIfPresent(BtnKick, true);
     const DRMap* map = GameController::Instance().Map();
     if (map == nullptr)
     {
@@ -813,7 +797,7 @@ void GameForm::ShowKickPanel()
         map = maps != nullptr ? maps->GetDataRow(CurrentClubId()) : nullptr;
     }
     SetText(TxtKickDebuff, Percent(map != nullptr ? map->ChallengeDebuff() : 0.0f));
-    SetActive(TxtKickNameDT, true);
+    engine::SetActiveIfPresent(TxtKickNameDT, true);
     if (m_AnimationKickIn != nullptr)
     {
         m_AnimationKickIn->DORestart();
@@ -823,12 +807,12 @@ void GameForm::ShowKickPanel()
 
 void GameForm::HideKickPanel()
 {
-    SetActive(TxtKickNameDT, false);
+    engine::SetActiveIfPresent(TxtKickNameDT, false);
     if (m_AnimationKickIn != nullptr)
     {
         m_AnimationKickIn->DORewind();
     }
-    SetActive(BtnKick, false);
+    engine::SetActiveIfPresent(BtnKick, false);
 }
 
 // ---- Status items ----

@@ -25,14 +25,6 @@ void WriteAreaItem::Deserialize(const engine::JsonValue& fields, engine::Templat
     refs.Bind(fields, "Bubble", m_Bubble);
 }
 
-void WriteAreaItem::SetActive(engine::SceneObject* object, bool active)
-{
-    if (object != nullptr)
-    {
-        object->SetActive(active);
-    }
-}
-
 void WriteAreaItem::Init(int position)
 {
     m_Position = position;
@@ -43,11 +35,11 @@ void WriteAreaItem::OnShow(GameScene* scene)
 {
     m_Scene = scene;
     Subscribe();
-    SetActive(m_LockObject, !TutorRules::IsWriteDeskUnlocked(m_Position));
+    engine::SetActiveIfPresent(m_LockObject, !TutorRules::IsWriteDeskUnlocked(m_Position));
     m_CdTime = TutorRules::GetWriteCdTime(m_Position);
     m_WriteTimeAddition = TutorRules::GetWriteTimeAddition(m_Position);
-    SetActive(m_Bubble, false);
-    SetActive(m_BookOpen, false);
+    engine::SetActiveIfPresent(m_Bubble, false);
+    engine::SetActiveIfPresent(m_BookOpen, false);
     m_SaveInterval = 0.0f;
     m_PassTime = -1.0;
     const engine::DateTime start = SettingExtension::GetWriteStartTime(m_Position);
@@ -59,11 +51,11 @@ void WriteAreaItem::OnShow(GameScene* scene)
     if (m_PassTime > GetRealWriteTime())
     {
         m_PassTime = -1.0;
-        SetActive(m_Bubble, true);
+        engine::SetActiveIfPresent(m_Bubble, true);
         ReleaseTutor();
         return;
     }
-    SetActive(m_BookOpen, true);
+    engine::SetActiveIfPresent(m_BookOpen, true);
 }
 
 void WriteAreaItem::OnHide()
@@ -104,8 +96,8 @@ void WriteAreaItem::EndCopy()
 {
     m_PassTime = -1.0;
     ReleaseTutor();
-    SetActive(m_BookOpen, false);
-    SetActive(m_Bubble, true);
+    engine::SetActiveIfPresent(m_BookOpen, false);
+    engine::SetActiveIfPresent(m_Bubble, true);
     // The start is saved only every few seconds (and the speed-up runs ahead of the wall clock), so
     // write one that reads as finished: the copy stays done until it is claimed, after a restart too.
     const engine::DateTime start = SettingExtension::GetWriteStartTime(m_Position);
@@ -198,8 +190,8 @@ void WriteAreaItem::OnRoleWrite(const framework::GameEventArgs& e)
     }
     m_PassTime = std::max(0.0, TutorRules::SecondsSince(start));
     m_SaveInterval = 0.0f;
-    SetActive(m_Bubble, false);
-    SetActive(m_BookOpen, true);
+    engine::SetActiveIfPresent(m_Bubble, false);
+    engine::SetActiveIfPresent(m_BookOpen, true);
     if (args.TutorData == nullptr || m_Scene == nullptr)
     {
         return;
@@ -217,8 +209,8 @@ void WriteAreaItem::OnDoubleBookFormClosed(const framework::GameEventArgs& e)
     {
         return;
     }
-    SetActive(m_Bubble, false);
-    SetActive(m_BookOpen, false);
+    engine::SetActiveIfPresent(m_Bubble, false);
+    engine::SetActiveIfPresent(m_BookOpen, false);
 }
 
 } // namespace Pavondel2

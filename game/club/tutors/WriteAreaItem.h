@@ -76,7 +76,6 @@ private:
     // The copy is over: the writer goes back and is freed, the bubble shows.
     void EndCopy();
     void ReleaseTutor();
-    static void SetActive(engine::SceneObject* object, bool active);
 
     engine::SceneObject* m_LockObject = nullptr;
     engine::SceneObject* m_BookOpen = nullptr;
