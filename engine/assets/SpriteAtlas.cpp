@@ -36,6 +36,25 @@ Vector2 ReadPoint(const JsonValue& value)
     return {value[0].get<float>(), value[1].get<float>()};
 }
 
+// The fill, outline and corners a sprite and each of its layers share; corners default to a fifth of
+// the shorter side of the box.
+template <class Drawn> void ReadLook(const JsonValue& entry, const Vector2& box, Drawn& drawn)
+{
+    ReadColorField(entry, "fill", drawn.Fill);
+    ReadColorField(entry, "outline", drawn.Outline);
+    ReadMember(entry, "outlineWidth", drawn.OutlineWidth);
+    if (drawn.OutlineWidth < 0.0f)
+    {
+        throw JsonException("'outlineWidth' should not be negative");
+    }
+    drawn.CornerRadius = std::min(box.x, box.y) / 5.0f;
+    ReadMember(entry, "cornerRadius", drawn.CornerRadius);
+    if (drawn.CornerRadius < 0.0f)
+    {
+        throw JsonException("'cornerRadius' should not be negative");
+    }
+}
+
 SpriteLayer ReadLayer(const JsonValue& entry)
 {
     CheckKnownFields(entry, std::span<const std::string_view>(kLayerKeys), "a layer");
@@ -90,19 +109,7 @@ SpriteLayer ReadLayer(const JsonValue& entry)
                                 " [x, y]");
         }
     }
-    ReadColorField(entry, "fill", layer.Fill);
-    ReadColorField(entry, "outline", layer.Outline);
-    ReadMember(entry, "outlineWidth", layer.OutlineWidth);
-    if (layer.OutlineWidth < 0.0f)
-    {
-        throw JsonException("'outlineWidth' should not be negative");
-    }
-    layer.CornerRadius = std::min(layer.BoxSize.x, layer.BoxSize.y) / 5.0f;
-    ReadMember(entry, "cornerRadius", layer.CornerRadius);
-    if (layer.CornerRadius < 0.0f)
-    {
-        throw JsonException("'cornerRadius' should not be negative");
-    }
+    ReadLook(entry, layer.BoxSize, layer);
     if (layer.Shape == SpriteShape::Line)
     {
         ReadMember(entry, "width", layer.LineWidth);
@@ -280,19 +287,7 @@ private:
         {
             throw JsonException("'size' should be a positive width and height");
         }
-        ReadColorField(entry, "fill", sprite.Fill);
-        ReadColorField(entry, "outline", sprite.Outline);
-        ReadMember(entry, "outlineWidth", sprite.OutlineWidth);
-        if (sprite.OutlineWidth < 0.0f)
-        {
-            throw JsonException("'outlineWidth' should not be negative");
-        }
-        sprite.CornerRadius = std::min(sprite.Size.x, sprite.Size.y) / 5.0f;
-        ReadMember(entry, "cornerRadius", sprite.CornerRadius);
-        if (sprite.CornerRadius < 0.0f)
-        {
-            throw JsonException("'cornerRadius' should not be negative");
-        }
+        ReadLook(entry, sprite.Size, sprite);
         const auto layers = entry.find("layers");
         if (layers != entry.end())
         {
