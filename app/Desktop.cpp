@@ -117,14 +117,17 @@ void Desktop::RunWindow(engine::Application& application, const FrameCallback& c
 #endif
 }
 
-bool Desktop::WriteScreenshot(engine::World& world, const std::filesystem::path& file, std::string& error)
+bool Desktop::WriteScreenshot(engine::World& world, const std::filesystem::path& file, std::string& error,
+                              int32_t width, int32_t height)
 {
 #ifdef PAVONDEL_HAVE_SDL
     return engine::sdl::WriteScreenshot(world, file, m_Parts->OpenFonts(m_AssetRoot), m_AssetRoot / "Assets",
-                                        error);
+                                        error, width, height);
 #else
     (void)world;
     (void)file;
+    (void)width;
+    (void)height;
     error = "this build cannot write screenshots (it was made without SDL)";
     return false;
 #endif

@@ -33,7 +33,9 @@ public:
     void RunWindow(engine::Application& application, const FrameCallback& callback);
 
     // Renders the world as it stands to a PNG of the reference screen's size.
-    bool WriteScreenshot(engine::World& world, const std::filesystem::path& file, std::string& error);
+    // At the reference size unless asked otherwise; another shape is letterboxed as the window is.
+    bool WriteScreenshot(engine::World& world, const std::filesystem::path& file, std::string& error,
+                         int32_t width = 1080, int32_t height = 1920);
 
 private:
     struct Parts;

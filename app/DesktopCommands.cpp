@@ -18,14 +18,16 @@ constexpr int32_t s_ScriptFinger = 9;
 class ScreenshotCommand final : public framework::ScriptCommand
 {
 public:
-    ScreenshotCommand(Desktop& desktop, engine::Application& application, std::string file)
-        : m_Desktop(desktop), m_Application(application), m_File(std::move(file))
+    ScreenshotCommand(Desktop& desktop, engine::Application& application, std::string file, int32_t width,
+                      int32_t height)
+        : m_Desktop(desktop), m_Application(application), m_File(std::move(file)), m_Width(width),
+          m_Height(height)
     {
     }
     framework::ScriptStatus Begin(std::string& error) override
     {
         std::string why;
-        if (!m_Desktop.WriteScreenshot(m_Application.GetWorld(), m_File, why))
+        if (!m_Desktop.WriteScreenshot(m_Application.GetWorld(), m_File, why, m_Width, m_Height))
         {
             error = "the screenshot " + m_File + " could not be written: " + why;
             return framework::ScriptStatus::Failed;
@@ -38,7 +40,29 @@ private:
     Desktop& m_Desktop;
     engine::Application& m_Application;
     std::string m_File;
+    int32_t m_Width;
+    int32_t m_Height;
 };
+
+// "WxH" of a screenshot, each side from 1 to 4096 pixels (a phone's screen and more).
+bool ParseShotSize(const std::string& text, int32_t& width, int32_t& height)
+{
+    const size_t x = text.find('x');
+    if (x == std::string::npos)
+    {
+        return false;
+    }
+    int64_t w = 0;
+    int64_t h = 0;
+    if (!engine::TryParseInt64(text.substr(0, x), w) || !engine::TryParseInt64(text.substr(x + 1), h) ||
+        w < 1 || h < 1 || w > 4096 || h > 4096)
+    {
+        return false;
+    }
+    width = static_cast<int32_t>(w);
+    height = static_cast<int32_t>(h);
+    return true;
+}
 
 // Began at the start, Moved along the line, Ended at the end: one touch a frame, injected before the
 // frame's input is read.
@@ -114,9 +138,32 @@ void RegisterDesktopCommands(framework::ScriptRunner& runner, Desktop& desktop,
 {
     runner.Register(
         "screenshot",
-        [](const framework::ScriptLine& line) { return framework::ScriptRunner::ExpectArgCount(line, 1); },
+        [](const framework::ScriptLine& line) -> std::string
+        {
+            int32_t w = 0;
+            int32_t h = 0;
+            if (line.Args.empty() || line.Args.size() > 2)
+            {
+                return "'screenshot' takes FILE and an optional size WxH (540x960), not " +
+                       std::to_string(line.Args.size()) + " arguments";
+            }
+            if (line.Args.size() == 2 && !ParseShotSize(line.Args[1], w, h))
+            {
+                return "'screenshot' takes its size as WxH, each from 1 to 4096 pixels (540x960), not '" +
+                       line.Args[1] + "'";
+            }
+            return {};
+        },
         [&desktop, &application](const framework::ScriptLine& line)
-        { return std::make_unique<ScreenshotCommand>(desktop, application, line.Args[0]); });
+        {
+            int32_t w = 1080;
+            int32_t h = 1920;
+            if (line.Args.size() == 2)
+            {
+                ParseShotSize(line.Args[1], w, h);
+            }
+            return std::make_unique<ScreenshotCommand>(desktop, application, line.Args[0], w, h);
+        });
     runner.Register(
         "drag",
         [](const framework::ScriptLine& line)

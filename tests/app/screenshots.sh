@@ -33,6 +33,11 @@ printf 'frames 10\nscreenshot %s\ndrag 540 600 540 1200\ndrag 100.5 100 900 1800
 expect_png "$work/a.png"
 expect_png "$work/b.png"
 
+# A size after the file gives a screen of that size, as a window would show the frame.
+printf 'frames 5\nscreenshot %s 540x960\n' "$work/small.png" > "$work/small.txt"
+"$game" --headless --save-dir "$work/s5" --script "$work/small.txt" --log-level warning || fail "a sized screenshot failed"
+[[ "$(png_size "$work/small.png")" == "540x960" ]] || fail "the sized screenshot is $(png_size "$work/small.png")"
+
 # A drag counts from the top-left corner, as screenshots do: pressed and lifted on the settings form's
 # music-off toggle (the form's frame is 40 px above the screen's middle, the music row 260 px above
 # that, the toggle 260 px right of the middle: 800, 1920 - 1260 from the top-left), it mutes the music.
@@ -51,6 +56,8 @@ expect_exit_2() {
 expect_exit_2 "'drag' takes 4 arguments" 'drag 1 2 3\n'
 expect_exit_2 "takes X1 Y1 X2 Y2" 'drag 1 2 3 north\n'
 expect_exit_2 "screenshot" 'screenshot\n'
+expect_exit_2 "takes its size as WxH" 'screenshot a.png 540by960\n'
+expect_exit_2 "takes its size as WxH" 'screenshot a.png 0x960\n'
 touch "$work/plain-file"
 expect_exit_2 "could not be written" "frames 2\nscreenshot $work/plain-file/shot.png\n"
 

@@ -12,25 +12,15 @@ save="$work/save"
 tables="$src/Assets/Game/DataTables"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
-put() {
-    local value="'$3'"
-    [[ "$2" == string ]] || value="$3"
-    sqlite3 "$save/prefs.db" "INSERT OR REPLACE INTO prefs (key, kind, value) VALUES ('$1', '$2', $value)"
-}
-get() { sqlite3 "$save/prefs.db" "SELECT value FROM prefs WHERE key = '$1'"; }
-# Column n (the row id is column 1) of the row of a table whose id is $2.
-cell() { awk -F'\t' -v id="$2" -v n="$3" '!/^#/ && $2 == id { print $(n + 1); exit }' "$tables/$1.txt"; }
+source "$src/tests/app/lib/save.sh"
 
 # ---- The prepared save: tutorial step 5, the opening story seen, a wooden arena on plot 0 with two
 # places and teaching income at level 5 (what the tutorial buys).
 places=2
 income_level=5
-"$game" --headless --save-dir "$save" --frames 90 --log-level error
-put StepId int 5
-put Story_1 int 1
+new_save_at_step 5
 arena="{\"Index\":0,\"Type\":1,\"Level\":0,\"Decorations\":[],\"Attributes\":[{\"Attribute\":1,\"Level\":$places},{\"Attribute\":3,\"Level\":$income_level},{\"Attribute\":2,\"Level\":1}]}"
-sqlite3 "$save/prefs.db" "UPDATE prefs SET value = replace(value, '\"Arenas\":[]', '\"Arenas\":[$arena]') WHERE key = 'ClubInfo_1'"
-[[ "$(get ClubInfo_1)" == *"\"Arenas\":[$arena]"* ]] || fail "the arena was not added: $(get ClubInfo_1)"
+add_arena_json "$arena"
 coins_before="$(get CoinCount_1)"
 recruit_level="$(get ClubInfo_1 | python3 -c 'import json,sys; r=json.load(sys.stdin)["Recruit"]["Attributes"]; print([a["Level"] for a in r if a["Attribute"]==1][0])')"
 

@@ -1,0 +1,25 @@
+# Helpers for the scripted runs that start from a prepared save. Source it after setting $game (the
+# executable) and $save (the save folder); $tables may name the data tables' folder.
+
+# Numbers go in as numbers: the store refuses an int entry that holds text.
+put() {
+    local value="'$3'"
+    [[ "$2" == string ]] || value="$3"
+    sqlite3 "$save/prefs.db" "INSERT OR REPLACE INTO prefs (key, kind, value) VALUES ('$1', '$2', $value)"
+}
+get() { sqlite3 "$save/prefs.db" "SELECT value FROM prefs WHERE key = '$1'"; }
+# Column n (the row id is column 1) of the row of a table whose id is $2.
+cell() { awk -F'\t' -v id="$2" -v n="$3" '!/^#/ && $2 == id { print $(n + 1); exit }' "$tables/$1.txt"; }
+
+# A first start makes the save; then the player is moved to tutorial step $1 with the opening story seen.
+new_save_at_step() {
+    "$game" --headless --save-dir "$save" --frames 90 --log-level error
+    put StepId int "$1"
+    put Story_1 int 1
+}
+
+# Puts the arena record $1 (JSON) into club 1's empty arena list.
+add_arena_json() {
+    sqlite3 "$save/prefs.db" "UPDATE prefs SET value = replace(value, '\"Arenas\":[]', '\"Arenas\":[$1]') WHERE key = 'ClubInfo_1'"
+    [[ "$(get ClubInfo_1)" == *"\"Arenas\":[$1]"* ]] || { echo "FAIL: the arena was not added: $(get ClubInfo_1)" >&2; exit 1; }
+}
