@@ -365,16 +365,12 @@ float BaseArena::CalTrainDuration() const
     if (m_ArenaInfo != nullptr && m_ArenaInfo->Level > 0 && Build != nullptr)
     {
         const auto* libraries = ArenaTables::Get<DRLibrary>();
-        const DRLibrary* row =
-            libraries != nullptr ? DRLibrary::Get(*libraries, Build->Type(), m_ArenaInfo->Level) : nullptr;
+        const DRLibrary* row = libraries != nullptr
+                                   ? DRLibrary::GetStudied(*libraries, Build->Type(), m_ArenaInfo->Level)
+                                   : nullptr;
         if (row != nullptr)
         {
             libraryTime = row->Time();
-        }
-        else
-        {
-            framework::Log::Error("No library row for arena type {0} at study level {1}.",
-                                  static_cast<int>(Build->Type()), m_ArenaInfo->Level);
         }
     }
     return CalTrainDuration(ArenaTeachTime->Para(), libraryTime, GameController::Instance().InDoubleStudy);

@@ -118,6 +118,10 @@ void Trainee::StartTraining(const engine::Vector3& trainingPosition, Facility* f
     m_Status = TraineeStatus::Training;
     const BaseArena* arena = GetArena();
     const float duration = arena != nullptr ? arena->CalTrainDuration() : m_TrainingDuration;
+    if (const TrainingArea* plot = GetTrainingArea())
+    {
+        framework::Log::Info("A visitor starts training at plot {0} for {1} s.", plot->Index(), duration);
+    }
     StartSequence(EnteringSequence(trainingPosition, facility, duration));
     Dequeue();
 }

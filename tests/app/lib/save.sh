@@ -18,8 +18,9 @@ new_save_at_step() {
     put Story_1 int 1
 }
 
-# Puts the arena record $1 (JSON) into club 1's empty arena list.
+# Puts the arena record $1 (JSON) into the empty arena list of club $2 (default 1).
 add_arena_json() {
-    sqlite3 "$save/prefs.db" "UPDATE prefs SET value = replace(value, '\"Arenas\":[]', '\"Arenas\":[$1]') WHERE key = 'ClubInfo_1'"
-    [[ "$(get ClubInfo_1)" == *"\"Arenas\":[$1]"* ]] || { echo "FAIL: the arena was not added: $(get ClubInfo_1)" >&2; exit 1; }
+    local key="ClubInfo_${2:-1}"
+    sqlite3 "$save/prefs.db" "UPDATE prefs SET value = replace(value, '\"Arenas\":[]', '\"Arenas\":[$1]') WHERE key = '$key'"
+    [[ "$(get "$key")" == *"\"Arenas\":[$1]"* ]] || { echo "FAIL: the arena was not added: $(get "$key")" >&2; exit 1; }
 }
