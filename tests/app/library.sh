@@ -68,9 +68,25 @@ log="$("$game" --headless --save-dir "$save" --seed 7 --clock "2026-04-01 09:00:
 if grep -E "\[(warning|error|critical)\]" <<<"$log" >/dev/null; then
     fail "the run logged problems: $(grep -m3 -E "\[(warning|error|critical)\]" <<<"$log")"
 fi
-if [[ -n "${LIBRARY_SHOTS:-}" && "$shots" != "#"* ]]; then
-    mkdir -p "$LIBRARY_SHOTS"
-    cp "$work"/library.png "$work"/popup.png "$work"/raised.png "$LIBRARY_SHOTS"/
+if [[ "$shots" != "#"* ]]; then
+    [[ -n "${LIBRARY_SHOTS:-}" ]] && mkdir -p "$LIBRARY_SHOTS" && cp "$work"/*.png "$LIBRARY_SHOTS"/
+    # The study button sits 470 px below the screen's middle: jade while 100 jade pay for the first
+    # level, grey once the 70 left fall short of the second; the popup covers it between.
+    PNG_LIB="$src/tests/app/lib" python3 - "$work/library.png" "$work/popup.png" "$work/raised.png" <<'PY' || exit 1
+import os, sys
+sys.path.insert(0, os.environ["PNG_LIB"])
+from pngpixels import pixels
+jade, grey = (0x4F, 0xB3, 0x9A), (0xB5, 0xA8, 0x9A)
+def near(a, b):
+    return all(abs(x - y) <= 6 for x, y in zip(a, b))
+for path, want, what in ((sys.argv[1], jade, "jade"), (sys.argv[2], None, "covered"), (sys.argv[3], grey, "grey")):
+    at = pixels(path)
+    seen = [at(x, 1470) for x in (380, 400, 680, 700)]
+    if want is not None and not all(near(c, want) for c in seen):
+        sys.exit(f"FAIL: the study button in {os.path.basename(path)} is not {what}: {seen}")
+    if want is None and any(near(c, jade) for c in seen):
+        sys.exit(f"FAIL: the popup does not cover the study button: {seen}")
+PY
 fi
 
 # ---- The saved level and the jade.

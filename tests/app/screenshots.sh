@@ -79,38 +79,10 @@ for language in "Chinese-Simplified" "Chinese Traditional"; do
     --screenshot "$work/main-${language// /_}.png" --log-level error || fail "the $language run failed"
   expect_png "$work/main-${language// /_}.png"
 done
-python3 - "$work/main-Chinese-Simplified.png" "$work/main-Chinese_Traditional.png" <<'PY' || fail "the main screen's buttons"
-import struct, sys, zlib
-
-def pixels(path):
-    data = open(path, "rb").read()
-    pos, idat, width, height, kind = 8, b"", 0, 0, 0
-    while pos < len(data):
-        length, tag = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        if tag == b"IHDR":
-            width, height, depth, kind = struct.unpack(">IIBB", body[:10])
-            assert depth == 8 and kind in (2, 6) and body[12] == 0, "an 8-bit RGB(A) PNG without interlace"
-        elif tag == b"IDAT":
-            idat += body
-        pos += 12 + length
-    size = 4 if kind == 6 else 3
-    raw, stride, rows, prior = zlib.decompress(idat), width * size, [], bytearray(width * size)
-    for y in range(height):
-        kind_of_filter, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(stride):
-            a = line[i - size] if i >= size else 0
-            b, c = prior[i], prior[i - size] if i >= size else 0
-            if kind_of_filter == 1: line[i] = (line[i] + a) & 255
-            elif kind_of_filter == 2: line[i] = (line[i] + b) & 255
-            elif kind_of_filter == 3: line[i] = (line[i] + (a + b) // 2) & 255
-            elif kind_of_filter == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append(bytes(line))
-        prior = line
-    return lambda x, y: tuple(rows[y][x * size:x * size + 3])
+PNG_LIB="$(dirname "$0")/lib" python3 - "$work/main-Chinese-Simplified.png" "$work/main-Chinese_Traditional.png" <<'PY' || fail "the main screen's buttons"
+import os, sys
+sys.path.insert(0, os.environ["PNG_LIB"])
+from pngpixels import pixels
 
 shots = [pixels(path) for path in sys.argv[1:]]
 # The six buttons: 140 px circles 180 px apart, centred 153 px above the bottom edge.
