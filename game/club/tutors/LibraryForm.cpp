@@ -289,7 +289,12 @@ void LibraryForm::OnBtnUpgradeClicked()
     SoundExtension::PlaySound(Constant::Sound::ButtonTap);
     LibrayArenaItem* item = SelectedEntry();
     const auto* libraries = Libraries();
-    ArenaInfo* info = item != nullptr ? item->Info() : nullptr;
+    ClubInfo* club = GameController::Instance().GetClubInfo();
+    // Looked up again rather than trusting the entry's pointer, which an arena added to the club's
+    // list since the opening would leave behind.
+    ArenaInfo* info = item != nullptr && item->Info() != nullptr && club != nullptr
+                          ? club->GetArena(item->ArenaType())
+                          : nullptr;
     if (info == nullptr || libraries == nullptr)
     {
         return;
@@ -313,12 +318,8 @@ void LibraryForm::OnBtnUpgradeClicked()
     m_UpgradeSequence = StartSequence(UpgradeCo(item, next, previousLevel));
 
     info->Level = next->Lv();
-    GameController& controller = GameController::Instance();
-    if (ClubInfo* club = controller.GetClubInfo())
-    {
-        club->Save();
-    }
-    controller.AddJadeCoin(-next->Cost(), JadeSource, false);
+    club->Save();
+    GameController::Instance().AddJadeCoin(-next->Cost(), JadeSource, false);
     GameEntry::Event->Fire(this, UpgradeLibraryEventArgs::Fill(next->Type(), previousLevel, next->Lv()));
     GameEntry::MobileSDK->SendEvent_Library(static_cast<int>(info->Type), next->Id());
 }
