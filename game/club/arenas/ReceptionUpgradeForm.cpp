@@ -3,6 +3,7 @@
 #include "engine/assets/Instantiate.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/text/Format.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RecyclingListView.h"
@@ -66,6 +67,8 @@ void ReceptionUpgradeForm::OnInit(const std::any& userData)
         m_ScrollView->MakeCell = [this] { return MakeCell(); };
         m_ScrollView->Bind = [](engine::SceneObject& cell, int index)
         {
+            // Named by list position, so scripts and tests can tap a row's button.
+            cell.SetName(engine::Format("Row{0}", index));
             if (auto* item = cell.GetComponent<UpgradeItem>())
             {
                 item->OnBind(index);
