@@ -291,7 +291,11 @@ void ReceptionUpgradeForm::TryShowGuideHand(UpgradeItem& item, int index)
     default:
         break;
     }
-    if (match)
+    // A cell bound again to the same row keeps the hand it shows.
+    const engine::SceneObject* hand = GuideHand();
+    const bool shown = hand != nullptr && hand->ActiveSelf() &&
+                       hand->GetTransform()->Parent() == item.UpgradeButton->GetTransform();
+    if (match && !shown)
     {
         ShowGuideHand(*item.UpgradeButton->GetTransform());
         m_HandItem = &item;
@@ -320,8 +324,8 @@ void ReceptionUpgradeForm::OnItemUpgraded(const void* /*sender*/, const framewor
     {
         return;
     }
+    // Binds every cell in view again, so each shows its row anew.
     m_ScrollView->SetItemCount(count);
-    m_ScrollView->RefreshCells();
     if (upgrade.Add)
     {
         m_ScrollView->ScrollToLastCell(NewDeskScrollSpeed);
@@ -343,23 +347,6 @@ void ReceptionUpgradeForm::EnableScroll(bool enable)
     if (m_ScrollView != nullptr)
     {
         m_ScrollView->EnableVerticalScroll(enable);
-    }
-}
-
-void ReceptionUpgradeForm::EnableButtonsExcept(UpgradeItem* item, bool value)
-{
-    EnableCloseButton(value);
-    if (m_ScrollView == nullptr)
-    {
-        return;
-    }
-    for (int index : m_ScrollView->VisibleIndices())
-    {
-        UpgradeItem* row = ItemAt(index);
-        if (row != nullptr && row != item)
-        {
-            row->EnableButton(value);
-        }
     }
 }
 

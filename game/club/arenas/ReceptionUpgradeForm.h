@@ -25,7 +25,8 @@ class DRUpgradeUI;
 // The reception desks: how many the club has, how many visitors they register a minute and what one
 // registration pays, with one upgrade row per desk and, while the club has fewer than eight, the
 // offer to open the next one. The rows live in a recycling list; each asks the form for its desk when
-// the list binds it (ReceptionDataSourceEventArgs).
+// the list binds it (ReceptionDataSourceEventArgs). The cells live under ItemContainer, in view or
+// not, so the base's EnableButtonsExcept reaches every one of them.
 //
 // Template type "ReceptionUpgradeForm"; fields "ItemContainer" (the object with the ScrollRect and
 // RecyclingListView), "BtnClose", "TxtTitle", "TxtStuffCount", "TxtEffiency", "TxtIncome".
@@ -58,8 +59,6 @@ public:
     void OnOpen(const std::any& userData) override;
     void OnClose(bool isShutdown, const std::any& userData) override;
     void OnItemUpgraded(const void* sender, const framework::GameEventArgs& e) override;
-    // The close button and every cell of the list but item.
-    void EnableButtonsExcept(UpgradeItem* item, bool value) override;
 
     void Deserialize(const engine::JsonValue& fields, engine::TemplateReferences& refs);
 

@@ -251,6 +251,28 @@ TEST_F(ReceptionUpgradeFormTest, UpgradesOfArenasAndRecruitingLeaveTheListAsItWa
     EXPECT_EQ(form->NewReceptionIndex(), -1);
 }
 
+TEST_F(ReceptionUpgradeFormTest, TheTutorialLeavesOneRowPressableAndFreezesTheList)
+{
+    SetDesks({1, 1, 1});
+    ReceptionUpgradeForm* form = OpenForm();
+    ASSERT_NE(form, nullptr);
+    form->EnableButtonsExcept(form->FirstItem(), false);
+    form->EnableScroll(false);
+    EXPECT_TRUE(form->FirstItem()->UpgradeButton->interactable());
+    for (int i = 1; i < 4; ++i)
+    {
+        EXPECT_FALSE(form->ItemAt(i)->UpgradeButton->interactable()) << "row " << i;
+    }
+    EXPECT_FALSE(form->BtnClose->interactable());
+    EXPECT_FALSE(form->ScrollView()->IsVerticalScrollEnabled());
+
+    // Closing gives everything back, and the next opening scrolls again.
+    UIExtension::CloseUIForm(*GameEntry::UI, *form);
+    Frames(2);
+    EXPECT_TRUE(form->BtnClose->interactable());
+    EXPECT_TRUE(form->ScrollView()->IsVerticalScrollEnabled());
+}
+
 // The parameter table without the third desk's price.
 class MissingDeskPriceTest : public ReceptionUpgradeFormTest
 {
