@@ -52,6 +52,14 @@ log="$("$game" --headless --save-dir "$save" --seed 11 --clock "2026-04-02 10:00
 if grep -E "\[(error|critical)\]" <<<"$log" >/dev/null; then
     fail "the run logged errors: $(grep -m3 -E "\[(error|critical)\]" <<<"$log")"
 fi
+if [[ -z "$shots" ]]; then
+    for f in before after after_small; do
+        [[ -s "$work/$f.png" ]] || fail "the screenshot $f.png was not written"
+    done
+    # Width and height from the PNG header.
+    size="$(od -An -tu1 -j16 -N8 "$work/after_small.png" | awk '{ print ($1 * 16777216 + $2 * 65536 + $3 * 256 + $4) "x" ($5 * 16777216 + $6 * 65536 + $7 * 256 + $8) }')"
+    [[ "$size" == "540x960" ]] || fail "the small screenshot is $size"
+fi
 [[ -n "${RECEPTION_SHOTS:-}" && -z "$shots" ]] && cp "$work"/before.png "$work"/after.png "$work"/after_small.png "$RECEPTION_SHOTS/"
 
 # ---- The club's record holds desk 2 (index 1) at level 1.

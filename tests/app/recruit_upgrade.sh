@@ -52,6 +52,14 @@ log="$("$game" --headless --save-dir "$save" --seed 5 --clock "2026-04-03 08:00:
 if grep -E "\[(error|critical)\]" <<<"$log" >/dev/null; then
     fail "the run logged errors: $(grep -m3 -E "\[(error|critical)\]" <<<"$log")"
 fi
+if [[ -z "$shots" ]]; then
+    for f in before after after_small; do
+        [[ -s "$work/$f.png" ]] || fail "the screenshot $f.png was not written"
+    done
+    # Width and height from the PNG header.
+    size="$(od -An -tu1 -j16 -N8 "$work/after_small.png" | awk '{ print ($1 * 16777216 + $2 * 65536 + $3 * 256 + $4) "x" ($5 * 16777216 + $6 * 65536 + $7 * 256 + $8) }')"
+    [[ "$size" == "540x960" ]] || fail "the small screenshot is $size"
+fi
 [[ -n "${RECRUIT_SHOTS:-}" && -z "$shots" ]] && cp "$work"/before.png "$work"/after.png "$work"/after_small.png "$RECRUIT_SHOTS/"
 
 # ---- The saved level rose by one and the price was paid (visitors pay on top of what is left).
