@@ -1,6 +1,7 @@
 #include "engine/ui/RecyclingListView.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -59,6 +60,115 @@ std::vector<int> RecyclingListView::VisibleIndices() const
         indices.push_back(index);
     }
     return indices;
+}
+
+float RecyclingListView::TopOffset() const
+{
+    ScrollRect* scroll = Scroll();
+    const RectTransform* viewport = scroll != nullptr ? scroll->viewport() : nullptr;
+    if (scroll == nullptr || scroll->content() == nullptr || viewport == nullptr)
+    {
+        return 0.0f;
+    }
+    const Rect bounds = scroll->ContentBounds();
+    const Rect view = viewport->rect();
+    return (bounds.y + bounds.height) - (view.y + view.height);
+}
+
+float RecyclingListView::MaxTopOffset() const
+{
+    ScrollRect* scroll = Scroll();
+    const RectTransform* viewport = scroll != nullptr ? scroll->viewport() : nullptr;
+    if (scroll == nullptr || scroll->content() == nullptr || viewport == nullptr)
+    {
+        return 0.0f;
+    }
+    return std::max(0.0f, scroll->ContentBounds().height - viewport->rect().height);
+}
+
+void RecyclingListView::SetTopOffset(float offset)
+{
+    ScrollRect* scroll = Scroll();
+    RectTransform* content = scroll != nullptr ? scroll->content() : nullptr;
+    if (content == nullptr)
+    {
+        return;
+    }
+    // Set on the content itself: a list whose dragging is switched off still scrolls from code.
+    const Vector2 at = content->anchoredPosition();
+    content->SetAnchoredPosition({at.x, at.y + (offset - TopOffset())});
+}
+
+void RecyclingListView::ScrollToCell(int index, float speed)
+{
+    ScrollRect* scroll = Scroll();
+    if (scroll == nullptr || scroll->content() == nullptr)
+    {
+        return;
+    }
+    scroll->StopMovement();
+    const float stride = ItemHeight + Spacing;
+    const float target = std::clamp(static_cast<float>(std::max(0, index)) * stride, 0.0f, MaxTopOffset());
+    if (speed <= 0.0f)
+    {
+        m_ScrollTarget.reset();
+        SetTopOffset(target);
+        Layout(false);
+        return;
+    }
+    m_ScrollTarget = target;
+    m_ScrollSpeed = speed;
+}
+
+void RecyclingListView::StopMovement()
+{
+    m_ScrollTarget.reset();
+    if (ScrollRect* scroll = Scroll())
+    {
+        scroll->StopMovement();
+    }
+}
+
+void RecyclingListView::EnableVerticalScroll(bool enable)
+{
+    if (ScrollRect* scroll = Scroll())
+    {
+        scroll->SetVertical(enable);
+    }
+}
+
+bool RecyclingListView::IsVerticalScrollEnabled() const
+{
+    const ScrollRect* scroll = Scroll();
+    return scroll != nullptr && scroll->vertical();
+}
+
+void RecyclingListView::StepScroll()
+{
+    ScrollRect* scroll = Scroll();
+    if (!m_ScrollTarget.has_value() || scroll == nullptr)
+    {
+        return;
+    }
+    if (scroll->IsDragging())
+    {
+        // The finger takes over.
+        m_ScrollTarget.reset();
+        return;
+    }
+    const float target = std::min(*m_ScrollTarget, MaxTopOffset());
+    const float current = TopOffset();
+    const float step = m_ScrollSpeed * Time::unscaledDeltaTime();
+    if (std::fabs(target - current) <= step)
+    {
+        SetTopOffset(target);
+        m_ScrollTarget.reset();
+    }
+    else
+    {
+        SetTopOffset(current + (target > current ? step : -step));
+    }
+    scroll->StopMovement();
 }
 
 std::pair<int, int> RecyclingListView::VisibleRange() const
@@ -162,6 +272,7 @@ void RecyclingListView::Layout(bool rebindAll)
 
 void RecyclingListView::LateUpdate()
 {
+    StepScroll();
     const ScrollRect* scroll = Scroll();
     const RectTransform* content = scroll != nullptr ? scroll->content() : nullptr;
     if (content != nullptr && content->anchoredPosition().y != m_LastOffset)

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace engine
@@ -47,6 +48,18 @@ public:
     // Every cell made so far, in view or not.
     int CellCount() const { return static_cast<int>(m_Cells.size()); }
 
+    // Glides the content until that row is at the top of the view (or the list's end is at its
+    // bottom, when fewer rows follow), at speed reference pixels per second on unscaled time; a speed
+    // of 0 or less jumps there at once. A drag, StopMovement or a later scroll ends the glide.
+    void ScrollToCell(int index, float speed);
+    void ScrollToLastCell(float speed) { ScrollToCell(m_ItemCount - 1, speed); }
+    bool IsScrolling() const { return m_ScrollTarget.has_value(); }
+    // Ends a glide and the scroll view's inertia.
+    void StopMovement();
+    // Whether a drag moves the list; scrolling from code still does.
+    void EnableVerticalScroll(bool enable);
+    bool IsVerticalScrollEnabled() const;
+
     void Deserialize(const JsonValue& fields, TemplateReferences& refs);
 
 protected:
@@ -59,9 +72,16 @@ private:
     std::pair<int, int> VisibleRange() const;
     void Layout(bool rebindAll);
     void Place(SceneObject& cell, int index) const;
+    // How far the content's top is above the viewport's top, and the most it can be.
+    float TopOffset() const;
+    float MaxTopOffset() const;
+    void SetTopOffset(float offset);
+    void StepScroll();
 
     int m_ItemCount = 0;
     float m_LastOffset = -1.0f;
+    std::optional<float> m_ScrollTarget;
+    float m_ScrollSpeed = 0.0f;
     std::map<int, SceneObject*> m_Shown;
     std::vector<SceneObject*> m_Free;
     std::vector<SceneObject*> m_Cells;

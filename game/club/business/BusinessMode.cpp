@@ -187,6 +187,8 @@ void BusinessMode::UpdateSpawnInterval()
         perMinute += std::ceil(perMinute * addition);
     }
     m_SpawnInterval = 60.0f / perMinute;
+    framework::Log::Info("Club '{0}' recruits at level {1}: a visitor every {2:0.##} s.", m_ClubInfo->Id,
+                         level->Level, m_SpawnInterval);
 }
 
 void BusinessMode::SubscribeEvents()

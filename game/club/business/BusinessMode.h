@@ -54,6 +54,9 @@ public:
     std::optional<float> DebuffReduceBusinessIncome() const { return m_DebuffReduceBusinessIncome; }
     std::optional<float> DebuffReduceRecruitSpeed() const { return m_DebuffReduceRecruitSpeed; }
     std::optional<float> DebuffReduceReceptionRate() const { return m_DebuffReduceReceptionRate; }
+    // Set while robbers or the challenger are in the club; the forms that show them read them.
+    void SetDebuffReduceRecruitSpeed(std::optional<float> value) { m_DebuffReduceRecruitSpeed = value; }
+    void SetDebuffReduceBusinessIncome(std::optional<float> value) { m_DebuffReduceBusinessIncome = value; }
 
     // ---- Parameters, as read from the Param table on entering ----
     float SpawnInterval() const { return m_SpawnInterval; }

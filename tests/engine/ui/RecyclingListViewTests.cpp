@@ -1,3 +1,4 @@
+#include "engine/core/Time.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RecyclingListView.h"
@@ -110,6 +111,60 @@ TEST_F(RecyclingListViewTest, AShorterListGoesBackToItsTopAndAnEmptyOneShowsNoth
     m_List->SetItemCount(0);
     EXPECT_TRUE(m_List->VisibleIndices().empty());
     EXPECT_TRUE(m_Rows.empty());
+}
+
+TEST_F(RecyclingListViewTest, AGlideToTheLastRowMovesAtItsSpeedEndsAtTheListsBottomAndBindsTheRowsItPasses)
+{
+    engine::Time::Reset();
+    m_List->SetItemCount(20);
+    m_List->ScrollToLastCell(1000.0f);
+    EXPECT_TRUE(m_List->IsScrolling());
+
+    // 1400 pixels to go (2000 of rows under a 600 view): 0.1 s moves 100 of them.
+    engine::Time::BeginFrame(0.1f);
+    Frame();
+    EXPECT_FLOAT_EQ(m_Content->anchoredPosition().y, 100.0f);
+    for (int i = 0; i < 20; ++i)
+    {
+        engine::Time::BeginFrame(0.1f);
+        Frame();
+    }
+    EXPECT_FALSE(m_List->IsScrolling());
+    EXPECT_FLOAT_EQ(m_Content->anchoredPosition().y, 1400.0f);
+    EXPECT_EQ(m_List->VisibleIndices().back(), 19);
+    EXPECT_EQ(m_Rows[m_List->CellAt(19)], 19);
+
+    // Speed 0 jumps; a short list cannot be pushed past its top.
+    m_List->ScrollToCell(0, 0.0f);
+    EXPECT_FLOAT_EQ(m_Content->anchoredPosition().y, 0.0f);
+    EXPECT_EQ(m_List->VisibleIndices().front(), 0);
+    m_List->SetItemCount(3);
+    m_List->ScrollToLastCell(0.0f);
+    EXPECT_FLOAT_EQ(m_Content->anchoredPosition().y, 0.0f);
+}
+
+TEST_F(RecyclingListViewTest, StoppingEndsTheGlideAndAListFrozenForDragsStillScrollsFromCode)
+{
+    engine::Time::Reset();
+    m_List->SetItemCount(20);
+    m_List->EnableVerticalScroll(false);
+    EXPECT_FALSE(m_List->IsVerticalScrollEnabled());
+    EXPECT_FALSE(m_Scroll->vertical());
+    m_List->ScrollToCell(5, 1000.0f);
+    engine::Time::BeginFrame(0.2f);
+    Frame();
+    EXPECT_FLOAT_EQ(m_Content->anchoredPosition().y, 200.0f);
+
+    m_Scroll->SetVelocity({0.0f, 500.0f});
+    m_List->StopMovement();
+    EXPECT_FALSE(m_List->IsScrolling());
+    EXPECT_EQ(m_Scroll->velocity(), engine::Vector2());
+    engine::Time::BeginFrame(0.2f);
+    Frame();
+    EXPECT_FLOAT_EQ(m_Content->anchoredPosition().y, 200.0f);
+
+    m_List->EnableVerticalScroll(true);
+    EXPECT_TRUE(m_Scroll->vertical());
 }
 
 } // namespace
