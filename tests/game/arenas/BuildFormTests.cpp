@@ -2,6 +2,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/event/EventComponent.h"
 #include "game/club/arenas/ArenaEvents.h"
@@ -263,6 +264,13 @@ TEST_F(BuildFormTest, AQuestPointsTheHandAtTheFirstRowNotBuiltYet)
         FramesUntil([] { return Form()->GuideHand() != nullptr && Form()->GuideHand()->ActiveSelf(); }));
     // Wooden and PlumPile are built; Stone is the third row.
     EXPECT_EQ(Form()->GuideHand()->GetTransform()->Parent(), Form()->Items()[2]->BuyButton()->GetTransform());
+
+    // The tutorial's hand goes to the buy button's right edge, at its height.
+    const BuildItem* first = Form()->GetFirstItem();
+    const auto* button = dynamic_cast<const engine::RectTransform*>(first->BuyButton()->GetTransform());
+    ASSERT_NE(button, nullptr);
+    EXPECT_FLOAT_EQ(first->GetTouchPosition().x, button->position().x + button->rect().width / 2.0f);
+    EXPECT_FLOAT_EQ(first->GetTouchPosition().y, button->position().y);
 }
 
 // The challenger becomes a club's next small game when its second arena is bought at the challenger's
