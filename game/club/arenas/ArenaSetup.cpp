@@ -2,6 +2,8 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "game/club/arenas/ArenaConfigs.h"
+#include "game/club/arenas/BuildForm.h"
+#include "game/club/arenas/BuildItem.h"
 #include "game/club/arenas/ReceptionUpgradeForm.h"
 #include "game/club/arenas/RecruitUpgradeForm.h"
 #include "game/club/arenas/TrainingArea.h"
@@ -16,6 +18,8 @@ void RegisterArenaComponents()
     engine::ComponentRegistry::Register<ArenaConfigs>("ArenaConfigs");
     engine::ComponentRegistry::Register<DecorationMaterial>("DecorationMaterial");
     engine::ComponentRegistry::Register<UpgradeItem>("UpgradeItem");
+    engine::ComponentRegistry::Register<BuildForm>("BuildForm");
+    engine::ComponentRegistry::Register<BuildItem>("BuildItem");
     engine::ComponentRegistry::Register<ReceptionUpgradeForm>("ReceptionUpgradeForm");
     engine::ComponentRegistry::Register<RecruitUpgradeForm>("RecruitUpgradeForm");
 }

@@ -14,6 +14,7 @@
 #include "game/club/arenas/ArenaFormData.h"
 #include "game/club/arenas/ArenaTables.h"
 #include "game/club/arenas/BaseArena.h"
+#include "game/club/arenas/BuildForm.h"
 #include "game/club/arenas/BuildTrainer.h"
 #include "game/club/arenas/EmptyArena.h"
 #include "game/club/arenas/TrainingLine.h"
@@ -289,8 +290,7 @@ void TrainingArea::OnClick()
                                     m_Index, DRUpgradeUI::UpgradeType::Arena)));
         return;
     }
-    UIExtension::OpenUIForm(*GameEntry::UI, UIFormId::BuildForm,
-                            std::shared_ptr<TaskSourceData>(std::make_shared<BuildFormData>(m_Index)));
+    BuildForm::Open(m_Index);
 }
 
 bool TrainingArea::Enqueue(Trainee* trainee)
@@ -382,6 +382,7 @@ engine::Sequence TrainingArea::BuildSequence(int parentId)
     if (role != nullptr)
     {
         co_await engine::WaitUntil([this] { return m_BuildEffect != nullptr && m_BuildEffect->Ready(); });
+        framework::Log::Info("The builder starts work on plot {0}.", m_Index);
         m_BuildEffect->PlayBuildAction();
         co_await engine::WaitForSeconds(m_BuildEffect->GetBuildActionLength());
         if (m_BuildEffect != nullptr)
@@ -408,6 +409,7 @@ engine::Sequence TrainingArea::BuildSequence(int parentId)
     if (m_Arena != nullptr)
     {
         m_Arena->PlayAnimationShow();
+        framework::Log::Info("Plot {0} shows its new {1} arena.", m_Index, ToString(build->Type()));
     }
     if (m_BuildEffect != nullptr)
     {

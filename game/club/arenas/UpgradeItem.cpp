@@ -10,7 +10,6 @@
 #include "engine/ui/Text.h"
 #include "framework/core/Log.h"
 #include "framework/event/EventComponent.h"
-#include "framework/resource/ResourceComponent.h"
 #include "game/club/areas/ReceptionAreaEvents.h"
 #include "game/club/arenas/ArenaEvents.h"
 #include "game/club/arenas/ArenaTables.h"
@@ -18,7 +17,6 @@
 #include "game/data/records/ClubInfo.h"
 #include "game/data/rows/DRArena.h"
 #include "game/data/rows/DRReception.h"
-#include "game/frame/AssetUtility.h"
 #include "game/frame/Constant.h"
 #include "game/frame/CurrencyEventArgs.h"
 #include "game/frame/GameController.h"
@@ -26,7 +24,6 @@
 #include "game/frame/LocalizationExtension.h"
 #include "game/frame/MobileSDKComponent.h"
 #include "game/frame/SoundExtension.h"
-#include "game/frame/UIFormId.h"
 #include "game/frame/Utilities.h"
 #include "game/frame/ui/LongPressButton.h"
 #include "game/frame/ui/UIExtension.h"
@@ -477,19 +474,9 @@ void UpgradeItem::OnUpgradeButtonClicked()
     const double cost = *m_Cost;
     if (CurrentCoins() < cost)
     {
-        if (GameEntry::UI == nullptr)
+        if (GameEntry::UI != nullptr)
         {
-            return;
-        }
-        // The remedy offer when the game has one, else the plain message.
-        if (GameController::Instance().AbleToShowAdRemedy() && GameEntry::Resource != nullptr &&
-            GameEntry::Resource->HasAsset(AssetUtility::GetUIFormAsset("RemedyForm")))
-        {
-            UIExtension::OpenUIForm(*GameEntry::UI, UIFormId::RemedyForm);
-        }
-        else
-        {
-            UIExtension::ShowMessageForm(*GameEntry::UI, "Tips_NoMoney");
+            UIExtension::ShowNotEnoughCoins(*GameEntry::UI);
         }
         return;
     }

@@ -6,10 +6,12 @@
 #include "engine/ui/Slider.h"
 #include "framework/core/Log.h"
 #include "framework/datatable/DataTableComponent.h"
+#include "framework/resource/ResourceComponent.h"
 #include "framework/ui/UIComponent.h"
 #include "game/data/rows/DRUIForm.h"
 #include "game/frame/AssetUtility.h"
 #include "game/frame/Constant.h"
+#include "game/frame/GameController.h"
 #include "game/frame/GameEntry.h"
 #include "game/frame/ui/MessageData.h"
 #include "game/frame/ui/UGuiForm.h"
@@ -144,6 +146,20 @@ std::optional<int> UIExtension::ShowMessageForm(framework::UIComponent& ui, doub
 std::optional<int> UIExtension::ShowMessageForm(framework::UIComponent& ui, int exp)
 {
     return OpenUIForm(ui, UIFormId::MessageForm, MessageData::Create(exp));
+}
+
+void UIExtension::ShowNotEnoughCoins(framework::UIComponent& ui)
+{
+    // The offer's form may not be shipped yet; the player is still told.
+    if (GameController::Instance().AbleToShowAdRemedy() && GameEntry::Resource != nullptr &&
+        GameEntry::Resource->HasAsset(AssetUtility::GetUIFormAsset("RemedyForm")))
+    {
+        OpenUIForm(ui, UIFormId::RemedyForm);
+    }
+    else
+    {
+        ShowMessageForm(ui, "Tips_NoMoney");
+    }
 }
 
 engine::Sequence UIExtension::FadeToAlpha(engine::CanvasGroup& canvasGroup, float alpha, float duration)

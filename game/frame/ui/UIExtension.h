@@ -54,6 +54,9 @@ public:
                                               int bookId, int bookCount);
     static std::optional<int> ShowMessageForm(framework::UIComponent& ui, double coin, double jadeCoin);
     static std::optional<int> ShowMessageForm(framework::UIComponent& ui, int exp);
+    // Coins short of a price: the rewarded remedy offer (RemedyForm) when the game has one, else the
+    // message "Tips_NoMoney".
+    static void ShowNotEnoughCoins(framework::UIComponent& ui);
 
     // Eases the group's opacity to alpha over duration seconds of game time, one step per frame end;
     // the last step writes alpha exactly. Run it on the component that owns the group's form.

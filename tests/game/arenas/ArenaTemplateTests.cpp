@@ -381,9 +381,13 @@ protected:
                 fs::create_directory_symlink(entry.path(), game / entry.path().filename());
             }
         }
+        // The stand-in is a file of its own: written through a link it would replace the shipped form.
         for (const auto& entry : fs::directory_iterator(testsupport::SourceDir() / "Assets/Game/UI"))
         {
-            fs::create_symlink(entry.path(), game / "UI" / entry.path().filename());
+            if (entry.path().filename() != "BuildForm.json")
+            {
+                fs::create_symlink(entry.path(), game / "UI" / entry.path().filename());
+            }
         }
         std::ofstream(game / "UI/BuildForm.json") << R"({"name": "BuildForm", "components": [
             {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1]}},

@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# A player at tutorial step 5 with no arena builds the first one with taps only: a tap on the empty
+# plot opens the build form, a tap on the first row's buy button pays its price, saves the arena on
+# that plot and closes the form; the builder works and the arena appears. A second press pays nothing,
+# and a tap on the plot afterwards no longer opens the build form. BUILD_SHOTS=DIR keeps the screenshots.
+set -euo pipefail
+game="$1"
+src="${2:-$(cd "$(dirname "$0")/../.." && pwd)}"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+save="$work/save"
+tables="$src/Assets/Game/DataTables"
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$src/tests/app/lib/save.sh"
+
+# ---- The prepared save: step 5, the opening story seen, no arena, coins enough for the first row.
+new_save_at_step 5
+put CoinCount_1 string 1000
+[[ "$(get ClubInfo_1)" == *'"Arenas":[]'* ]] || fail "the new club record already holds an arena: $(get ClubInfo_1)"
+first="$(awk -F'\t' '!/^#/ && $2 == 1 { split($5, ids, ","); print ids[1]; exit }' "$tables/Map.txt")"
+cost="$(cell Build "$first" 4)"
+kind="$(cell Build "$first" 3)"
+[[ -n "$cost" && -n "$kind" ]] || fail "the tables give no first build row of club 1"
+
+shots=(screenshot screenshot screenshot)
+probe="$("$game" --headless --save-dir "$work/probe" --frames 1 --screenshot "$work/probe.png" 2>&1 || true)"
+if grep -q "cannot write screenshots" <<<"$probe"; then
+    echo "note: this build writes no screenshots; the run goes on without them" >&2
+    shots=("# screenshot" "# screenshot" "# screenshot")
+fi
+
+# The pan brings the first plot (the left one of the lower row) whole into view; its middle lies off
+# the left edge at the start.
+cat >"$work/build.txt" <<EOF
+wait 2
+drag 300 700 800 1300
+wait 1
+tapobject TrainingArea1
+wait 1
+${shots[0]} $work/form.png
+${shots[1]} $work/form-small.png 540x960
+tap BuildForm/Item_Build_0/BtnBuy
+frames 1
+tap BuildForm/Item_Build_0/BtnBuy
+wait 4
+${shots[2]} $work/built.png
+quit
+EOF
+log="$("$game" --headless --save-dir "$save" --seed 7 --clock "2026-04-01 09:00:00" --script "$work/build.txt" \
+    --log-level info 2>&1)" || fail "the build run failed: $(tail -5 <<<"$log")"
+if grep -E "\[(error|critical)\]" <<<"$log" >/dev/null; then
+    fail "the run logged errors: $(grep -m3 -E "\[(error|critical)\]" <<<"$log")"
+fi
+[[ "$(grep -c "is bought for plot" <<<"$log")" == 1 ]] || fail "not exactly one purchase: $(grep "bought" <<<"$log")"
+grep -q "is bought for plot 0 of club '1'" <<<"$log" || fail "the arena was not bought for plot 0"
+grep -q "The builder starts work on plot 0." <<<"$log" || fail "no builder worked on plot 0"
+grep -q "Plot 0 shows its new .* arena." <<<"$log" || fail "the new arena did not appear"
+if grep -q "A visitor registers" <<<"$log"; then
+    fail "a visitor paid during the run, so the coins do not show the price alone"
+fi
+
+python3 - "$(get ClubInfo_1)" "$kind" "$(get CoinCount_1)" "$cost" <<'EOF' || exit 1
+import json, sys
+club, kind, coins, cost = json.loads(sys.argv[1]), int(sys.argv[2]), float(sys.argv[3]), float(sys.argv[4])
+arenas = club["Arenas"]
+if len(arenas) != 1 or arenas[0]["Index"] != 0 or arenas[0]["Type"] != kind:
+    sys.exit(f"FAIL: club 1 should hold one arena of kind {kind} on plot 0: {arenas}")
+levels = sorted((a["Attribute"], a["Level"]) for a in arenas[0]["Attributes"])
+if levels != [(1, 1), (2, 1), (3, 1)]:
+    sys.exit(f"FAIL: the new arena's attributes are {levels}")
+if coins != 1000 - cost:
+    sys.exit(f"FAIL: {coins} coins left after paying {cost} of 1000")
+EOF
+grep -q "\"event\":\"QZ_Arena_Build\",\"properties\":{\"QZ_scene\":\"1\",\"QZ_type\":\"$kind\"}" \
+    "$save/analytics.jsonl" || fail "no analytics line for the build"
+for shot in form form-small built; do
+    [[ "${shots[0]}" == "#"* || -s "$work/$shot.png" ]] || fail "no screenshot $shot.png"
+done
+if [[ -n "${BUILD_SHOTS:-}" && -s "$work/form.png" ]]; then
+    mkdir -p "$BUILD_SHOTS"
+    cp "$work"/form.png "$work"/form-small.png "$work"/built.png "$BUILD_SHOTS"/
+fi
+
+# ---- Tapped again, the built plot opens no build form, so its buy button is not there to press.
+coins="$(get CoinCount_1)"
+cat >"$work/again.txt" <<EOF
+wait 2
+drag 300 700 800 1300
+wait 1
+tapobject TrainingArea1
+wait 1
+tap BuildForm/Item_Build_0/BtnBuy
+EOF
+rc=0
+out="$("$game" --headless --save-dir "$save" --seed 8 --clock "2026-04-01 09:10:00" --script "$work/again.txt" \
+    --log-level warning 2>&1)" || rc=$?
+[[ $rc -eq 2 ]] || fail "the second run exited with $rc, not 2: $(tail -3 <<<"$out")"
+grep -q "form 'BuildForm' is not open" <<<"$out" || fail "the build form opened on a built plot: $out"
+[[ "$(get CoinCount_1)" == "$coins" ]] || fail "the coins changed from $coins to $(get CoinCount_1)"
+echo "ok"
