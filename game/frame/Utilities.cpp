@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <optional>
 
@@ -140,6 +141,20 @@ std::string Utilities::FormatFloatValue(double value)
     }
     const double number = std::floor(value / std::pow(1000.0, k) * 10.0) / 10.0;
     return engine::Format("{0:0.#}{1}", number, unit);
+}
+
+std::string Utilities::FormatFloatValue(float value)
+{
+    if (!std::isfinite(value))
+    {
+        return FormatFloatValue(static_cast<double>(value));
+    }
+    // The shortest text that reads back as this float, read as a double.
+    std::array<char, 32> text{};
+    const auto written = std::to_chars(text.data(), text.data() + text.size(), value);
+    double decimal = static_cast<double>(value);
+    std::from_chars(text.data(), written.ptr, decimal);
+    return FormatFloatValue(decimal);
 }
 
 std::string Utilities::FormatSeconds(int32_t seconds)

@@ -3,6 +3,7 @@
 #include "engine/core/Vector.h"
 
 #include <cstdint>
+#include <concepts>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,13 @@ public:
     // The short form of large numbers: 999, 1.2k, 999.9k, 1m, ..., 1t, 1aa, 1ab, ... The one decimal
     // is cut, never rounded up, so a value never reads as more than it is. Below 1: "0.##".
     static std::string FormatFloatValue(double value);
+    // A float is formatted as the decimal it stands for: widened as it is, 3.6f is 3.5999999… and
+    // its cut to one decimal would read 3.5.
+    static std::string FormatFloatValue(float value);
+    static std::string FormatFloatValue(std::integral auto value)
+    {
+        return FormatFloatValue(static_cast<double>(value));
+    }
     // "mm:ss", or "HH:mm:ss" once there are hours; whole days are not shown.
     static std::string FormatSeconds(int32_t seconds);
     // "#RRGGBB", "#RRGGBBAA", "#RGB", "#RGBA" or a common colour name ("red", "darkblue", ...).

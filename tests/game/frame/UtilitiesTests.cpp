@@ -34,6 +34,15 @@ TEST(UtilitiesTest, FormatFloatValue)
     {
         EXPECT_EQ(Utilities::FormatFloatValue(c.Value), c.Text) << "value " << c.Value;
     }
+    // Floats (a table's seconds or prices) read as the decimal they were written as: widened to a
+    // double, 3.6f is just below 3.6 and the cut alone would show 3.5.
+    const std::vector<std::pair<float, std::string>> floats{
+        {3.6f, "3.6"}, {1.3f, "1.3"}, {999.9f, "999.9"}, {2100.0f, "2.1k"}, {1999.0f, "1.9k"}, {0.5f, "0.5"},
+    };
+    for (const auto& [value, text] : floats)
+    {
+        EXPECT_EQ(Utilities::FormatFloatValue(value), text) << "float " << value;
+    }
 }
 
 TEST(UtilitiesTest, FormatSeconds)
