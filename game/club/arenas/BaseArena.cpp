@@ -120,18 +120,14 @@ void BaseArena::OnShow(const std::any& userData)
     ShowTrainer();
 
     const ArenaType type = Build->Type();
-    if (const auto* arenas = ArenaTables::Get<DRArena>())
-    {
-        ArenaFacility = DRArena::Get(*arenas, type, Constant::Configs::ArenaAttribute::Count,
-                                     AttributeLevel(m_ArenaInfo, Constant::Configs::ArenaAttribute::Count));
-        ArenaTeachTime =
-            DRArena::Get(*arenas, type, Constant::Configs::ArenaAttribute::TeachingSpeed,
-                         AttributeLevel(m_ArenaInfo, Constant::Configs::ArenaAttribute::TeachingSpeed));
-    }
+    ArenaFacility = FindArenaRow(Constant::Configs::ArenaAttribute::Count,
+                                 AttributeLevel(m_ArenaInfo, Constant::Configs::ArenaAttribute::Count));
+    ArenaTeachTime =
+        FindArenaRow(Constant::Configs::ArenaAttribute::TeachingSpeed,
+                     AttributeLevel(m_ArenaInfo, Constant::Configs::ArenaAttribute::TeachingSpeed));
     if (ArenaFacility == nullptr || ArenaTeachTime == nullptr)
     {
-        framework::Log::Error("Arena type {0} lacks the upgrade rows of its saved levels.",
-                              static_cast<int>(type));
+        framework::Log::Error("Arena type {0} has no upgrade rows at all.", static_cast<int>(type));
     }
     ArenaTeachIncome = std::make_unique<IncomeUpgradeInfo>(
         type, Constant::Configs::ArenaAttribute::TeachingIncome, Build->BaseCost(),
@@ -263,8 +259,35 @@ bool BaseArena::HasFreePosition()
 const DRArena* BaseArena::FindArenaRow(int attribute, int level) const
 {
     const auto* arenas = ArenaTables::Get<DRArena>();
-    return arenas != nullptr && Build != nullptr ? DRArena::Get(*arenas, Build->Type(), attribute, level)
+    return arenas != nullptr && Build != nullptr ? ArenaRowOrLast(*arenas, Build->Type(), attribute, level)
                                                  : nullptr;
+}
+
+const DRArena* BaseArena::ArenaRowOrLast(const framework::DataTable<DRArena>& table, ArenaType type,
+                                         int attribute, int level)
+{
+    if (const DRArena* row = DRArena::Get(table, type, attribute, level))
+    {
+        return row;
+    }
+    // A level the table no longer has (a shortened table, a damaged save) keeps the arena at its
+    // highest level rather than without places or with instant runs.
+    const DRArena* last = nullptr;
+    for (const DRArena* row : table.GetDataRows([type, attribute](const DRArena& r)
+                                                { return r.Type() == type && r.Attribute() == attribute; }))
+    {
+        if (last == nullptr || row->Level() > last->Level())
+        {
+            last = row;
+        }
+    }
+    if (last != nullptr)
+    {
+        framework::Log::Warning(
+            "Arena type {0} has no row for attribute {1} at level {2}; level {3} stands in.",
+            static_cast<int>(type), attribute, level, last->Level());
+    }
+    return last;
 }
 
 int BaseArena::PlaceCount(const DRArena* row)

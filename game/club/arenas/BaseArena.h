@@ -21,7 +21,8 @@ class Transform;
 namespace framework
 {
 class GameEventArgs;
-}
+template <class T> class DataTable;
+} // namespace framework
 
 namespace Pavondel2
 {
@@ -88,6 +89,10 @@ public:
     // left out.
     static std::vector<const DRDecorate*> SavedDecorations(const ArenaInfo& arenaInfo);
 
+    // The row of that kind, attribute and level, else the kind's highest level of the attribute.
+    static const DRArena* ArenaRowOrLast(const framework::DataTable<DRArena>& table, ArenaType type,
+                                         int attribute, int level);
+
     // The rules without the services.
     static float CalTrainDuration(float para, std::optional<float> libraryTime, bool inDoubleStudy);
     // Coin while the tutorial is before step 8; from then on r, drawn in [0, coin + jade weight],
@@ -112,7 +117,8 @@ public:
     bool RewardOccurred = false;
 
 protected:
-    // The upgrade row of this arena's type for that attribute and level, or null.
+    // The upgrade row of this arena's type for that attribute and level; the highest level's row when
+    // the table lacks that level (with a warning); null only when the type has no row of the attribute.
     const DRArena* FindArenaRow(int attribute, int level) const;
     // Places and stations are whole trainees; halves go to the even neighbour. 0 without a row.
     static int PlaceCount(const DRArena* row);

@@ -47,6 +47,7 @@
 #include "game/frame/ui/UGuiForm.h"
 #include "game/frame/ui/UIExtension.h"
 #include "support/TestSupport.h"
+#include "tests/game/arenas/ArenaShowFixture.h"
 #include "tests/game/support/StartUpFixture.h"
 
 #include <filesystem>
@@ -64,15 +65,7 @@ namespace
 
 namespace fs = std::filesystem;
 
-void RegisterArenaTemplateComponents()
-{
-    engine::RegisterBuiltinComponents();
-    RegisterEffectComponents();
-    RegisterPeopleComponents();
-    RegisterArenaComponents();
-    RegisterTutorComponents();
-    RegisterBusinessComponents();
-}
+using clubtest::RegisterArenaTemplateComponents;
 
 // The rows of the shipped build table that the templates must serve.
 struct BuildRow
@@ -359,47 +352,7 @@ TEST_F(ArenaTemplateTest, TheEmptyPlotAndTheCoachFigureHaveTheirParts)
 
 // ---- Arenas shown through the real start-up ----
 
-// A build form that only stands open, for the build to wait on.
-class StandInBuildForm : public UGuiForm
-{
-};
-
-class ArenaShowTest : public clubtest::StartUpTest
-{
-protected:
-    void SetUp() override
-    {
-        RegisterArenaTemplateComponents();
-        engine::ComponentRegistry::Register<StandInBuildForm>("StandInBuildForm");
-        // The shipped assets, with a stand-in for the build form.
-        const fs::path game = m_Assets.Path() / "Assets/Game";
-        fs::create_directories(game / "UI");
-        for (const auto& entry : fs::directory_iterator(testsupport::SourceDir() / "Assets/Game"))
-        {
-            if (entry.path().filename() != "UI")
-            {
-                fs::create_directory_symlink(entry.path(), game / entry.path().filename());
-            }
-        }
-        for (const auto& entry : fs::directory_iterator(testsupport::SourceDir() / "Assets/Game/UI"))
-        {
-            fs::create_symlink(entry.path(), game / "UI" / entry.path().filename());
-        }
-        std::ofstream(game / "UI/BuildForm.json") << R"({"name": "BuildForm", "components": [
-            {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1]}},
-            {"type": "Canvas", "fields": {}}, {"type": "CanvasGroup", "fields": {}},
-            {"type": "StandInBuildForm", "fields": {}}]})";
-    }
-
-    void EnterClub()
-    {
-        m_App = clubtest::LaunchGame(m_Save.Path(), m_Assets.Path());
-        ASSERT_TRUE(FramesUntil(clubtest::MainProcedureReached));
-        ASSERT_TRUE(FramesUntil([this] { return Scene() != nullptr && Scene()->Configs() != nullptr; }));
-    }
-
-    testsupport::TempFolder m_Assets;
-};
+using clubtest::ArenaShowTest;
 
 TEST_F(ArenaShowTest, AClubShowsEmptyPlotsAndItsFirstArenaWithStationsAndCoachFromTheShippedTemplates)
 {
@@ -480,10 +433,7 @@ TEST_F(ArenaShowTest, ABuildShowsTheBuilderAndTheHiddenArenaWaitsForTheFormAndTh
 
 TEST_F(ArenaShowTest, StudyLevelTwoChangesTheRockAndTheBrokenTargetOfTheShownStations)
 {
-    // The archery arena carries its station decoration; the lifting rocks none.
-    ArenaInfo archery = ArenaInfo::Create(1, ArenaType::Archery);
-    archery.Decorations.push_back(DecorationInfo::Create(803, DRDecorate::DecorationType::Facility));
-    Seed(1, 5, {ArenaInfo::Create(0, ArenaType::Stone), archery});
+    Seed(1, 5, {ArenaInfo::Create(0, ArenaType::Stone), ArenaInfo::Create(1, ArenaType::Archery)});
     EnterClub();
     auto firstStation = [](size_t plot) -> Facility*
     {
@@ -513,7 +463,10 @@ TEST_F(ArenaShowTest, StudyLevelTwoChangesTheRockAndTheBrokenTargetOfTheShownSta
     GameEntry::Event->FireNow(this, UpgradeLibraryEventArgs::Fill(ArenaType::Stone, 1, 2));
     EXPECT_EQ(sprite(rock, "Stone"), LiftRockFacility::StudiedRockSprite);
 
-    // A shot before the raise breaks with the default sprite, after it with the decoration's.
+    // The station decoration is in the record but not yet shown (its form is still open): a shot
+    // before the raise breaks with the default sprite, after it with the decoration's.
+    GameController::Instance().GetClubInfo()->GetArena(1)->Decorations.push_back(
+        DecorationInfo::Create(803, DRDecorate::DecorationType::Facility));
     target->ChangeToBroken();
     EXPECT_EQ(sprite(target, "Target"), ArcheryFacility::DefaultBrokenSprite);
     GameEntry::Event->FireNow(this, UpgradeLibraryEventArgs::Fill(ArenaType::Archery, 1, 2));
