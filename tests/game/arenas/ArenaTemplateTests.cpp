@@ -324,6 +324,28 @@ TEST_F(ArenaTemplateTest, EveryStationTemplateHasThePartsOfItsKind)
     }
 }
 
+TEST_F(ArenaTemplateTest, EveryClubsPlotsHaveTheGroundAndGrassEdgesAFloorDecorationReplaces)
+{
+    for (int club = 1; club <= 4; ++club)
+    {
+        SCOPED_TRACE(club);
+        engine::SceneObject* scene = Load("Entities", "GameScene_" + std::to_string(club));
+        ASSERT_NE(scene, nullptr);
+        const auto plots = scene->GetComponentsInChildren<TrainingArea>(true);
+        ASSERT_FALSE(plots.empty());
+        for (TrainingArea* plot : plots)
+        {
+            SCOPED_TRACE(plot->GetSceneObject()->name());
+            EXPECT_NE(plot->GetSceneObject()->GetComponent<engine::SpriteRenderer>(), nullptr);
+            ASSERT_FALSE(plot->ImgGrassEdges.empty());
+            for (engine::SpriteRenderer* edge : plot->ImgGrassEdges)
+            {
+                EXPECT_NE(edge, nullptr);
+            }
+        }
+    }
+}
+
 TEST_F(ArenaTemplateTest, TheEmptyPlotAndTheCoachFigureHaveTheirParts)
 {
     testsupport::LogCapture log;
