@@ -311,7 +311,7 @@ std::vector<const DRDecorate*> BaseArena::SavedDecorations(const ArenaInfo& aren
         }
         else
         {
-            framework::Log::Error("Saved decoration {0} has no row.", info.Id);
+            framework::Log::Warning("Saved decoration {0} has no row; it is left out.", info.Id);
         }
     }
     return rows;
