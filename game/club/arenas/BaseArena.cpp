@@ -35,6 +35,18 @@ namespace Pavondel2
 namespace
 {
 
+// The path of a part below root, as Transform::Find takes it.
+std::string PathBelow(const engine::Transform& root, const engine::Transform& part)
+{
+    std::string path = part.GetSceneObject()->name();
+    for (const engine::Transform* parent = part.Parent(); parent != nullptr && parent != &root;
+         parent = parent->Parent())
+    {
+        path = parent->GetSceneObject()->name() + "/" + path;
+    }
+    return path;
+}
+
 int AttributeLevel(const ArenaInfo* info, int attribute)
 {
     const AttributeInfo* a = info != nullptr ? info->GetAttributeInfo(attribute) : nullptr;
@@ -354,12 +366,9 @@ void BaseArena::ApplyDecoration(const DRDecorate& decoration, bool playEffect)
             object->SetActive(true);
             if (playEffect)
             {
-                std::string path = object->name();
-                if (type == Type::Carpet && m_Configs->ImgPlatform != nullptr)
-                {
-                    path = engine::Format("{0}/{1}", m_Configs->ImgPlatform->GetSceneObject()->name(), path);
-                }
-                ShowDecorationEffect(decoration, Id(), path, material->EffectPosition);
+                // The carpet lies on the platform and the tree stands in the mirrored container.
+                ShowDecorationEffect(decoration, Id(), PathBelow(*GetTransform(), *object->GetTransform()),
+                                     material->EffectPosition);
             }
         }
     }

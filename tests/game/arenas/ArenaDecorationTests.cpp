@@ -22,6 +22,7 @@
 #include "tests/game/arenas/ArenaShowFixture.h"
 
 #include <gtest/gtest.h>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -136,7 +137,7 @@ TEST_F(ArenaDecorationTest, SavedDecorationsShowAtOnceWithoutEffectAndAClaimWait
     // The flowers replace the weeds; the other optional pieces stay away.
     EXPECT_FALSE(ActiveAt(root, "Weeds"));
     EXPECT_TRUE(ActiveAt(root, "Flower"));
-    EXPECT_FALSE(ActiveAt(root, "Tree"));
+    EXPECT_FALSE(ActiveAt(root, "Arena/Tree"));
     EXPECT_FALSE(ActiveAt(root, "Platform/Carpet"));
     Facility* dummy = arena->Facilities().at(0);
     EXPECT_EQ(SpriteAt(dummy->GetTransform(), "WoodenDummy"), "WoodenDummy");
@@ -145,6 +146,7 @@ TEST_F(ArenaDecorationTest, SavedDecorationsShowAtOnceWithoutEffectAndAClaimWait
     // Claimed on the open upgrade form: nothing shows until the form has closed.
     OpenUpgradeForm();
     Claim(0, Row(103));
+    Claim(0, Row(105));
     Claim(0, Row(106));
     Frames(30);
     EXPECT_EQ(SpriteAt(dummy->GetTransform(), "WoodenDummy"), "WoodenDummy");
@@ -153,8 +155,39 @@ TEST_F(ArenaDecorationTest, SavedDecorationsShowAtOnceWithoutEffectAndAClaimWait
     CloseUpgradeForm();
     ASSERT_TRUE(FramesUntil([&] { return ActiveAt(root, "Platform/Carpet"); }));
     EXPECT_EQ(SpriteAt(dummy->GetTransform(), "WoodenDummy"), "Wooden_Dummy_Deco");
-    // The carpet's and the station's sparkles.
-    ASSERT_TRUE(FramesUntil([] { return DecorationEffects() >= 2; }, 10));
+    EXPECT_TRUE(ActiveAt(root, "Arena/Tree"));
+    // The sparkles play on the station, the tree and the carpet where they stand.
+    ASSERT_TRUE(FramesUntil([] { return DecorationEffects() >= 3; }, 10));
+    std::set<engine::Transform*> sparkled;
+    for (framework::EntityLogic* entity : GameEntry::Entity->GetAllLoadedEntities())
+    {
+        if (dynamic_cast<DecorationEffect*>(entity) != nullptr)
+        {
+            sparkled.insert(entity->GetTransform()->Parent());
+        }
+    }
+    EXPECT_TRUE(sparkled.contains(root->Find("Arena/Tree")));
+    EXPECT_TRUE(sparkled.contains(root->Find("Platform/Carpet")));
+    EXPECT_TRUE(sparkled.contains(dummy->GetTransform()));
+}
+
+TEST_F(ArenaDecorationTest, TheTreeStandsOnTheSideAwayFromThePlotsFlagOnBothSidesOfTheClub)
+{
+    ArenaInfo left = ArenaInfo::Create(0, ArenaType::Wooden);
+    ArenaInfo right = ArenaInfo::Create(1, ArenaType::Wooden);
+    left.Decorations.push_back(DecorationInfo::Create(105, Type::Tree));
+    right.Decorations.push_back(DecorationInfo::Create(105, Type::Tree));
+    Seed(1, 5, {left, right});
+    EnterClub();
+    for (size_t plot : {0u, 1u})
+    {
+        SCOPED_TRACE(plot);
+        ASSERT_NE(ArenaWithStations(plot, 1), nullptr);
+        const float middle = Plot(plot)->GetTransform()->position().x;
+        engine::Transform* tree = Plot(plot)->Arena()->GetTransform()->Find("Arena/Tree");
+        ASSERT_TRUE(tree->GetSceneObject()->ActiveInHierarchy());
+        EXPECT_LT((tree->position().x - middle) * (Plot(plot)->TransFlag->position().x - middle), 0.0f);
+    }
 }
 
 TEST_F(ArenaDecorationTest, ASecondFloorReplacesTheFirstAndAClaimAlreadySavedChangesNothing)

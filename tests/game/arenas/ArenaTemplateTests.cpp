@@ -181,7 +181,8 @@ TEST_F(ArenaTemplateTest, EveryBuildRowHasAnArenaThatFitsItsPlotWithThePartsItsL
         EXPECT_NE(root->GetTransform()->Find(configs->ImgPlatform->GetSceneObject()->name()), nullptr);
         EXPECT_NE(engine::TweenAnimation::Find(*root, "Show"), nullptr);
         EXPECT_NE(engine::TweenAnimation::Find(*root, "Scale"), nullptr);
-        // Carpets hang under the platform, every other material right under the root.
+        // Carpets hang under the platform, trees in the mirrored container (away from the plot's flag on
+        // either side of the club), every other material right under the root.
         ASSERT_FALSE(configs->DecorationMaterials.empty());
         for (DecorationMaterial* material : configs->DecorationMaterials)
         {
@@ -190,6 +191,10 @@ TEST_F(ArenaTemplateTest, EveryBuildRowHasAnArenaThatFitsItsPlotWithThePartsItsL
             if (material->Type == DRDecorate::DecorationType::Carpet)
             {
                 EXPECT_EQ(parent, configs->ImgPlatform->GetTransform());
+            }
+            else if (material->Type == DRDecorate::DecorationType::Tree)
+            {
+                EXPECT_EQ(parent, root->GetTransform()->Find("Arena"));
             }
             else
             {
