@@ -147,6 +147,7 @@ void BaseArena::OnShow(const std::any& userData)
 
     GetSceneObject()->SetName(engine::Format("{0} [{1}]", ToString(type), Id()));
 
+    m_LibraryRowWarned = false;
     m_Building = m_Data->m_IsBuilding;
     if (m_Building)
     {
@@ -396,20 +397,45 @@ float BaseArena::CalTrainDuration() const
     std::optional<float> libraryTime;
     if (m_ArenaInfo != nullptr && m_ArenaInfo->Level > 0 && Build != nullptr)
     {
-        const auto* libraries = ArenaTables::Get<DRLibrary>();
-        const DRLibrary* row =
-            libraries != nullptr ? DRLibrary::Get(*libraries, Build->Type(), m_ArenaInfo->Level) : nullptr;
-        if (row != nullptr)
+        if (const DRLibrary* row = FindLibraryRow(Build->Type(), m_ArenaInfo->Level))
         {
             libraryTime = row->Time();
         }
-        else
-        {
-            framework::Log::Error("No library row for arena type {0} at study level {1}.",
-                                  static_cast<int>(Build->Type()), m_ArenaInfo->Level);
-        }
     }
     return CalTrainDuration(ArenaTeachTime->Para(), libraryTime, GameController::Instance().InDoubleStudy);
+}
+
+const DRLibrary* BaseArena::FindLibraryRow(ArenaType type, int level) const
+{
+    const auto* libraries = ArenaTables::Get<DRLibrary>();
+    if (libraries == nullptr)
+    {
+        return nullptr;
+    }
+    if (const DRLibrary* row = DRLibrary::Get(*libraries, type, level))
+    {
+        return row;
+    }
+    // Like a missing upgrade level, a study level the table lacks counts as the type's highest one;
+    // runs ask for it often, so it is told once per showing.
+    const DRLibrary* last = nullptr;
+    for (const DRLibrary* row :
+         libraries->GetDataRows([type](const DRLibrary& r) { return r.Type() == type; }))
+    {
+        if (last == nullptr || row->Lv() > last->Lv())
+        {
+            last = row;
+        }
+    }
+    if (!m_LibraryRowWarned)
+    {
+        m_LibraryRowWarned = true;
+        framework::Log::Warning("Arena type {0} has no library row for study level {1}; {2}.",
+                                static_cast<int>(type), level,
+                                last != nullptr ? engine::Format("level {0} stands in", last->Lv())
+                                                : std::string("the run is not shortened"));
+    }
+    return last;
 }
 
 float BaseArena::CalTrainDuration(float para, std::optional<float> libraryTime, bool inDoubleStudy)

@@ -31,6 +31,7 @@ class ArenaInfo;
 class DRArena;
 class DRBuild;
 class DRDecorate;
+class DRLibrary;
 class DRRole;
 class Trainee;
 class TrainingArea;
@@ -122,6 +123,8 @@ protected:
     const DRArena* FindArenaRow(int attribute, int level) const;
     // Places and stations are whole trainees; halves go to the even neighbour. 0 without a row.
     static int PlaceCount(const DRArena* row);
+    // The library row of the type's study level, else the type's highest study level (told once).
+    const DRLibrary* FindLibraryRow(ArenaType type, int level) const;
     void OnUpgrade(const void* sender, const framework::GameEventArgs& e);
     void ShowTrainer();
     void CheckRewardAvailable(float elapseSeconds);
@@ -148,6 +151,7 @@ protected:
     float m_RewardOccurTimer = 0.0f;
     int m_RewardBaseCoin = 0;
     bool m_Subscribed = false;
+    mutable bool m_LibraryRowWarned = false;
 };
 
 } // namespace Pavondel2

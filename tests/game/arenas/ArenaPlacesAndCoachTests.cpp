@@ -14,6 +14,7 @@
 #include "game/data/records/ArenaInfo.h"
 #include "game/data/records/ClubInfo.h"
 #include "game/data/rows/DRArena.h"
+#include "game/data/rows/DRLibrary.h"
 #include "game/frame/GameController.h"
 #include "game/frame/GameEntry.h"
 #include "game/frame/effects/BubbleEffects.h"
@@ -80,7 +81,9 @@ protected:
 
 TEST_F(ArenaPlacesTest, SavedLevelsTheTableLacksStandAtTheLastRowWithAWarning)
 {
-    Seed(1, 5, {Arena(0, ArenaType::Wooden, 99, 99)});
+    ArenaInfo wooden = Arena(0, ArenaType::Wooden, 99, 99);
+    wooden.Level = 99;
+    Seed(1, 5, {wooden});
     testsupport::LogCapture log;
     EnterClub();
     ASSERT_TRUE(FramesUntil([] { return Plot(0)->Arena() != nullptr; }));
@@ -90,7 +93,15 @@ TEST_F(ArenaPlacesTest, SavedLevelsTheTableLacksStandAtTheLastRowWithAWarning)
     const DRArena* speed = LastRow(ArenaType::Wooden, Attribute::TeachingSpeed);
     EXPECT_EQ(arena->ArenaFacility, places);
     EXPECT_EQ(arena->ArenaTeachTime, speed);
-    EXPECT_FLOAT_EQ(arena->CalTrainDuration(), speed->Para());
+    const DRLibrary* studied = nullptr;
+    for (const DRLibrary* row : GameEntry::DataTable->GetDataTable<DRLibrary>()->GetDataRows(
+             [](const DRLibrary& r) { return r.Type() == ArenaType::Wooden; }))
+    {
+        studied = studied == nullptr || row->Lv() > studied->Lv() ? row : studied;
+    }
+    ASSERT_NE(studied, nullptr);
+    EXPECT_FLOAT_EQ(arena->CalTrainDuration(), speed->Para() * (1.0f - studied->Time()));
+    EXPECT_FLOAT_EQ(arena->CalTrainDuration(), speed->Para() * (1.0f - studied->Time()));
     const auto stations = static_cast<size_t>(std::nearbyint(places->Para()));
     EXPECT_TRUE(FramesUntil([&] { return arena->Facilities().size() == stations; }));
     EXPECT_EQ(
@@ -102,6 +113,12 @@ TEST_F(ArenaPlacesTest, SavedLevelsTheTableLacksStandAtTheLastRowWithAWarning)
         log.Count(engine::LogLevel::Warning,
                   engine::Format("Arena type 1 has no row for attribute 2 at level 99; level {0} stands in.",
                                  speed->Level())),
+        1);
+    // Runs ask for the study level often; the missing row is told once.
+    EXPECT_EQ(
+        log.Count(engine::LogLevel::Warning,
+                  engine::Format("Arena type 1 has no library row for study level 99; level {0} stands in.",
+                                 studied->Lv())),
         1);
     EXPECT_TRUE(log.At(engine::LogLevel::Error).empty()) << log.At(engine::LogLevel::Error).front();
 
