@@ -189,6 +189,78 @@ TEST_F(ArenaPlacesTest, ARouteTakesMoreTraineesAtOnceFromTheNextStart)
     EXPECT_EQ(arena->MaxQueueLength, static_cast<int>(std::nearbyint(arena->ArenaFacility->Para())));
 }
 
+// ---- The extra reward ----
+
+// An extra reward every minute, and no visitors to take one.
+class ArenaRewardTest : public clubtest::ArenaShowTest
+{
+protected:
+    void SetUp() override
+    {
+        clubtest::ArenaShowTest::SetUp();
+        EditRows("Param",
+                 [](std::vector<std::string>& cells)
+                 {
+                     if (cells.size() > 3 && cells[2] == "Reward_OccurTime")
+                     {
+                         cells[3] = "1,1";
+                     }
+                     return true;
+                 });
+        EditRows("Recuit",
+                 [](std::vector<std::string>& cells)
+                 {
+                     if (cells.size() > 4 && cells[1] == "1")
+                     {
+                         cells[4] = "0.001";
+                     }
+                     return true;
+                 });
+    }
+
+    BaseArena* EnterClubAt(int step)
+    {
+        Seed(1, step, {ArenaInfo::Create(0, ArenaType::Wooden)});
+        EnterClub();
+        EXPECT_TRUE(FramesUntil([] { return Plot(0)->Arena() != nullptr; }));
+        return Plot(0)->Arena();
+    }
+
+    // Seconds until the arena has a reward pending, at most limit.
+    float SecondsUntilReward(BaseArena& arena, float limit)
+    {
+        int frames = 0;
+        while (!arena.RewardOccurred && frames < static_cast<int>(limit * 30.0f))
+        {
+            m_App->Step(clubtest::Frame);
+            ++frames;
+        }
+        return static_cast<float>(frames) / 30.0f;
+    }
+};
+
+TEST_F(ArenaRewardTest, ARewardComesEachIntervalFromStepFiveAndWaitsForATraineeWithoutPilingUp)
+{
+    // Before step 5 none ever comes.
+    BaseArena* arena = EnterClubAt(4);
+    ASSERT_NE(arena, nullptr);
+    EXPECT_GE(SecondsUntilReward(*arena, 150.0f), 150.0f);
+    EXPECT_FALSE(arena->RewardOccurred);
+    clubtest::StopGame(m_App);
+
+    // From step 5 the first comes after the first interval.
+    arena = EnterClubAt(5);
+    ASSERT_NE(arena, nullptr);
+    EXPECT_NEAR(SecondsUntilReward(*arena, 90.0f), 60.0f, 0.5f);
+    ASSERT_TRUE(arena->RewardOccurred);
+    // It waits, however long, and no time counts toward the next meanwhile: once a finishing trainee
+    // takes it, the next is a whole interval away.
+    Frames(150 * 30);
+    EXPECT_TRUE(arena->RewardOccurred);
+    arena->RewardOccurred = false;
+    EXPECT_NEAR(SecondsUntilReward(*arena, 90.0f), 60.0f, 0.5f);
+}
+
 // ---- The coach ----
 
 class ArenaCoachTest : public clubtest::ArenaShowTest
@@ -274,8 +346,8 @@ TEST_F(ArenaCoachTest, TheComplaintIsALineOfTheTableInABubbleThatIsNeverMirrored
 TEST_F(ArenaCoachTest, WithoutComplaintLinesTheCoachSaysNothing)
 {
     // The dialog table without its complaint lines (occasion 8 at specific arenas, 4).
-    DropRows("Dialog", [](const std::vector<std::string>& cells)
-             { return cells.size() > 3 && cells[2] == "8" && cells[3] == "4"; });
+    EditRows("Dialog", [](std::vector<std::string>& cells)
+             { return cells.size() <= 3 || cells[2] != "8" || cells[3] != "4"; });
     Seed(1, 5, {ArenaInfo::Create(0, ArenaType::Wooden)});
     EnterClub();
     TrainingTrainer* coach = Coach();

@@ -14,7 +14,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -70,8 +69,9 @@ protected:
         WriteStandInForm(game / "UI/ExerciseUpgradeForm.json", "ExerciseUpgradeForm", "StandInUpgradeForm");
     }
 
-    // Replaces a shipped table by a copy without the rows that drop() picks (given the row's cells).
-    void DropRows(const std::string& table, const std::function<bool(const std::vector<std::string>&)>& drop)
+    // Replaces a shipped table by a copy whose rows edit() may change (given the row's cells); a row
+    // for which it answers false is left out.
+    void EditRows(const std::string& table, const std::function<bool(std::vector<std::string>&)>& edit)
     {
         namespace fs = std::filesystem;
         const fs::path source = testsupport::SourceDir() / "Assets/Game/DataTables";
@@ -92,17 +92,33 @@ protected:
         std::string line;
         while (std::getline(in, line))
         {
-            std::vector<std::string> cells;
-            std::stringstream cellStream(line);
-            std::string cell;
-            while (std::getline(cellStream, cell, '\t'))
+            // Every cell, the empty ones at the end of the line too.
+            std::vector<std::string> cells(1);
+            for (char ch : line)
             {
-                cells.push_back(cell);
+                if (ch == '\t')
+                {
+                    cells.emplace_back();
+                }
+                else
+                {
+                    cells.back() += ch;
+                }
             }
-            if (line.empty() || line[0] == '#' || !drop(cells))
+            if (line.empty() || line[0] == '#')
             {
                 out << line << '\n';
+                continue;
             }
+            if (!edit(cells))
+            {
+                continue;
+            }
+            for (size_t i = 0; i < cells.size(); ++i)
+            {
+                out << (i == 0 ? "" : "\t") << cells[i];
+            }
+            out << '\n';
         }
     }
 
