@@ -269,8 +269,11 @@ TEST_F(ArenaDecorationTest, ATrainerDecorationChangesNothingInTheScene)
 TEST_F(ArenaDecorationTest, HidingPutsTheTemplateLookBackForTheNextUse)
 {
     ArenaInfo archery = ArenaInfo::Create(0, ArenaType::Archery);
-    for (const auto& [id, type] :
-         {std::pair{802, Type::Platform}, {803, Type::Facility}, {804, Type::Flower}, {808, Type::Exclusive}})
+    for (const auto& [id, type] : {std::pair{801, Type::Floor},
+                                   {802, Type::Platform},
+                                   {803, Type::Facility},
+                                   {804, Type::Flower},
+                                   {808, Type::Exclusive}})
     {
         archery.Decorations.push_back(DecorationInfo::Create(id, type));
     }
@@ -294,6 +297,16 @@ TEST_F(ArenaDecorationTest, HidingPutsTheTemplateLookBackForTheNextUse)
     EXPECT_FALSE(ActiveAt(root, "Flower"));
     EXPECT_FALSE(ActiveAt(root, "Exclusive"));
     EXPECT_EQ(SpriteAt(target->GetTransform(), "Target"), "Target1");
+
+    // The plot, hidden with its club, gives back its ground and grass edges.
+    TrainingArea* plot = Plot(0);
+    EXPECT_EQ(SpriteAt(plot->GetTransform(), ""), "Archery_Ground_Deco");
+    plot->OnHide();
+    EXPECT_EQ(SpriteAt(plot->GetTransform(), ""), "EmptyArena");
+    for (engine::SpriteRenderer* edge : plot->ImgGrassEdges)
+    {
+        EXPECT_EQ(edge->spriteName(), "Plot_GrassEdge");
+    }
 }
 
 } // namespace
