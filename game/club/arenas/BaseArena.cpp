@@ -35,6 +35,18 @@ namespace Pavondel2
 namespace
 {
 
+// The path of a part below root, as Transform::Find takes it.
+std::string PathBelow(const engine::Transform& root, const engine::Transform& part)
+{
+    std::string path = part.GetSceneObject()->name();
+    for (const engine::Transform* parent = part.Parent(); parent != nullptr && parent != &root;
+         parent = parent->Parent())
+    {
+        path = parent->GetSceneObject()->name() + "/" + path;
+    }
+    return path;
+}
+
 int AttributeLevel(const ArenaInfo* info, int attribute)
 {
     const AttributeInfo* a = info != nullptr ? info->GetAttributeInfo(attribute) : nullptr;
@@ -120,18 +132,14 @@ void BaseArena::OnShow(const std::any& userData)
     ShowTrainer();
 
     const ArenaType type = Build->Type();
-    if (const auto* arenas = ArenaTables::Get<DRArena>())
-    {
-        ArenaFacility = DRArena::Get(*arenas, type, Constant::Configs::ArenaAttribute::Count,
-                                     AttributeLevel(m_ArenaInfo, Constant::Configs::ArenaAttribute::Count));
-        ArenaTeachTime =
-            DRArena::Get(*arenas, type, Constant::Configs::ArenaAttribute::TeachingSpeed,
-                         AttributeLevel(m_ArenaInfo, Constant::Configs::ArenaAttribute::TeachingSpeed));
-    }
+    ArenaFacility = FindArenaRow(Constant::Configs::ArenaAttribute::Count,
+                                 AttributeLevel(m_ArenaInfo, Constant::Configs::ArenaAttribute::Count));
+    ArenaTeachTime =
+        FindArenaRow(Constant::Configs::ArenaAttribute::TeachingSpeed,
+                     AttributeLevel(m_ArenaInfo, Constant::Configs::ArenaAttribute::TeachingSpeed));
     if (ArenaFacility == nullptr || ArenaTeachTime == nullptr)
     {
-        framework::Log::Error("Arena type {0} lacks the upgrade rows of its saved levels.",
-                              static_cast<int>(type));
+        framework::Log::Error("Arena type {0} has no upgrade rows at all.", static_cast<int>(type));
     }
     ArenaTeachIncome = std::make_unique<IncomeUpgradeInfo>(
         type, Constant::Configs::ArenaAttribute::TeachingIncome, Build->BaseCost(),
@@ -139,6 +147,7 @@ void BaseArena::OnShow(const std::any& userData)
 
     GetSceneObject()->SetName(engine::Format("{0} [{1}]", ToString(type), Id()));
 
+    m_LibraryRowWarned = false;
     m_Building = m_Data->m_IsBuilding;
     if (m_Building)
     {
@@ -263,8 +272,35 @@ bool BaseArena::HasFreePosition()
 const DRArena* BaseArena::FindArenaRow(int attribute, int level) const
 {
     const auto* arenas = ArenaTables::Get<DRArena>();
-    return arenas != nullptr && Build != nullptr ? DRArena::Get(*arenas, Build->Type(), attribute, level)
+    return arenas != nullptr && Build != nullptr ? ArenaRowOrLast(*arenas, Build->Type(), attribute, level)
                                                  : nullptr;
+}
+
+const DRArena* BaseArena::ArenaRowOrLast(const framework::DataTable<DRArena>& table, ArenaType type,
+                                         int attribute, int level)
+{
+    if (const DRArena* row = DRArena::Get(table, type, attribute, level))
+    {
+        return row;
+    }
+    // A level the table no longer has (a shortened table, a damaged save) keeps the arena at its
+    // highest level rather than without places or with instant runs.
+    const DRArena* last = nullptr;
+    for (const DRArena* row : table.GetDataRows([type, attribute](const DRArena& r)
+                                                { return r.Type() == type && r.Attribute() == attribute; }))
+    {
+        if (last == nullptr || row->Level() > last->Level())
+        {
+            last = row;
+        }
+    }
+    if (last != nullptr)
+    {
+        framework::Log::Warning(
+            "Arena type {0} has no row for attribute {1} at level {2}; level {3} stands in.",
+            static_cast<int>(type), attribute, level, last->Level());
+    }
+    return last;
 }
 
 int BaseArena::PlaceCount(const DRArena* row)
@@ -288,7 +324,7 @@ std::vector<const DRDecorate*> BaseArena::SavedDecorations(const ArenaInfo& aren
         }
         else
         {
-            framework::Log::Error("Saved decoration {0} has no row.", info.Id);
+            framework::Log::Warning("Saved decoration {0} has no row; it is left out.", info.Id);
         }
     }
     return rows;
@@ -331,12 +367,9 @@ void BaseArena::ApplyDecoration(const DRDecorate& decoration, bool playEffect)
             object->SetActive(true);
             if (playEffect)
             {
-                std::string path = object->name();
-                if (type == Type::Carpet && m_Configs->ImgPlatform != nullptr)
-                {
-                    path = engine::Format("{0}/{1}", m_Configs->ImgPlatform->GetSceneObject()->name(), path);
-                }
-                ShowDecorationEffect(decoration, Id(), path, material->EffectPosition);
+                // The carpet lies on the platform and the tree stands in the mirrored container.
+                ShowDecorationEffect(decoration, Id(), PathBelow(*GetTransform(), *object->GetTransform()),
+                                     material->EffectPosition);
             }
         }
     }
@@ -364,16 +397,37 @@ float BaseArena::CalTrainDuration() const
     std::optional<float> libraryTime;
     if (m_ArenaInfo != nullptr && m_ArenaInfo->Level > 0 && Build != nullptr)
     {
-        const auto* libraries = ArenaTables::Get<DRLibrary>();
-        const DRLibrary* row = libraries != nullptr
-                                   ? DRLibrary::GetStudied(*libraries, Build->Type(), m_ArenaInfo->Level)
-                                   : nullptr;
-        if (row != nullptr)
+        if (const DRLibrary* row = FindLibraryRow(Build->Type(), m_ArenaInfo->Level))
         {
             libraryTime = row->Time();
         }
     }
     return CalTrainDuration(ArenaTeachTime->Para(), libraryTime, GameController::Instance().InDoubleStudy);
+}
+
+const DRLibrary* BaseArena::FindLibraryRow(ArenaType type, int level) const
+{
+    const auto* libraries = ArenaTables::Get<DRLibrary>();
+    if (libraries == nullptr)
+    {
+        return nullptr;
+    }
+    if (const DRLibrary* row = DRLibrary::Get(*libraries, type, level))
+    {
+        return row;
+    }
+    // Like a missing upgrade level, a study level the table lacks counts as the type's highest one;
+    // runs ask for it often, so it is told once per showing.
+    const DRLibrary* last = DRLibrary::GetLast(*libraries, type);
+    if (!m_LibraryRowWarned)
+    {
+        m_LibraryRowWarned = true;
+        framework::Log::Warning("Arena type {0} has no library row for study level {1}; {2}.",
+                                static_cast<int>(type), level,
+                                last != nullptr ? engine::Format("level {0} stands in", last->Lv())
+                                                : std::string("the run is not shortened"));
+    }
+    return last;
 }
 
 float BaseArena::CalTrainDuration(float para, std::optional<float> libraryTime, bool inDoubleStudy)

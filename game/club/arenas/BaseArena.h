@@ -21,7 +21,8 @@ class Transform;
 namespace framework
 {
 class GameEventArgs;
-}
+template <class T> class DataTable;
+} // namespace framework
 
 namespace Pavondel2
 {
@@ -30,6 +31,7 @@ class ArenaInfo;
 class DRArena;
 class DRBuild;
 class DRDecorate;
+class DRLibrary;
 class DRRole;
 class Trainee;
 class TrainingArea;
@@ -88,6 +90,10 @@ public:
     // left out.
     static std::vector<const DRDecorate*> SavedDecorations(const ArenaInfo& arenaInfo);
 
+    // The row of that kind, attribute and level, else the kind's highest level of the attribute.
+    static const DRArena* ArenaRowOrLast(const framework::DataTable<DRArena>& table, ArenaType type,
+                                         int attribute, int level);
+
     // The rules without the services.
     static float CalTrainDuration(float para, std::optional<float> libraryTime, bool inDoubleStudy);
     // Coin while the tutorial is before step 8; from then on r, drawn in [0, coin + jade weight],
@@ -112,10 +118,13 @@ public:
     bool RewardOccurred = false;
 
 protected:
-    // The upgrade row of this arena's type for that attribute and level, or null.
+    // The upgrade row of this arena's type for that attribute and level; the highest level's row when
+    // the table lacks that level (with a warning); null only when the type has no row of the attribute.
     const DRArena* FindArenaRow(int attribute, int level) const;
     // Places and stations are whole trainees; halves go to the even neighbour. 0 without a row.
     static int PlaceCount(const DRArena* row);
+    // The library row of the type's study level, else the type's highest study level (told once).
+    const DRLibrary* FindLibraryRow(ArenaType type, int level) const;
     void OnUpgrade(const void* sender, const framework::GameEventArgs& e);
     void ShowTrainer();
     void CheckRewardAvailable(float elapseSeconds);
@@ -142,6 +151,7 @@ protected:
     float m_RewardOccurTimer = 0.0f;
     int m_RewardBaseCoin = 0;
     bool m_Subscribed = false;
+    mutable bool m_LibraryRowWarned = false;
 };
 
 } // namespace Pavondel2

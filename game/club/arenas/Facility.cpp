@@ -620,11 +620,14 @@ void ArcheryFacility::OnInit(const std::any& userData)
     Facility::OnInit(userData);
     m_Image = RendererAt(*GetTransform(), "Target");
     m_AnimationFade = TweenAt(*GetTransform(), "Target");
-    m_OriginalSprite = SpriteRef::Of(m_Image);
+    m_TemplateSprite = SpriteRef::Of(m_Image);
+    m_OriginalSprite = m_TemplateSprite;
 }
 
 void ArcheryFacility::OnShow(const std::any& userData)
 {
+    // Before the base show: attaching applies the saved decoration, whose broken target must win.
+    m_BrokenSprite = {SceneAtlasName, DefaultBrokenSprite};
     Facility::OnShow(userData);
     if (!m_Subscribed)
     {
@@ -633,7 +636,6 @@ void ArcheryFacility::OnShow(const std::any& userData)
                                     { OnUpgradeLibrary(sender, e); });
         m_Subscribed = true;
     }
-    m_BrokenSprite = {SceneAtlasName, DefaultBrokenSprite};
 }
 
 void ArcheryFacility::OnHide(bool isShutdown, const std::any& userData)
@@ -645,6 +647,8 @@ void ArcheryFacility::OnHide(bool isShutdown, const std::any& userData)
     {
         m_AnimationFade->DORewind();
     }
+    // A reused target starts undecorated; the next arena applies its own decoration.
+    m_OriginalSprite = m_TemplateSprite;
     m_OriginalSprite.ApplyTo(m_Image);
     m_BrokenSprite = {};
 }

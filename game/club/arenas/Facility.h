@@ -236,6 +236,8 @@ protected:
 
     engine::SpriteRenderer* m_Image = nullptr;
     engine::TweenAnimation* m_AnimationFade = nullptr;
+    SpriteRef m_TemplateSprite;
+    // The intact target: the template's until a decoration replaces it.
     SpriteRef m_OriginalSprite;
     SpriteRef m_BrokenSprite;
     bool m_Subscribed = false;

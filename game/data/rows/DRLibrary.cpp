@@ -40,12 +40,8 @@ int DRLibrary::GetMaxLevel(const framework::DataTable<DRLibrary>& table, ArenaTy
     return max;
 }
 
-const DRLibrary* DRLibrary::GetStudied(const framework::DataTable<DRLibrary>& table, ArenaType type, int lv)
+const DRLibrary* DRLibrary::GetLast(const framework::DataTable<DRLibrary>& table, ArenaType type)
 {
-    if (const DRLibrary* row = Get(table, type, lv))
-    {
-        return row;
-    }
     const DRLibrary* last = nullptr;
     for (const DRLibrary* row : table.GetAllDataRows())
     {
@@ -54,6 +50,16 @@ const DRLibrary* DRLibrary::GetStudied(const framework::DataTable<DRLibrary>& ta
             last = row;
         }
     }
+    return last;
+}
+
+const DRLibrary* DRLibrary::GetStudied(const framework::DataTable<DRLibrary>& table, ArenaType type, int lv)
+{
+    if (const DRLibrary* row = Get(table, type, lv))
+    {
+        return row;
+    }
+    const DRLibrary* last = GetLast(table, type);
     // Asked for at every training run, so said once.
     static std::set<std::pair<int, int>> s_Warned;
     if (s_Warned.insert({static_cast<int>(type), lv}).second)

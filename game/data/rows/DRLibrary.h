@@ -31,6 +31,8 @@ public:
     static const DRLibrary* Get(const framework::DataTable<DRLibrary>& table, ArenaType type, int lv);
     // The highest Lv of that kind among its rows above level 0; 0 when it has none.
     static int GetMaxLevel(const framework::DataTable<DRLibrary>& table, ArenaType type);
+    // The type's highest study level, or none.
+    static const DRLibrary* GetLast(const framework::DataTable<DRLibrary>& table, ArenaType type);
     // The row of a saved study level. A level the table has no row for (a damaged save, or a table
     // that lost rows) counts as the kind's highest row, with a warning once per kind and level; null
     // only when the kind has no rows at all.

@@ -47,6 +47,7 @@
 #include "game/frame/ui/UGuiForm.h"
 #include "game/frame/ui/UIExtension.h"
 #include "support/TestSupport.h"
+#include "tests/game/arenas/ArenaShowFixture.h"
 #include "tests/game/support/StartUpFixture.h"
 
 #include <filesystem>
@@ -64,15 +65,7 @@ namespace
 
 namespace fs = std::filesystem;
 
-void RegisterArenaTemplateComponents()
-{
-    engine::RegisterBuiltinComponents();
-    RegisterEffectComponents();
-    RegisterPeopleComponents();
-    RegisterArenaComponents();
-    RegisterTutorComponents();
-    RegisterBusinessComponents();
-}
+using clubtest::RegisterArenaTemplateComponents;
 
 // The rows of the shipped build table that the templates must serve.
 struct BuildRow
@@ -188,7 +181,8 @@ TEST_F(ArenaTemplateTest, EveryBuildRowHasAnArenaThatFitsItsPlotWithThePartsItsL
         EXPECT_NE(root->GetTransform()->Find(configs->ImgPlatform->GetSceneObject()->name()), nullptr);
         EXPECT_NE(engine::TweenAnimation::Find(*root, "Show"), nullptr);
         EXPECT_NE(engine::TweenAnimation::Find(*root, "Scale"), nullptr);
-        // Carpets hang under the platform, every other material right under the root.
+        // Carpets hang under the platform, trees in the mirrored container (away from the plot's flag on
+        // either side of the club), every other material right under the root.
         ASSERT_FALSE(configs->DecorationMaterials.empty());
         for (DecorationMaterial* material : configs->DecorationMaterials)
         {
@@ -197,6 +191,10 @@ TEST_F(ArenaTemplateTest, EveryBuildRowHasAnArenaThatFitsItsPlotWithThePartsItsL
             if (material->Type == DRDecorate::DecorationType::Carpet)
             {
                 EXPECT_EQ(parent, configs->ImgPlatform->GetTransform());
+            }
+            else if (material->Type == DRDecorate::DecorationType::Tree)
+            {
+                EXPECT_EQ(parent, root->GetTransform()->Find("Arena"));
             }
             else
             {
@@ -331,6 +329,28 @@ TEST_F(ArenaTemplateTest, EveryStationTemplateHasThePartsOfItsKind)
     }
 }
 
+TEST_F(ArenaTemplateTest, EveryClubsPlotsHaveTheGroundAndGrassEdgesAFloorDecorationReplaces)
+{
+    for (int club = 1; club <= 4; ++club)
+    {
+        SCOPED_TRACE(club);
+        engine::SceneObject* scene = Load("Entities", "GameScene_" + std::to_string(club));
+        ASSERT_NE(scene, nullptr);
+        const auto plots = scene->GetComponentsInChildren<TrainingArea>(true);
+        ASSERT_FALSE(plots.empty());
+        for (TrainingArea* plot : plots)
+        {
+            SCOPED_TRACE(plot->GetSceneObject()->name());
+            EXPECT_NE(plot->GetSceneObject()->GetComponent<engine::SpriteRenderer>(), nullptr);
+            ASSERT_FALSE(plot->ImgGrassEdges.empty());
+            for (engine::SpriteRenderer* edge : plot->ImgGrassEdges)
+            {
+                EXPECT_NE(edge, nullptr);
+            }
+        }
+    }
+}
+
 TEST_F(ArenaTemplateTest, TheEmptyPlotAndTheCoachFigureHaveTheirParts)
 {
     testsupport::LogCapture log;
@@ -359,51 +379,7 @@ TEST_F(ArenaTemplateTest, TheEmptyPlotAndTheCoachFigureHaveTheirParts)
 
 // ---- Arenas shown through the real start-up ----
 
-// A build form that only stands open, for the build to wait on.
-class StandInBuildForm : public UGuiForm
-{
-};
-
-class ArenaShowTest : public clubtest::StartUpTest
-{
-protected:
-    void SetUp() override
-    {
-        RegisterArenaTemplateComponents();
-        engine::ComponentRegistry::Register<StandInBuildForm>("StandInBuildForm");
-        // The shipped assets, with a stand-in for the build form.
-        const fs::path game = m_Assets.Path() / "Assets/Game";
-        fs::create_directories(game / "UI");
-        for (const auto& entry : fs::directory_iterator(testsupport::SourceDir() / "Assets/Game"))
-        {
-            if (entry.path().filename() != "UI")
-            {
-                fs::create_directory_symlink(entry.path(), game / entry.path().filename());
-            }
-        }
-        // The stand-in is a file of its own: written through a link it would replace the shipped form.
-        for (const auto& entry : fs::directory_iterator(testsupport::SourceDir() / "Assets/Game/UI"))
-        {
-            if (entry.path().filename() != "BuildForm.json")
-            {
-                fs::create_symlink(entry.path(), game / "UI" / entry.path().filename());
-            }
-        }
-        std::ofstream(game / "UI/BuildForm.json") << R"({"name": "BuildForm", "components": [
-            {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1]}},
-            {"type": "Canvas", "fields": {}}, {"type": "CanvasGroup", "fields": {}},
-            {"type": "StandInBuildForm", "fields": {}}]})";
-    }
-
-    void EnterClub()
-    {
-        m_App = clubtest::LaunchGame(m_Save.Path(), m_Assets.Path());
-        ASSERT_TRUE(FramesUntil(clubtest::MainProcedureReached));
-        ASSERT_TRUE(FramesUntil([this] { return Scene() != nullptr && Scene()->Configs() != nullptr; }));
-    }
-
-    testsupport::TempFolder m_Assets;
-};
+using clubtest::ArenaShowTest;
 
 TEST_F(ArenaShowTest, AClubShowsEmptyPlotsAndItsFirstArenaWithStationsAndCoachFromTheShippedTemplates)
 {
@@ -484,10 +460,7 @@ TEST_F(ArenaShowTest, ABuildShowsTheBuilderAndTheHiddenArenaWaitsForTheFormAndTh
 
 TEST_F(ArenaShowTest, StudyLevelTwoChangesTheRockAndTheBrokenTargetOfTheShownStations)
 {
-    // The archery arena carries its station decoration; the lifting rocks none.
-    ArenaInfo archery = ArenaInfo::Create(1, ArenaType::Archery);
-    archery.Decorations.push_back(DecorationInfo::Create(803, DRDecorate::DecorationType::Facility));
-    Seed(1, 5, {ArenaInfo::Create(0, ArenaType::Stone), archery});
+    Seed(1, 5, {ArenaInfo::Create(0, ArenaType::Stone), ArenaInfo::Create(1, ArenaType::Archery)});
     EnterClub();
     auto firstStation = [](size_t plot) -> Facility*
     {
@@ -517,7 +490,10 @@ TEST_F(ArenaShowTest, StudyLevelTwoChangesTheRockAndTheBrokenTargetOfTheShownSta
     GameEntry::Event->FireNow(this, UpgradeLibraryEventArgs::Fill(ArenaType::Stone, 1, 2));
     EXPECT_EQ(sprite(rock, "Stone"), LiftRockFacility::StudiedRockSprite);
 
-    // A shot before the raise breaks with the default sprite, after it with the decoration's.
+    // The station decoration is in the record but not yet shown (its form is still open): a shot
+    // before the raise breaks with the default sprite, after it with the decoration's.
+    GameController::Instance().GetClubInfo()->GetArena(1)->Decorations.push_back(
+        DecorationInfo::Create(803, DRDecorate::DecorationType::Facility));
     target->ChangeToBroken();
     EXPECT_EQ(sprite(target, "Target"), ArcheryFacility::DefaultBrokenSprite);
     GameEntry::Event->FireNow(this, UpgradeLibraryEventArgs::Fill(ArenaType::Archery, 1, 2));
