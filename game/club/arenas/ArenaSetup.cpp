@@ -2,6 +2,7 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "game/club/arenas/ArenaConfigs.h"
+#include "game/club/arenas/ExerciseUpgradeForm.h"
 #include "game/club/arenas/TrainingArea.h"
 #include "game/club/arenas/UpgradeItem.h"
 
@@ -14,6 +15,7 @@ void RegisterArenaComponents()
     engine::ComponentRegistry::Register<ArenaConfigs>("ArenaConfigs");
     engine::ComponentRegistry::Register<DecorationMaterial>("DecorationMaterial");
     engine::ComponentRegistry::Register<UpgradeItem>("UpgradeItem");
+    engine::ComponentRegistry::Register<ExerciseUpgradeForm>("ExerciseUpgradeForm");
 }
 
 } // namespace Pavondel2

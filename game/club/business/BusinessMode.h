@@ -54,6 +54,8 @@ public:
     std::optional<float> DebuffReduceBusinessIncome() const { return m_DebuffReduceBusinessIncome; }
     std::optional<float> DebuffReduceRecruitSpeed() const { return m_DebuffReduceRecruitSpeed; }
     std::optional<float> DebuffReduceReceptionRate() const { return m_DebuffReduceReceptionRate; }
+    // The share of business income a challenger in the club takes; none while there is none.
+    void SetDebuffReduceBusinessIncome(std::optional<float> value) { m_DebuffReduceBusinessIncome = value; }
 
     // ---- Parameters, as read from the Param table on entering ----
     float SpawnInterval() const { return m_SpawnInterval; }
