@@ -488,6 +488,8 @@ void ExerciseUpgradeForm::UpdateUI(bool changeBuild, bool handleTask)
         {
             break;
         }
+        // Named by what it upgrades, so scripts and the tutorial find the line whatever its place.
+        item->GetSceneObject()->SetName(engine::Format("Item_Attribute{0}", attribute));
         item->GetSceneObject()->SetActive(true);
         item->OnShow(m_Index, DRUpgradeUI::UpgradeType::Arena, info, row, false);
         ++shown;
