@@ -16,6 +16,7 @@
 #include "game/data/records/ClubInfo.h"
 #include "game/data/rows/DRDecorate.h"
 #include "game/data/rows/DRImprove.h"
+#include "game/data/rows/DRTask.h"
 #include "game/frame/BoostEventArgs.h"
 #include "game/frame/GameController.h"
 #include "game/frame/GameEntry.h"
@@ -115,11 +116,11 @@ protected:
         ASSERT_TRUE(clubtest::ParseTable<DRImprove>(text));
     }
 
-    ExerciseUpgradeForm* Open(int plot)
+    ExerciseUpgradeForm* Open(int plot, const DRTask* task = nullptr)
     {
         UIExtension::OpenUIForm(*GameEntry::UI, UIFormId::ExerciseUpgradeForm,
                                 std::shared_ptr<TaskSourceData>(std::make_shared<UpgradeFormData>(
-                                    plot, DRUpgradeUI::UpgradeType::Arena)));
+                                    plot, DRUpgradeUI::UpgradeType::Arena, task)));
         ExerciseUpgradeForm* form = nullptr;
         FramesUntil(
             [&form]
@@ -214,6 +215,36 @@ TEST_F(ExerciseUpgradeFormTest, AnArenaBetweenTwoMilestonesShowsItsTrackFiguresA
               LocalizationExtension::Translate("Upgrade_Income_Attribute",
                                                {{"Float", Utilities::FormatFloatValue(income.Para())}}));
     EXPECT_EQ(form->TxtFacilityCount->text(), "1/6");
+}
+
+TEST_F(ExerciseUpgradeFormTest, AQuestPointsTheHandAtTheLineThatFulfilsIt)
+{
+    Start({MakeArena(0, ArenaType::Wooden, 5)});
+    const auto* tasks = GameEntry::DataTable->GetDataTable<DRTask>();
+    struct Case
+    {
+        DRTask::TaskType type;
+        int attribute;
+    };
+    for (const Case c : {Case{DRTask::TaskType::UpgradeArena, TeachingIncome},
+                         Case{DRTask::TaskType::UpgradeArenaCapacity, Places}})
+    {
+        SCOPED_TRACE(testing::Message() << "quest type " << static_cast<int>(c.type));
+        const DRTask* task = tasks->GetDataRow([&c](const DRTask& row) { return row.Type() == c.type; });
+        ASSERT_NE(task, nullptr);
+        ExerciseUpgradeForm* form = Open(0, task);
+        ASSERT_NE(form, nullptr);
+        ASSERT_TRUE(
+            FramesUntil([form] { return form->GuideHand() != nullptr && form->GuideHand()->ActiveSelf(); }));
+        const UpgradeItem* line = nullptr;
+        for (const UpgradeItem* item : form->Items())
+        {
+            line = item->UpgradeInfo()->Attribute() == c.attribute ? item : line;
+        }
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(form->GuideHand()->GetTransform()->Parent(), line->UpgradeButton->GetTransform());
+        Close(form);
+    }
 }
 
 TEST(ExercisePlacesFigure, PlacesShowWholePlacesOutOfTheMost)
