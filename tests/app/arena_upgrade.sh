@@ -49,11 +49,15 @@ PY
     echo "screenshot $work/before.png 540x960"
     echo "tapobject TrainingArea1"
     echo "wait 1"
+    echo "screenshot $work/form-small.png 540x960"
+    echo "screenshot $work/form.png"
     for ((i = first; i < milestone; i++)); do
         echo "tap ExerciseUpgradeForm/Item_Attribute3/UpgradeButton"
         echo "frames 2"
     done
     echo "wait 1"
+    echo "screenshot $work/reward-small.png 540x960"
+    echo "screenshot $work/reward.png"
     echo "tap ExerciseUpgradeForm/BtnTreasure2"
     echo "wait 1"
     echo "tap ExerciseUpgradeForm/BtnComfirm"
@@ -74,6 +78,16 @@ club="$(get ClubInfo_1)"
 [[ "$club" == *"{\"Attribute\":3,\"Level\":$milestone}"* ]] || fail "teaching income is not at level $milestone: $club"
 [[ "$club" == *"\"Decorations\":[{\"Id\":$first_decoration,\"Type\":2},{\"Id\":$decoration,"* ]] ||
     fail "decoration $decoration is not saved: $club"
-# The platform's new look is for the eye (ARENA_UPGRADE_KEEP=DIR keeps the screenshots and the log).
-[[ -s "$work/before.png" && -s "$work/after.png" ]] || fail "the screenshots were not written"
+# The platform's new look and the form's layout are for the eye (ARENA_UPGRADE_KEEP=DIR keeps the
+# screenshots and the log); here only that each was written at its size.
+python3 - "$work" <<'PY' || fail "the screenshots"
+import struct, sys
+sizes = {"before": (540, 960), "after": (540, 960), "form-small": (540, 960), "form": (1080, 1920),
+         "reward-small": (540, 960), "reward": (1080, 1920)}
+for name, size in sizes.items():
+    with open(f"{sys.argv[1]}/{name}.png", "rb") as png:
+        head = png.read(24)
+    if head[:8] != b"\x89PNG\r\n\x1a\n" or struct.unpack(">II", head[16:24]) != size:
+        sys.exit(f"{name}.png is not a {size[0]} x {size[1]} PNG")
+PY
 echo "ok"
