@@ -365,14 +365,16 @@ void ExerciseUpgradeForm::UpdateImprove(const DRImprove* improve)
 
     engine::SetActiveIfPresent(TxtTreasureTitle, true);
     engine::SetActiveIfPresent(PanelImprove, true);
-    m_PreviousLv = 0;
+    // The milestone before: the one with the largest id below this one's.
+    const DRImprove* previous = nullptr;
     for (const DRImprove* milestone : Milestones())
     {
-        if (milestone->Id() < improve->Id() && (m_PreviousLv == 0 || milestone->Lv() > m_PreviousLv))
+        if (milestone->Id() < improve->Id() && (previous == nullptr || milestone->Id() > previous->Id()))
         {
-            m_PreviousLv = milestone->Lv();
+            previous = milestone;
         }
     }
+    m_PreviousLv = previous != nullptr ? previous->Lv() : 0;
     const int level = IncomeLevel();
     const float span = static_cast<float>(improve->Lv() - m_PreviousLv);
     SetBarFill(span > 0.0f ? static_cast<float>(level - m_PreviousLv) / span : 1.0f);
