@@ -398,6 +398,79 @@ void TweenAnimation::Completed()
     }
 }
 
+bool TweenAnimation::TakesVector() const
+{
+    return m_Type == TweenAnimationType::Move || m_Type == TweenAnimationType::Scale;
+}
+
+void TweenAnimation::ValuesChanged()
+{
+    if (!m_Tween.IsActive())
+    {
+        return;
+    }
+    // Killed without callbacks: a change of values is not a completion.
+    m_Tween.OnComplete({});
+    m_Tween.Kill();
+    m_Tween = {};
+}
+
+void TweenAnimation::SetFrom(const Vector3& value)
+{
+    if (!TakesVector())
+    {
+        Log::Write(LogLevel::Warning, "The tween '" + m_Id + "' (" + std::string(TypeName(m_Type)) +
+                                          ") takes a number, not a vector.");
+        return;
+    }
+    m_From.Vector = value;
+    m_HasFrom = true;
+    ValuesChanged();
+}
+
+void TweenAnimation::SetFrom(float value)
+{
+    if (TakesVector() || m_Type == TweenAnimationType::Color || m_Type == TweenAnimationType::Text)
+    {
+        Log::Write(LogLevel::Warning, "The tween '" + m_Id + "' (" + std::string(TypeName(m_Type)) +
+                                          ") does not take a number.");
+        return;
+    }
+    m_From.Number = value;
+    m_HasFrom = true;
+    ValuesChanged();
+}
+
+void TweenAnimation::SetTo(const Vector3& value)
+{
+    if (!TakesVector())
+    {
+        Log::Write(LogLevel::Warning, "The tween '" + m_Id + "' (" + std::string(TypeName(m_Type)) +
+                                          ") takes a number, not a vector.");
+        return;
+    }
+    m_To.Vector = value;
+    ValuesChanged();
+}
+
+void TweenAnimation::SetTo(float value)
+{
+    if (TakesVector() || m_Type == TweenAnimationType::Color || m_Type == TweenAnimationType::Text)
+    {
+        Log::Write(LogLevel::Warning, "The tween '" + m_Id + "' (" + std::string(TypeName(m_Type)) +
+                                          ") does not take a number.");
+        return;
+    }
+    m_To.Number = value;
+    ValuesChanged();
+}
+
+void TweenAnimation::ClearFrom()
+{
+    m_HasFrom = false;
+    ValuesChanged();
+}
+
 void TweenAnimation::DORestart()
 {
     if (EnsureTween())

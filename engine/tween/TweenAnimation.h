@@ -80,6 +80,24 @@ public:
     LoopType loopType() const { return m_LoopType; }
     bool autoPlay() const { return m_AutoPlay; }
 
+    // The authored start and end values, changed by code: Move and Scale take a vector, Rotate, Fade
+    // and Fill a number (a value of the other kind is ignored with a warning). A change applies from
+    // the next DORestart or DORewind: the tween made from the old values is dropped where it stands,
+    // as by DOKill (no completion action runs; a sequence waiting for it resumes).
+    // ClearFrom lets the tween start from the value the target has when it first moves again.
+    void SetFrom(const Vector3& value);
+    void SetFrom(float value);
+    void SetTo(const Vector3& value);
+    void SetTo(float value);
+    void ClearFrom();
+    bool hasFrom() const { return m_HasFrom; }
+    // Move and Scale; zero for the other types.
+    const Vector3& fromVector() const { return m_From.Vector; }
+    const Vector3& toVector() const { return m_To.Vector; }
+    // Rotate, Fade and Fill.
+    float fromNumber() const { return m_From.Number; }
+    float toNumber() const { return m_To.Number; }
+
     // From the start (the start value written at once, delay included), playing.
     void DORestart();
     // Back to the start value and paused.
@@ -116,6 +134,9 @@ private:
     // Makes the tween when there is none; false when the object lacks the target.
     bool EnsureTween();
     void Completed();
+    bool TakesVector() const;
+    // Drops the tween made from the old values; the next operation makes it anew.
+    void ValuesChanged();
 
     std::string m_Id;
     TweenAnimationType m_Type = TweenAnimationType::Move;

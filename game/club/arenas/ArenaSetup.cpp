@@ -4,6 +4,7 @@
 #include "game/club/arenas/ArenaConfigs.h"
 #include "game/club/arenas/BuildForm.h"
 #include "game/club/arenas/BuildItem.h"
+#include "game/club/arenas/ExerciseUpgradeForm.h"
 #include "game/club/arenas/ReceptionUpgradeForm.h"
 #include "game/club/arenas/RecruitUpgradeForm.h"
 #include "game/club/arenas/TrainingArea.h"
@@ -22,6 +23,7 @@ void RegisterArenaComponents()
     engine::ComponentRegistry::Register<BuildItem>("BuildItem");
     engine::ComponentRegistry::Register<ReceptionUpgradeForm>("ReceptionUpgradeForm");
     engine::ComponentRegistry::Register<RecruitUpgradeForm>("RecruitUpgradeForm");
+    engine::ComponentRegistry::Register<ExerciseUpgradeForm>("ExerciseUpgradeForm");
 }
 
 } // namespace Pavondel2

@@ -234,6 +234,52 @@ TEST_F(TweenAnimationTest, EachTypeReachesItsExactEndValue)
     EXPECT_TRUE(logged.empty());
 }
 
+TEST_F(TweenAnimationTest, CodeSetsTheStartAndEndOfAnAuthoredTweenForItsNextRun)
+{
+    SceneObject* node = MakeTween(R"({ "id": "Shrink", "type": "Scale", "from": 2, "to": 1, "duration": 0.25,
+        "ease": "Linear", "autoPlay": false })");
+    auto* tween = node->GetComponent<TweenAnimation>();
+    ASSERT_NE(tween, nullptr);
+    Transform* transform = node->GetTransform();
+    int completed = 0;
+    tween->SetOnComplete([&] { ++completed; });
+
+    // Halfway through a run, new values stop it where it stands without completing it.
+    tween->DORestart();
+    Frames(1);
+    EXPECT_EQ(transform->localScale(), Vector3(1.5f, 1.5f, 1.5f));
+    tween->SetFrom(Vector3(3.0f, 3.0f, 1.0f));
+    tween->SetTo(Vector3(0.5f, 0.5f, 1.0f));
+    EXPECT_FALSE(tween->IsPlaying());
+    EXPECT_EQ(completed, 0);
+    Frames(2);
+    EXPECT_EQ(transform->localScale(), Vector3(1.5f, 1.5f, 1.5f));
+    EXPECT_EQ(tween->toVector(), Vector3(0.5f, 0.5f, 1.0f));
+
+    // The next run goes between the new values; a rewind shows the new start.
+    tween->DORestart();
+    EXPECT_EQ(transform->localScale(), Vector3(3.0f, 3.0f, 1.0f));
+    Frames(2);
+    EXPECT_EQ(transform->localScale(), Vector3(0.5f, 0.5f, 1.0f));
+    EXPECT_EQ(completed, 1) << "the completion action survives the change";
+    tween->DORewind();
+    EXPECT_EQ(transform->localScale(), Vector3(3.0f, 3.0f, 1.0f));
+
+    // Without a start it runs from where the object is.
+    tween->ClearFrom();
+    transform->SetLocalScale(Vector3(0.8f, 0.8f, 0.8f));
+    tween->DORestart();
+    Frames(1);
+    EXPECT_EQ(transform->localScale(), Vector3(0.8f, 0.8f, 0.8f) * 0.5f + Vector3(0.5f, 0.5f, 1.0f) * 0.5f);
+    EXPECT_TRUE(logged.empty());
+
+    // A number for a vector tween changes nothing and says why.
+    tween->SetTo(0.2f);
+    EXPECT_EQ(tween->toVector(), Vector3(0.5f, 0.5f, 1.0f));
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(logged[0].second.find("Shrink"), std::string::npos);
+}
+
 TEST_F(TweenAnimationTest, UnscaledAuthoredTweenRunsWithTheGameStopped)
 {
     SceneObject* node = MakeTween(R"({ "type": "Fill", "from": 0, "to": 1, "duration": 0.5, "ease": "Linear",

@@ -1,13 +1,21 @@
+#include "engine/assets/Instantiate.h"
+#include "engine/assets/Template.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/text/Json.h"
+#include "engine/ui/Text.h"
 #include "game/club/arenas/BaseArena.h"
 #include "game/club/arenas/IncomeUpgradeInfo.h"
 #include "game/club/arenas/TrainingArea.h"
+#include "game/club/arenas/UpgradeItem.h"
 #include "game/data/records/ArenaInfo.h"
 #include "game/data/records/StatueInfo.h"
 #include "game/data/rows/DRIncome.h"
 #include "game/data/rows/DRParam.h"
 #include "game/data/rows/DRSculptureUpgrade.h"
+#include "game/data/rows/DRUpgradeUI.h"
 #include "game/frame/GameController.h"
+#include "game/frame/GameEntry.h"
+#include "game/frame/Utilities.h"
 #include "support/TestSupport.h"
 #include "tests/game/support/ServiceFixture.h"
 #include "tests/game/support/StartUpFixture.h"
@@ -54,37 +62,51 @@ TEST_F(IncomeUpgradeTest, LevelsPricesAndIncomesFollowTheShippedTables)
     EXPECT_EQ(wooden.MaxLevel(), 300);
     EXPECT_EQ(wooden.Attribute(), 3);
 
+    // What the upgrade line and the form show: the price and the income cut to one decimal with a
+    // unit, so the single-precision bonus shows level 1 at 8.9, not 9.
     struct Case
     {
         const IncomeUpgradeInfo* arena;
         int level;
         float para;
         double cost;
+        const char* paraShown;
+        const char* costShown;
     };
     const Case cases[] = {
         // Wooden, price x (1 - 0.1f): level 1 is the base price whatever the growth.
-        {&wooden, 1, 16.0f, 8.999999761581421},
-        {&wooden, 2, 20.0f, 9.539999232292189},
+        {&wooden, 1, 16.0f, 8.999999761581421, "16", "8.9"},
+        {&wooden, 2, 20.0f, 9.539999232292189, "20", "9.5"},
         // The last level of a step and the first of the next: 9 still grows by 1 a level, 10 starts at 13.
-        {&wooden, 9, 48.0f, 14.344626165903236},
-        {&wooden, 10, 52.0f, 15.205303027754269},
-        {&wooden, 49, 556.0f, 147.54446020273463},
-        {&wooden, 50, 572.0f, 156.39712300838028},
-        {&wooden, 299, 72860.0f, 312884019.71140385},
-        {&wooden, 300, 73372.0f, 331657011.2140894},
+        {&wooden, 9, 48.0f, 14.344626165903236, "48", "14.3"},
+        {&wooden, 10, 52.0f, 15.205303027754269, "52", "15.2"},
+        {&wooden, 49, 556.0f, 147.54446020273463, "556", "147.5"},
+        {&wooden, 50, 572.0f, 156.39712300838028, "572", "156.3"},
+        {&wooden, 299, 72860.0f, 312884019.71140385, "72.8k", "312.8m"},
+        {&wooden, 300, 73372.0f, 331657011.2140894, "73.3k", "331.6m"},
         // Stone, no bonus.
-        {&stone, 1, 64.0f, 90.0},
-        {&stone, 24, 656.0f, 343.7770342826843},
-        {&stone, 25, 688.0f, 364.4036293029785},
-        {&stone, 100, 11888.0f, 28808.514404296875},
-        {&stone, 300, 293488.0f, 3316570200.0},
+        {&stone, 1, 64.0f, 90.0, "64", "90"},
+        {&stone, 24, 656.0f, 343.7770342826843, "656", "343.7"},
+        {&stone, 25, 688.0f, 364.4036293029785, "688", "364.4"},
+        {&stone, 100, 11888.0f, 28808.514404296875, "11.8k", "28.8k"},
+        {&stone, 300, 293488.0f, 3316570200.0, "293.4k", "3.3b"},
     };
+    const engine::Template line =
+        engine::Template::Load(testsupport::SourceDir() / "Assets/Game/UIItem/Item_UpgradeNew.json");
+    auto* item = engine::Instantiate(line, m_App->GetWorld())->GetComponent<UpgradeItem>();
+    ASSERT_NE(item, nullptr);
+    item->OnInit();
+    const DRUpgradeUI* incomeLine = GameEntry::DataTable->GetDataTable<DRUpgradeUI>()->GetDataRow(2);
     for (const Case& c : cases)
     {
         SCOPED_TRACE(testing::Message() << ToString(c.arena->Type()) << " level " << c.level);
         const IncomeUpgradeInfo made(c.arena->Type(), 3, c.arena->BaseCost(), c.level, c.arena->BaseNum());
         EXPECT_EQ(made.Para(), c.para);
         EXPECT_DOUBLE_EQ(made.Cost(), c.cost);
+        EXPECT_EQ(Utilities::FormatFloatValue(made.GetRealIncome()), c.paraShown);
+        item->OnShow(0, DRUpgradeUI::UpgradeType::Arena, std::make_shared<IncomeUpgradeInfo>(made),
+                     incomeLine, false);
+        EXPECT_EQ(item->CostText->text(), c.costShown);
 
         // Raised in place from level 1, the arena's own object comes to the same figures.
         IncomeUpgradeInfo raised(c.arena->Type(), 3, c.arena->BaseCost(), 1, c.arena->BaseNum());

@@ -6,7 +6,7 @@
 namespace Pavondel2
 {
 
-// The double-income boost started (Active) or ended; the sender is the boost's countdown.
+// The double-income boost started (Active) or ended; GameController::InDoubleIncome already says so.
 class DoubleIncomeEventArgs : public framework::GameEventArgsOf<DoubleIncomeEventArgs>
 {
 public:
@@ -19,7 +19,7 @@ public:
 
     bool Active = false;
 
-    // The next Fill sets Active again.
+    // Fill sets the one field.
     void Clear() override {}
 };
 
