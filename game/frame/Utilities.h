@@ -2,8 +2,8 @@
 
 #include "engine/core/Vector.h"
 
-#include <cstdint>
 #include <concepts>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
