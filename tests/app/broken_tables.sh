@@ -5,9 +5,7 @@ set -euo pipefail
 source "$(dirname "$0")/lib/run.sh" "$@"
 
 # The program beside its own copy of the assets, whose tables each case breaks in turn.
-mkdir -p "$work/install"
-cp "$game" "$work/install/pavondel"
-cp -r "$src/Assets" "$work/install/Assets"
+install_copy "$work/install"
 shipped="$tables"
 tables="$work/install/Assets/Game/DataTables"
 

@@ -9,9 +9,7 @@ game="$(realpath "$game")"
 export XDG_DATA_HOME="$work/xdg"
 
 # The same program beside a copy of the assets with one broken cell: the game cannot start.
-mkdir -p "$work/broken"
-cp "$game" "$work/broken/pavondel"
-cp -r "$src/Assets" "$work/broken/Assets"
+install_copy "$work/broken"
 printf '\t999\tBroken_Value\tnot-a-number\n' >> "$work/broken/Assets/Game/DataTables/Arena.txt"
 touch "$work/plain-file"
 mkdir -p "$work/a-folder"

@@ -10,9 +10,7 @@ loaded=$(grep -c "Load data table '.*' OK\." <<<"$log" || true)
 grep -q "Load scene 'Assets/Game/Scenes/Main.scene.json' OK." <<<"$log" || fail "the main scene was not loaded"
 
 # The same program beside a copy of the assets with one broken cell.
-mkdir -p "$work/install"
-cp "$game" "$work/install/pavondel"
-cp -r "$src/Assets" "$work/install/Assets"
+install_copy "$work/install"
 printf '\t999\tBroken_Value\tnot-a-number\n' >> "$work/install/Assets/Game/DataTables/Arena.txt"
 rc=0
 out="$("$work/install/pavondel" --headless --frames 300 --save-dir "$work/save2" 2>&1)" || rc=$?

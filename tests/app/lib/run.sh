@@ -11,7 +11,8 @@ trap 'rm -rf "$work"' EXIT
 save="$work/save"
 source "$(dirname "${BASH_SOURCE[0]}")/save.sh"
 # The Python checks read screenshots with `from pngpixels import pixels`.
-export PYTHONPATH="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)${PYTHONPATH:+:$PYTHONPATH}"
+PYTHONPATH="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)${PYTHONPATH:+:$PYTHONPATH}"
+export PYTHONPATH
 
 # Stops the run with the reason.
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -49,6 +50,13 @@ shot() {
     else
         echo "# no screenshot $1"
     fi
+}
+
+# Puts the program beside its own copy of the assets in the folder $1, for cases that break a table.
+install_copy() {
+    mkdir -p "$1"
+    cp "$game" "$1/pavondel"
+    cp -r "$src/Assets" "$1/Assets"
 }
 
 # Width x height from a PNG's header.
