@@ -3,13 +3,7 @@
 # the decoration from the chest, confirms and closes the form: the coins fall by exactly the prices,
 # the level and the decoration are saved, and the plot is restyled once the form has closed.
 set -euo pipefail
-game="$1"
-save="$(mktemp -d)"
-work="$(mktemp -d)"
-tables="$(dirname "$0")/../../Assets/Game/DataTables"
-trap 'rm -rf "$save" "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-source "$(dirname "$0")/lib/save.sh"
+source "$(dirname "$0")/lib/run.sh" "$@"
 
 # The arena has passed the first milestone and holds its decoration (the new ground lies under the
 # platform); the next one restyles the platform itself, which the screenshots show.
@@ -70,7 +64,7 @@ PY
 } >"$work/script.txt"
 "$game" --headless --save-dir "$save" --script "$work/script.txt" --seed 7 --clock "2026-04-01 09:00:00" \
     --log-level "${ARENA_UPGRADE_LOG:-warning}" 2>"$work/log.txt" || fail "the run stopped: $(tail -5 "$work/log.txt")"
-[[ -n "${ARENA_UPGRADE_KEEP:-}" ]] && cp "$work"/*.png "$work/log.txt" "$ARENA_UPGRADE_KEEP"/
+keep_shots "$work/log.txt"
 
 coins="$(get CoinCount_1)"
 [[ "$coins" == "$expected" ]] || fail "coins are $coins, expected $expected"
@@ -78,16 +72,11 @@ club="$(get ClubInfo_1)"
 [[ "$club" == *"{\"Attribute\":3,\"Level\":$milestone}"* ]] || fail "teaching income is not at level $milestone: $club"
 [[ "$club" == *"\"Decorations\":[{\"Id\":$first_decoration,\"Type\":2},{\"Id\":$decoration,"* ]] ||
     fail "decoration $decoration is not saved: $club"
-# The platform's new look and the form's layout are for the eye (ARENA_UPGRADE_KEEP=DIR keeps the
+# The platform's new look and the form's layout are for the eye (KEEP_SHOTS=DIR keeps the
 # screenshots and the log); here only that each was written at its size.
-python3 - "$work" <<'PY' || fail "the screenshots"
-import struct, sys
-sizes = {"before": (540, 960), "after": (540, 960), "form-small": (540, 960), "form": (1080, 1920),
-         "reward-small": (540, 960), "reward": (1080, 1920)}
-for name, size in sizes.items():
-    with open(f"{sys.argv[1]}/{name}.png", "rb") as png:
-        head = png.read(24)
-    if head[:8] != b"\x89PNG\r\n\x1a\n" or struct.unpack(">II", head[16:24]) != size:
-        sys.exit(f"{name}.png is not a {size[0]} x {size[1]} PNG")
-PY
+for small in before after form-small reward-small; do
+    expect_png "$work/$small.png" 540x960
+done
+expect_png "$work/form.png"
+expect_png "$work/reward.png"
 echo "ok"

@@ -2,18 +2,12 @@
 # Tables that load but hold bad data stop a headless start with exit code 3, naming the table's file,
 # the line and the column; a byte-order mark before a table's header is no fault.
 set -euo pipefail
-game="$1"
-root="$2"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/lib/run.sh" "$@"
 
 # The program beside its own copy of the assets, whose tables each case breaks in turn.
-mkdir -p "$work/install"
-cp "$game" "$work/install/pavondel"
-cp -r "$root/Assets" "$work/install/Assets"
+install_copy "$work/install"
+shipped="$tables"
 tables="$work/install/Assets/Game/DataTables"
-shipped="$root/Assets/Game/DataTables"
 
 # The line of the row with that id in a shipped table.
 line_of() { awk -F'\t' -v id="$2" '!/^#/ && $2 == id { print NR; exit }' "$shipped/$1.txt"; }

@@ -2,17 +2,9 @@
 # A player at tutorial step 5 with no arena builds the first one with taps only: a tap on the empty
 # plot opens the build form, a tap on the first row's buy button pays its price, saves the arena on
 # that plot and closes the form; the builder works and the arena appears. A second press pays nothing,
-# and a tap on the plot afterwards no longer opens the build form. BUILD_SHOTS=DIR keeps the screenshots.
+# and a tap on the plot afterwards no longer opens the build form. KEEP_SHOTS=DIR keeps the screenshots.
 set -euo pipefail
-game="$1"
-src="${2:-$(cd "$(dirname "$0")/../.." && pwd)}"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-save="$work/save"
-tables="$src/Assets/Game/DataTables"
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
-source "$src/tests/app/lib/save.sh"
+source "$(dirname "$0")/lib/run.sh" "$@"
 
 # ---- The prepared save: step 5, the opening story seen, no arena, coins enough for the first row.
 new_save_at_step 5
@@ -23,12 +15,7 @@ cost="$(cell Build "$first" 4)"
 kind="$(cell Build "$first" 3)"
 [[ -n "$cost" && -n "$kind" ]] || fail "the tables give no first build row of club 1"
 
-shots=(screenshot screenshot screenshot)
-probe="$("$game" --headless --save-dir "$work/probe" --frames 1 --screenshot "$work/probe.png" 2>&1 || true)"
-if grep -q "cannot write screenshots" <<<"$probe"; then
-    echo "note: this build writes no screenshots; the run goes on without them" >&2
-    shots=("# screenshot" "# screenshot" "# screenshot")
-fi
+probe_screenshots
 
 # The pan brings the first plot (the left one of the lower row) whole into view; its middle lies off
 # the left edge at the start.
@@ -38,20 +25,18 @@ drag 300 700 800 1300
 wait 1
 tapobject TrainingArea1
 wait 1
-${shots[0]} $work/form.png
-${shots[1]} $work/form-small.png 540x960
+$(shot form.png)
+$(shot form-small.png 540x960)
 tap BuildForm/Item_Build_0/BtnBuy
 frames 1
 tap BuildForm/Item_Build_0/BtnBuy
 wait 4
-${shots[2]} $work/built.png
+$(shot built.png)
 quit
 EOF
 log="$("$game" --headless --save-dir "$save" --seed 7 --clock "2026-04-01 09:00:00" --script "$work/build.txt" \
     --log-level info 2>&1)" || fail "the build run failed: $(tail -5 <<<"$log")"
-if grep -E "\[(error|critical)\]" <<<"$log" >/dev/null; then
-    fail "the run logged errors: $(grep -m3 -E "\[(error|critical)\]" <<<"$log")"
-fi
+expect_clean_log "$log" "the run"
 [[ "$(grep -c "is bought for plot" <<<"$log")" == 1 ]] || fail "not exactly one purchase: $(grep "bought" <<<"$log")"
 grep -q "is bought for plot 0 of club '1'" <<<"$log" || fail "the arena was not bought for plot 0"
 grep -q "The builder starts work on plot 0." <<<"$log" || fail "no builder worked on plot 0"
@@ -74,13 +59,12 @@ if coins != 1000 - cost:
 EOF
 grep -q "\"event\":\"QZ_Arena_Build\",\"properties\":{\"QZ_scene\":\"1\",\"QZ_type\":\"$kind\"}" \
     "$save/analytics.jsonl" || fail "no analytics line for the build"
-for shot in form form-small built; do
-    [[ "${shots[0]}" == "#"* || -s "$work/$shot.png" ]] || fail "no screenshot $shot.png"
-done
-if [[ -n "${BUILD_SHOTS:-}" && -s "$work/form.png" ]]; then
-    mkdir -p "$BUILD_SHOTS"
-    cp "$work"/form.png "$work"/form-small.png "$work"/built.png "$BUILD_SHOTS"/
+if ((shots)); then
+    expect_png "$work/form.png"
+    expect_png "$work/form-small.png" 540x960
+    expect_png "$work/built.png"
 fi
+keep_shots
 
 # ---- Tapped again, the built plot opens no build form, so its buy button is not there to press.
 coins="$(get CoinCount_1)"

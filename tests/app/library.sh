@@ -3,17 +3,9 @@
 # the tutorial, with a wooden arena and 100 jade, pans up to the corner, taps it, taps the wooden
 # entry, the study button and the popup's confirm. The saved arena's level rises by one, the jade
 # falls by the Library table's price of that level, and every training run at the arena that starts
-# afterwards is shorter by that level's share. LIBRARY_SHOTS=DIR keeps the form's screenshots.
+# afterwards is shorter by that level's share. KEEP_SHOTS=DIR keeps the form's screenshots.
 set -euo pipefail
-game="$1"
-src="${2:-$(cd "$(dirname "$0")/../.." && pwd)}"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-save="$work/save"
-tables="$src/Assets/Game/DataTables"
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
-source "$src/tests/app/lib/save.sh"
+source "$(dirname "$0")/lib/run.sh" "$@"
 
 # ---- The prepared save: the tutorial finished, club 2 entered once (so it has its record), then a
 # wooden arena on plot 0 with two places and teaching income at level 5, and 100 jade.
@@ -33,13 +25,7 @@ cost="$(cell Library "$study_id" 4)"
 cut="$(cell Library "$study_id" 5)"
 [[ -n "$run_time" && -n "$study_id" && -n "$cost" && -n "$cut" ]] || fail "the tables do not give the arena's numbers"
 
-shots="# no screenshots"
-probe="$("$game" --headless --save-dir "$work/probe" --frames 1 --screenshot "$work/probe.png" 2>&1 || true)"
-if grep -q "cannot write screenshots" <<<"$probe"; then
-    echo "note: this build writes no screenshots; the run goes on without them" >&2
-else
-    shots="screenshot $work/library.png"
-fi
+probe_screenshots
 
 # Two and a half minutes of training first; the library corner sits at the top of the club, two
 # finger pans up from where the camera starts.
@@ -52,29 +38,26 @@ wait 1
 tapobject ExclusiveArea
 wait 1
 tap LibraryForm/Item0
-$shots
+$(shot library.png)
 tap LibraryForm/BtnUpgrade
 wait 1
-${shots/library.png/popup.png}
+$(shot popup.png)
 tap NewAnimationForm/BtnConfirm
 wait 1
-${shots/library.png/raised.png}
+$(shot raised.png)
 tap LibraryForm/BtnClose
 wait 150
 quit
 SCRIPT
 log="$("$game" --headless --save-dir "$save" --seed 7 --clock "2026-04-01 09:00:00" --script "$work/run.txt" \
     --log-level info 2>&1)" || fail "the run failed: $(tail -5 <<<"$log")"
-if grep -E "\[(warning|error|critical)\]" <<<"$log" >/dev/null; then
-    fail "the run logged problems: $(grep -m3 -E "\[(warning|error|critical)\]" <<<"$log")"
-fi
-if [[ "$shots" != "#"* ]]; then
-    [[ -n "${LIBRARY_SHOTS:-}" ]] && mkdir -p "$LIBRARY_SHOTS" && cp "$work"/*.png "$LIBRARY_SHOTS"/
+expect_clean_log "$log" "the run" warning
+keep_shots
+if ((shots)); then
     # The study button sits 470 px below the screen's middle: jade while 100 jade pay for the first
     # level, grey once the 70 left fall short of the second; the popup covers it between.
-    PNG_LIB="$src/tests/app/lib" python3 - "$work/library.png" "$work/popup.png" "$work/raised.png" <<'PY' || exit 1
+    python3 - "$work/library.png" "$work/popup.png" "$work/raised.png" <<'PY' || exit 1
 import os, sys
-sys.path.insert(0, os.environ["PNG_LIB"])
 from pngpixels import pixels
 jade, grey = (0x4F, 0xB3, 0x9A), (0xB5, 0xA8, 0x9A)
 def near(a, b):

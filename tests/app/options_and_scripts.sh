@@ -2,18 +2,14 @@
 # Command lines and scripts with the exit code and the message each must give. The exit codes used
 # here are those of the README's table, no more and no fewer. Usage: options_and_scripts.sh GAME SOURCE
 set -euo pipefail
-game="$(realpath "$1")"
-src="${2:-$(cd "$(dirname "$0")/../.." && pwd)}"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/lib/run.sh" "$@"
+# The cases run in folders of their own.
+game="$(realpath "$game")"
 # Nothing reaches the real save folder, whatever a case leaves out.
 export XDG_DATA_HOME="$work/xdg"
 
 # The same program beside a copy of the assets with one broken cell: the game cannot start.
-mkdir -p "$work/broken"
-cp "$game" "$work/broken/pavondel"
-cp -r "$src/Assets" "$work/broken/Assets"
+install_copy "$work/broken"
 printf '\t999\tBroken_Value\tnot-a-number\n' >> "$work/broken/Assets/Game/DataTables/Arena.txt"
 touch "$work/plain-file"
 mkdir -p "$work/a-folder"

@@ -3,17 +3,9 @@
 # upgrades, a tap on the offer's button pays the second desk's price and adds the desk to the club's
 # record, and once the form is closed the new desk's clerk registers visitors in the same run.
 # Tutorial step 5: past the steps (0 to 3) that point at the first arena, the desk and recruiting and
-# set the upgrade buttons themselves. RECEPTION_SHOTS=DIR keeps the form's screenshots for a look.
+# set the upgrade buttons themselves. KEEP_SHOTS=DIR keeps the form's screenshots for a look.
 set -euo pipefail
-game="$1"
-src="${2:-$(cd "$(dirname "$0")/../.." && pwd)}"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-save="$work/save"
-tables="$src/Assets/Game/DataTables"
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
-source "$src/tests/app/lib/save.sh"
+source "$(dirname "$0")/lib/run.sh" "$@"
 
 # ---- The prepared save: one desk, a wooden arena on plot 0 (visitors without an arena to go to are
 # turned away at the desk) and coins for the second desk and a little more.
@@ -26,10 +18,7 @@ put CoinCount_1 string "$coins_before"
 [[ "$(get ClubInfo_1)" == *'"Receptions":[{"Index":0,'* && "$(get ClubInfo_1)" != *'"Index":1,"Attributes"'* ]] \
     || fail "the new club does not have exactly one desk: $(get ClubInfo_1)"
 
-shots="# no screenshots"
-probe="$("$game" --headless --save-dir "$work/probe" --frames 1 --screenshot "$work/probe.png" 2>&1 || true)"
-grep -q "cannot write screenshots" <<<"$probe" || shots=""
-shot() { [[ -n "$shots" ]] && echo "$shots" || echo "screenshot $work/$1 ${2:-}"; }
+probe_screenshots
 
 # The pan brings the counter into view, as a player's finger would.
 cat >"$work/run.txt" <<EOF
@@ -49,18 +38,13 @@ quit
 EOF
 log="$("$game" --headless --save-dir "$save" --seed 11 --clock "2026-04-02 10:00:00" --script "$work/run.txt" \
     --log-level info 2>&1)" || fail "the run failed: $(tail -5 <<<"$log")"
-if grep -E "\[(error|critical)\]" <<<"$log" >/dev/null; then
-    fail "the run logged errors: $(grep -m3 -E "\[(error|critical)\]" <<<"$log")"
+expect_clean_log "$log" "the run"
+if ((shots)); then
+    expect_png "$work/before.png"
+    expect_png "$work/after.png"
+    expect_png "$work/after_small.png" 540x960
 fi
-if [[ -z "$shots" ]]; then
-    for f in before after after_small; do
-        [[ -s "$work/$f.png" ]] || fail "the screenshot $f.png was not written"
-    done
-    # Width and height from the PNG header.
-    size="$(od -An -tu1 -j16 -N8 "$work/after_small.png" | awk '{ print ($1 * 16777216 + $2 * 65536 + $3 * 256 + $4) "x" ($5 * 16777216 + $6 * 65536 + $7 * 256 + $8) }')"
-    [[ "$size" == "540x960" ]] || fail "the small screenshot is $size"
-fi
-[[ -n "${RECEPTION_SHOTS:-}" && -z "$shots" ]] && cp "$work"/before.png "$work"/after.png "$work"/after_small.png "$RECEPTION_SHOTS/"
+keep_shots
 
 # ---- The club's record holds desk 2 (index 1) at level 1.
 python3 - "$(get ClubInfo_1)" <<'EOF' || exit 1

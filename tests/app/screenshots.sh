@@ -2,23 +2,7 @@
 # Screenshots are written headless, with no display; scripted drags and screenshots run in order and
 # share their coordinates; bad arguments stop the run with exit code 2 and say what is wrong.
 set -euo pipefail
-game="$1"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-# Width and height from a PNG's header.
-png_size() {
-  local bytes
-  bytes=$(od -An -tu1 -j16 -N8 "$1" | tr -s ' ')
-  read -r a b c d e f g h <<<"$bytes"
-  echo "$(( (a << 24) | (b << 16) | (c << 8) | d ))x$(( (e << 24) | (f << 16) | (g << 8) | h ))"
-}
-expect_png() {
-  [[ -s "$1" ]] || fail "$1 was not written"
-  [[ "$(head -c 8 "$1" | od -An -tx1 | tr -d ' \n')" == "89504e470d0a1a0a" ]] || fail "$1 is not a PNG"
-  [[ "$(png_size "$1")" == "1080x1920" ]] || fail "$1 is $(png_size "$1"), not 1080x1920"
-}
+source "$(dirname "$0")/lib/run.sh" "$@"
 
 # No display is needed: --screenshot writes the last frame, into a folder it makes.
 out="$(env -u DISPLAY -u WAYLAND_DISPLAY "$game" --headless --frames 30 --save-dir "$work/s1" \
@@ -36,7 +20,7 @@ expect_png "$work/b.png"
 # A size after the file gives a screen of that size, as a window would show the frame.
 printf 'frames 5\nscreenshot %s 540x960\n' "$work/small.png" > "$work/small.txt"
 "$game" --headless --save-dir "$work/s5" --script "$work/small.txt" --log-level warning || fail "a sized screenshot failed"
-[[ "$(png_size "$work/small.png")" == "540x960" ]] || fail "the sized screenshot is $(png_size "$work/small.png")"
+expect_png "$work/small.png" 540x960
 
 # A drag counts from the top-left corner, as screenshots do: pressed and lifted on the settings form's
 # music-off toggle (the form's frame is 40 px above the screen's middle, the music row 260 px above
@@ -64,24 +48,18 @@ expect_exit_2 "could not be written" "frames 2\nscreenshot $work/plain-file/shot
 # The main screen of a player well into the tutorial, in both languages: every button of the bottom
 # bar shows a drawn icon (a circle of one colour would give one or two), and the labels under them
 # are written in the chosen language.
-put() {
-  local value="'$4'"
-  [[ "$3" == string ]] || value="$4"
-  sqlite3 "$1/prefs.db" "INSERT OR REPLACE INTO prefs (key, kind, value) VALUES ('$2', '$3', $value)"
-}
 for language in "Chinese-Simplified" "Chinese Traditional"; do
   save="$work/main-${language// /_}"
   "$game" --headless --save-dir "$save" --frames 90 --log-level error || fail "the first start failed"
-  put "$save" StepId int 20
-  put "$save" Story_1 int 1
-  put "$save" Setting.Language string "$language"
+  put StepId int 20
+  put Story_1 int 1
+  put Setting.Language string "$language"
   "$game" --headless --save-dir "$save" --frames 60 --seed 7 --clock "2026-04-01 09:00:00" \
     --screenshot "$work/main-${language// /_}.png" --log-level error || fail "the $language run failed"
   expect_png "$work/main-${language// /_}.png"
 done
-PNG_LIB="$(dirname "$0")/lib" python3 - "$work/main-Chinese-Simplified.png" "$work/main-Chinese_Traditional.png" <<'PY' || fail "the main screen's buttons"
-import os, sys
-sys.path.insert(0, os.environ["PNG_LIB"])
+python3 - "$work/main-Chinese-Simplified.png" "$work/main-Chinese_Traditional.png" <<'PY' || fail "the main screen's buttons"
+import sys
 from pngpixels import pixels
 
 shots = [pixels(path) for path in sys.argv[1:]]

@@ -2,11 +2,7 @@
 # The settings form, driven by a script: music off and traditional Chinese are saved, and the next
 # start comes up muted in that language.
 set -euo pipefail
-game="$1"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-stored() { sqlite3 "$work/save/prefs.db" "SELECT value FROM prefs WHERE key = '$1'"; }
+source "$(dirname "$0")/lib/run.sh" "$@"
 
 cat > "$work/settings.txt" <<'SCRIPT'
 open SettingForm
@@ -20,21 +16,21 @@ screenshot SHOT
 quit
 SCRIPT
 sed -i "s|SHOT|$work/settings.png|" "$work/settings.txt"
-"$game" --headless --save-dir "$work/save" --script "$work/settings.txt" --log-level error || fail "the settings script failed"
-[[ "$(stored Setting.MusicMuted)" == "1" ]] || fail "Setting.MusicMuted is '$(stored Setting.MusicMuted)'"
-[[ "$(stored Setting.Language)" == "Chinese Traditional" ]] || fail "Setting.Language is '$(stored Setting.Language)'"
+"$game" --headless --save-dir "$save" --script "$work/settings.txt" --log-level error || fail "the settings script failed"
+[[ "$(get Setting.MusicMuted)" == "1" ]] || fail "Setting.MusicMuted is '$(get Setting.MusicMuted)'"
+[[ "$(get Setting.Language)" == "Chinese Traditional" ]] || fail "Setting.Language is '$(get Setting.Language)'"
 [[ -s "$work/settings.png" ]] || fail "no screenshot"
 
 # The next start restores both and writes them back unchanged.
 printf 'open SettingForm\nquit\n' > "$work/again.txt"
-"$game" --headless --save-dir "$work/save" --script "$work/again.txt" --log-level error || fail "the second run failed"
-[[ "$(stored Setting.MusicMuted)" == "1" ]] || fail "the second start unmuted the music"
-[[ "$(stored Setting.Language)" == "Chinese Traditional" ]] || fail "the second start changed the language"
+"$game" --headless --save-dir "$save" --script "$work/again.txt" --log-level error || fail "the second run failed"
+[[ "$(get Setting.MusicMuted)" == "1" ]] || fail "the second start unmuted the music"
+[[ "$(get Setting.Language)" == "Chinese Traditional" ]] || fail "the second start changed the language"
 
 # A part that is not there stops the run with exit code 2 and says which.
 printf 'open SettingForm\ntap SettingForm/NoSuchButton\n' > "$work/bad.txt"
 rc=0
-out="$("$game" --headless --save-dir "$work/save" --script "$work/bad.txt" --log-level error 2>&1)" || rc=$?
+out="$("$game" --headless --save-dir "$save" --script "$work/bad.txt" --log-level error 2>&1)" || rc=$?
 [[ $rc -eq 2 ]] || fail "a missing part ended with $rc"
 grep -q "NoSuchButton" <<<"$out" || fail "the message does not name the part: $out"
 echo "ok"

@@ -2,17 +2,9 @@
 # Ten minutes of club 1, past the tutorial's early steps with one wooden arena: visitors come in on the
 # recruiting timer, are registered at the desk and trained at the arena, and the coins grow by what the
 # tables say that pays. Quitting saves the walking visitors; the next start shows them again where they
-# stood. VISITORS_SHOT=FILE keeps the mid-run screenshot for a look.
+# stood. KEEP_SHOTS=DIR keeps the mid-run screenshot for a look.
 set -euo pipefail
-game="$1"
-src="${2:-$(cd "$(dirname "$0")/../.." && pwd)}"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-save="$work/save"
-tables="$src/Assets/Game/DataTables"
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
-source "$src/tests/app/lib/save.sh"
+source "$(dirname "$0")/lib/run.sh" "$@"
 
 # ---- The prepared save: tutorial step 5, the opening story seen, a wooden arena on plot 0 with two
 # places and teaching income at level 5 (what the tutorial buys).
@@ -22,7 +14,7 @@ new_save_at_step 5
 arena="{\"Index\":0,\"Type\":1,\"Level\":0,\"Decorations\":[],\"Attributes\":[{\"Attribute\":1,\"Level\":$places},{\"Attribute\":3,\"Level\":$income_level},{\"Attribute\":2,\"Level\":1}]}"
 add_arena_json "$arena"
 coins_before="$(get CoinCount_1)"
-recruit_level="$(get ClubInfo_1 | python3 -c 'import json,sys; r=json.load(sys.stdin)["Recruit"]["Attributes"]; print([a["Level"] for a in r if a["Attribute"]==1][0])')"
+recruit_level="$(saved_recruit_level)"
 
 # ---- What the tables say one visitor brings.
 read -r multiple reception arena_ids fulfill <<<"$(awk -F'\t' '!/^#/ && $2 == 1 { print $4, $10, $5, $20; exit }' "$tables/Map.txt")"
@@ -32,28 +24,23 @@ teach="$(awk -F'\t' -v l="$income_level" -v m="$multiple" '!/^#/ && $3 == 1 && $
 [[ -n "$per_minute" && -n "$teach" && -n "$fulfill" ]] || fail "the tables do not give the club's numbers"
 
 # ---- Ten minutes, with a screenshot half way (a build without SDL cannot write one).
-shot="screenshot $work/mid.png"
-probe="$("$game" --headless --save-dir "$work/probe" --frames 1 --screenshot "$work/probe.png" 2>&1 || true)"
-if grep -q "cannot write screenshots" <<<"$probe"; then
-    echo "note: this build writes no screenshots; the run goes on without one" >&2
-    shot="# no screenshot"
-fi
+probe_screenshots
 # The pan brings the wooden arena and the desk into one view.
 cat >"$work/run.txt" <<EOF
 wait 280
 drag 400 1220 700 820
 wait 20
-$shot
+$(shot mid.png)
 wait 300
 quit
 EOF
 log="$("$game" --headless --save-dir "$save" --seed 7 --clock "2026-04-01 09:00:00" --script "$work/run.txt" \
     --log-level info 2>&1)" || fail "the ten-minute run failed: $(tail -5 <<<"$log")"
-if grep -E "\[(error|critical)\]" <<<"$log" >/dev/null; then
-    fail "the run logged errors: $(grep -m3 -E "\[(error|critical)\]" <<<"$log")"
+expect_clean_log "$log" "the run"
+if ((shots)); then
+    expect_png "$work/mid.png"
 fi
-[[ "$shot" == "#"* || -s "$work/mid.png" ]] || fail "no screenshot was written"
-[[ -z "${VISITORS_SHOT:-}" || ! -s "$work/mid.png" ]] || cp "$work/mid.png" "$VISITORS_SHOT"
+keep_shots
 recruits="$(grep -c "A visitor comes in on the" <<<"$log" || true)"
 saved="$(grep -oE "[0-9]+ walking visitors of club '1' are saved" <<<"$log" | tail -1 | cut -d' ' -f1)"
 coins_after="$(get CoinCount_1)"
@@ -105,9 +92,7 @@ log2="$("$game" --headless --save-dir "$save" --seed 8 --clock "2026-04-01 09:20
     --log-level info 2>&1)" || fail "the second run failed: $(tail -5 <<<"$log2")"
 grep -q "$saved saved visitors of club '1' come back." <<<"$log2" \
     || fail "the saved visitors were not shown again: $(grep -m3 "visitors" <<<"$log2")"
-if grep -E "\[(error|critical)\]" <<<"$log2" >/dev/null; then
-    fail "the second run logged errors: $(grep -m3 -E "\[(error|critical)\]" <<<"$log2")"
-fi
+expect_clean_log "$log2" "the second run"
 python3 - "$first" "$(get TraineeInfo_1)" <<'EOF' || exit 1
 import json, math, sys
 before, after = json.loads(sys.argv[1]), json.loads(sys.argv[2])

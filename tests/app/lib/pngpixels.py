@@ -1,8 +1,9 @@
 # Reads the screenshots the game writes (8-bit RGB or RGBA, no interlace) for the scripted runs:
-# pixels(path)(x, y) is the (r, g, b) of a pixel counted from the top-left corner.
+# pixels(path)(x, y) is the (r, g, b) of a pixel counted from the top-left corner, and
+# every_pixel(path) gives the (r, g, b) of each pixel, row by row.
 import struct, zlib
 
-def pixels(path):
+def _rows(path):
     data = open(path, "rb").read()
     pos, idat, width, height, kind = 8, b"", 0, 0, 0
     while pos < len(data):
@@ -30,4 +31,14 @@ def pixels(path):
                 line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
         rows.append(bytes(line))
         prior = line
+    return rows, size
+
+def pixels(path):
+    rows, size = _rows(path)
     return lambda x, y: tuple(rows[y][x * size:x * size + 3])
+
+def every_pixel(path):
+    rows, size = _rows(path)
+    for line in rows:
+        for x in range(0, len(line), size):
+            yield line[x], line[x + 1], line[x + 2]

@@ -1,5 +1,5 @@
-# Helpers for the scripted runs that start from a prepared save. Source it after setting $game (the
-# executable) and $save (the save folder); $tables may name the data tables' folder.
+# Helpers for the scripted runs that start from a prepared save. run.sh brings them in; they use $game
+# (the executable), $save (the save folder) and $tables (the data tables' folder).
 
 # Numbers go in as numbers: the store refuses an int entry that holds text.
 put() {
@@ -23,4 +23,9 @@ add_arena_json() {
     local key="ClubInfo_${2:-1}"
     sqlite3 "$save/prefs.db" "UPDATE prefs SET value = replace(value, '\"Arenas\":[]', '\"Arenas\":[$1]') WHERE key = '$key'"
     [[ "$(get "$key")" == *"\"Arenas\":[$1]"* ]] || { echo "FAIL: the arena was not added: $(get "$key")" >&2; exit 1; }
+}
+
+# The recruiting level saved for club $1 (default 1).
+saved_recruit_level() {
+    get "ClubInfo_${1:-1}" | python3 -c 'import json,sys; r=json.load(sys.stdin)["Recruit"]["Attributes"]; print([a["Level"] for a in r if a["Attribute"]==1][0])'
 }
