@@ -8,6 +8,7 @@
 #include "game/adventure/AdventureMode.h"
 #include "game/battle/BattleMode.h"
 #include "game/club/business/BusinessMode.h"
+#include "game/club/business/GameForm.h"
 #include "game/club/business/SourceBarForm.h"
 #include "game/data/SettingExtension.h"
 #include "game/data/records/AdventureInfo.h"
@@ -555,7 +556,10 @@ void GameController::AddArena(const ArenaInfo* info)
     }
     arenas.push_back(*info);
     m_ClubInfo->Save();
-    // The main screen's quest button refreshes here once the main screen exists.
+    if (GameForm* form = GetGameForm())
+    {
+        form->UpdateBtnTaskStatus(true);
+    }
 }
 
 } // namespace Pavondel2

@@ -2,6 +2,7 @@
 #include "framework/core/Log.h"
 #include "framework/datatable/DataTableComponent.h"
 #include "framework/event/EventComponent.h"
+#include "game/club/business/GameForm.h"
 #include "game/club/business/SourceBarForm.h"
 #include "game/data/SettingExtension.h"
 #include "game/data/records/ClubInfo.h"
@@ -181,7 +182,10 @@ void GameController::ClaimTaskReward()
     const DRTask* next =
         tasks->GetDataRow([&](const DRTask& row) { return row.SceneId() == clubId && row.Id() > taskId; });
     SettingExtension::SetCurrentTaskId(clubId, next != nullptr ? next->Id() : -1);
-    // The main screen's quest button goes back to not claimable here once the main screen exists.
+    if (GameForm* form = GetGameForm())
+    {
+        form->UpdateBtnTaskStatus(false);
+    }
 }
 
 } // namespace Pavondel2

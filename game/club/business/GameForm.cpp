@@ -82,11 +82,6 @@ std::string Percent(float fraction)
 
 } // namespace
 
-void GameForm::SetTaskProgressSource(std::function<int(const DRTask&)> source)
-{
-    s_TaskProgress = std::move(source);
-}
-
 void GameForm::SetStoryProgressSource(std::function<int(const DRStory&)> source)
 {
     s_StoryProgress = std::move(source);
@@ -742,8 +737,7 @@ void GameForm::UpdateBtnTaskStatus(bool showTip)
         engine::SetActiveIfPresent(TaskFinishedTip, false);
         return;
     }
-    const int progress = s_TaskProgress ? s_TaskProgress(*task) : 0;
-    const bool reached = progress >= task->Target();
+    const bool reached = task->IsReached();
     engine::SetActiveIfPresent(TaskTip, !reached);
     engine::SetActiveIfPresent(TaskFinishedTip, reached);
     if (showTip && reached && !SettingExtension::IsTaskTargetReached(taskId))

@@ -198,9 +198,8 @@ public:
     int ExerciseSeconds() const;
     int WriteSeconds(int desk) const;
 
-    // Progress of a quest and of a story book towards their targets; the quest and story rules plug
-    // in here. Without a source nothing has progressed.
-    static void SetTaskProgressSource(std::function<int(const DRTask&)> source);
+    // Progress of a story book towards its target; the story rules plug in here. Without a source
+    // nothing has progressed.
     static void SetStoryProgressSource(std::function<int(const DRStory&)> source);
 
 private:
@@ -271,7 +270,6 @@ private:
     std::array<engine::DateTime, ExercisePlaceCount> m_ExerciseStarts{};
     std::array<engine::DateTime, WriteDeskCount> m_WriteStarts{};
 
-    inline static std::function<int(const DRTask&)> s_TaskProgress;
     inline static std::function<int(const DRStory&)> s_StoryProgress;
     inline static uint64_t s_StoryProgressSerial = 0;
 };

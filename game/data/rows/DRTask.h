@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/datatable/DataRowBase.h"
+#include "game/data/Enums.h"
 #include "game/data/rows/Currency.h"
 
 #include <any>
@@ -10,6 +11,8 @@
 
 namespace Pavondel2
 {
+
+class AttributeInfo;
 
 // One quest. The quests of a club (SceneId) follow each other in table order; what SubType names
 // depends on Type (an arena kind, a desk number from 1, an AdventureType, a chapter or a club).
@@ -48,6 +51,13 @@ public:
     Currency RewardType() const { return m_RewardType; }
     int Reward() const { return m_Reward; }
     int SceneId() const { return m_SceneId; }
+
+    // How far the current club has come towards Target, read afresh from its saved state each time
+    // (a quest can be reached before it becomes current). Reached once it is at least Target.
+    int GetTaskProgress() const;
+    bool IsReached() const { return GetTaskProgress() >= m_Target; }
+    // That attribute of the current club's first arena of the kind; null without one.
+    static const AttributeInfo* GetArenaAttribute(ArenaType type, int attribute);
 
 private:
     int m_Id = 0;

@@ -5,6 +5,8 @@
 #include "framework/ui/UIComponent.h"
 #include "game/club/business/GameInfoForm.h"
 #include "game/club/business/SourceBarForm.h"
+#include "game/club/business/TargetTipForm.h"
+#include "game/club/business/TaskForm.h"
 #include "game/frame/LocalizationExtension.h"
 #include "game/frame/ui/LanguageItem.h"
 #include "game/frame/ui/LoadingForm.h"
@@ -26,6 +28,8 @@ void RegisterFormComponents()
     engine::ComponentRegistry::Register<MessageForm>("MessageForm");
     engine::ComponentRegistry::Register<SettingForm>("SettingForm");
     engine::ComponentRegistry::Register<SourceBarForm>("SourceBarForm");
+    engine::ComponentRegistry::Register<TargetTipForm>("TargetTipForm");
+    engine::ComponentRegistry::Register<TaskForm>("TaskForm");
 }
 
 void SetUpUIGroups(framework::UIComponent& ui)

@@ -65,7 +65,6 @@ protected:
 
     void TearDown() override
     {
-        GameForm::SetTaskProgressSource({});
         GameForm::SetStoryProgressSource({});
         GameEntry::MobileSDK = nullptr;
         GameController::DestroyInstance();
@@ -278,14 +277,19 @@ TEST_F(GameFormTest, TheQuestButtonShowsItsMarkersAndTheTargetTipOnce)
     EXPECT_TRUE(Active(form->TaskTip));
     EXPECT_FALSE(Active(form->TaskFinishedTip));
 
-    GameForm::SetTaskProgressSource([](const DRTask& task) { return task.Target(); });
+    // Quest 101 asks for a wooden arena: building it reaches the target.
+    ArenaInfo arena = ArenaInfo::Create(0, ArenaType::Wooden);
+    GameController::Instance().GetClubInfo()->Arenas.push_back(arena);
     form->UpdateBtnTaskStatus(true);
     EXPECT_FALSE(Active(form->TaskTip));
     EXPECT_TRUE(Active(form->TaskFinishedTip));
     EXPECT_TRUE(SettingExtension::IsTaskTargetReached(taskId));
     EXPECT_TRUE(UIExtension::IsLoadingUIForm(*GameEntry::UI, UIFormId::TargetTipForm));
-    // The tip form has no screen yet; once its open has failed, refreshing again asks for nothing.
-    FramesUntil([] { return !UIExtension::IsLoadingUIForm(*GameEntry::UI, UIFormId::TargetTipForm); }, 30);
+    ASSERT_TRUE(
+        FramesUntil([] { return UIExtension::HasUIForm(*GameEntry::UI, UIFormId::TargetTipForm); }, 30));
+    // Once tipped, refreshing again asks for no second tip.
+    ASSERT_TRUE(
+        FramesUntil([] { return !UIExtension::HasUIForm(*GameEntry::UI, UIFormId::TargetTipForm); }, 150));
     form->UpdateBtnTaskStatus(true);
     EXPECT_FALSE(UIExtension::IsLoadingUIForm(*GameEntry::UI, UIFormId::TargetTipForm));
 
