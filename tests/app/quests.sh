@@ -2,17 +2,9 @@
 # A player at tutorial step 5 with no arena does the club's first quest with taps only: the quest
 # button opens the quest form, its go-to opens the build form on the empty plot (the quest's hand
 # shows there), the buy button builds the arena, the target tip announces it, and the claim pays
-# the quest's reward once and shows the next quest. QUEST_SHOTS=DIR keeps the screenshots.
+# the quest's reward once and shows the next quest. KEEP_SHOTS=DIR keeps the screenshots.
 set -euo pipefail
-game="$1"
-src="${2:-$(cd "$(dirname "$0")/../.." && pwd)}"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-save="$work/save"
-tables="$src/Assets/Game/DataTables"
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
-source "$src/tests/app/lib/save.sh"
+source "$(dirname "$0")/lib/run.sh" "$@"
 
 # ---- The prepared save: step 5, the opening story seen, no arena, coins for the first row.
 new_save_at_step 5
@@ -27,10 +19,7 @@ first="$(awk -F'\t' '!/^#/ && $2 == 1 { split($5, ids, ","); print ids[1]; exit 
 cost="$(cell Build "$first" 4)"
 [[ -n "$reward" && -n "$next" && -n "$cost" ]] || fail "the tables give no reward, next quest or build price"
 
-shots=1
-probe="$("$game" --headless --save-dir "$work/probe" --frames 1 --screenshot "$work/probe.png" 2>&1 || true)"
-if grep -q "cannot write screenshots" <<<"$probe"; then shots=0; fi
-shot() { if ((shots)); then echo "screenshot $work/$1 ${2:-}"; else echo "# no screenshot $1"; fi; }
+probe_screenshots
 
 cat >"$work/run.txt" <<EOF
 wait 2
@@ -58,9 +47,15 @@ quit
 EOF
 log="$("$game" --headless --save-dir "$save" --seed 7 --clock "2026-04-01 09:00:00" --script "$work/run.txt" \
     --log-level info 2>&1)" || fail "the run failed: $(tail -5 <<<"$log")"
-if [[ -n "${QUEST_SHOTS:-}" ]] && ((shots)); then cp "$work"/*.png "$QUEST_SHOTS"/; fi
-if grep -E "\[(error|critical)\]" <<<"$log" >/dev/null; then
-    fail "the run logged errors: $(grep -m3 -E "\[(error|critical)\]" <<<"$log")"
+keep_shots
+expect_clean_log "$log" "the run"
+if ((shots)); then
+    for f in task tip next; do
+        expect_png "$work/$f.png"
+        expect_png "$work/$f-small.png" 540x960
+    done
+    expect_png "$work/build.png" 540x960
+    expect_png "$work/reached.png" 540x960
 fi
 if grep -q "A visitor registers" <<<"$log"; then
     fail "a visitor paid during the run, so the coins do not show the price and the reward alone"
