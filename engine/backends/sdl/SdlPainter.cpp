@@ -1097,8 +1097,17 @@ void SdlPainter::PaintText(const Text& text, const DrawnGraphic& drawn)
         const ReferenceRect at = PlacedRect(*text.GetSceneObject(), {}, {});
         topLeft = {at.X, at.Y};
     }
-    const int32_t pixelSize = std::max(
-        1, static_cast<int32_t>(std::lround(static_cast<float>(text.fontSize()) * m_Viewport.Scale)));
+    // Laid out at the rectangle's own size; a scaled text (a form growing in or shrinking away)
+    // is drawn at its scale, as its rectangle is.
+    const Vector3 scale = text.GetSceneObject()->GetTransform()->lossyScale();
+    const float sx = std::fabs(scale.x);
+    const float sy = std::fabs(scale.y);
+    const float pixels = static_cast<float>(text.fontSize()) * sy * m_Viewport.Scale;
+    if (pixels < 1.0f)
+    {
+        return;
+    }
+    const auto pixelSize = static_cast<int32_t>(std::lround(pixels));
     for (const TextLine& line : layout.lines)
     {
         if (line.text.empty())
@@ -1110,10 +1119,10 @@ void SdlPainter::PaintText(const Text& text, const DrawnGraphic& drawn)
         {
             continue;
         }
-        const Vector2 at = m_Viewport.ToTarget({topLeft.x + line.x, topLeft.y - line.top});
+        const Vector2 at = m_Viewport.ToTarget({topLeft.x + line.x * sx, topLeft.y - line.top * sy});
         // The line's own box is centred on the measured one, so small metric differences at this
         // size do not shift centred texts.
-        const float measured = line.width * m_Viewport.Scale;
+        const float measured = line.width * sx * m_Viewport.Scale;
         const SDL_FRect target{std::round(at.x + (measured - static_cast<float>(t->Width)) * 0.5f),
                                std::round(at.y), static_cast<float>(t->Width), static_cast<float>(t->Height)};
         SDL_SetTextureColorMod(t->Texture, Channel(color.r), Channel(color.g), Channel(color.b));

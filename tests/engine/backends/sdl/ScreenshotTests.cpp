@@ -291,6 +291,34 @@ TEST_F(ScreenshotTest, ChineseTextIsDrawnInsideItsRectangle)
     EXPECT_NEAR(static_cast<double>(left) / right, 1.0, 0.35);
 }
 
+// A form shrinking away scales its texts with their rectangles: at half scale the line keeps
+// to the middle of its halved box and carries about a quarter of the ink.
+TEST_F(ScreenshotTest, AScaledTextIsDrawnAtItsScale)
+{
+    auto write = [&](const char* name, Vector2 centre, float scale)
+    {
+        engine::SceneObject* object = Panel(name, centre, {800.0f, 200.0f});
+        object->GetTransform()->SetLocalScale({scale, scale, 1.0f});
+        auto* text = object->AddComponent<engine::Text>();
+        text->SetText("设置音乐语言");
+        text->SetFontSize(80);
+        text->SetColor(Color::Black());
+        text->SetAlignment(engine::TextAnchor::MiddleCenter);
+    };
+    write("Whole", {540.0f, 1400.0f}, 1.0f);
+    write("Half", {540.0f, 600.0f}, 0.5f);
+
+    const Picture picture = Shoot();
+    ASSERT_TRUE(picture.Loaded());
+    const int whole = picture.DarkPixels(100.0f, 1300.0f, 880.0f, 200.0f, 80);
+    const int half = picture.DarkPixels(100.0f, 500.0f, 880.0f, 200.0f, 80);
+    ASSERT_GT(whole, 2000);
+    EXPECT_NEAR(static_cast<double>(half) / whole, 0.25, 0.1);
+    // Nothing outside the halved box (400 x 100 around the centre).
+    EXPECT_EQ(picture.DarkPixels(100.0f, 500.0f, 230.0f, 200.0f, 80), 0);
+    EXPECT_EQ(picture.DarkPixels(750.0f, 500.0f, 230.0f, 200.0f, 80), 0);
+}
+
 TEST_F(ScreenshotTest, PlainTransformsAreMeasuredFromTheScreenCentre)
 {
     engine::SceneObject* object = m_World.CreateObject("World object");
