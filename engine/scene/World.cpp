@@ -132,16 +132,22 @@ void World::SetLive(Component* c, bool live)
         return;
     }
     const bool inStart = live && !c->m_Started;
-    if (c->m_InLiveList != live)
-    {
-        c->m_InLiveList = live;
-        live ? InsertInOrder(m_LiveList, c) : EraseInOrder(m_LiveList, c);
-        ++m_ListsVersion;
-    }
+    SyncHookList(m_UpdateList, &Component::m_InUpdateList, live && !c->m_NoUpdate, c);
+    SyncHookList(m_LateList, &Component::m_InLateList, live && !c->m_NoLateUpdate, c);
     if (c->m_InStartList != inStart)
     {
         c->m_InStartList = inStart;
         inStart ? InsertInOrder(m_StartList, c) : EraseInOrder(m_StartList, c);
+        ++m_ListsVersion;
+    }
+}
+
+void World::SyncHookList(std::vector<Component*>& list, bool Component::*listed, bool wanted, Component* c)
+{
+    if (c->*listed != wanted)
+    {
+        c->*listed = wanted;
+        wanted ? InsertInOrder(list, c) : EraseInOrder(list, c);
         ++m_ListsVersion;
     }
 }
@@ -436,11 +442,13 @@ void World::Clear()
     m_Sequences->StopAll();
 }
 
-template <class F> void World::WalkLive(uint64_t limit, const char* hook, F&& call)
+template <class F>
+void World::WalkLive(std::vector<Component*>& list, bool Component::*listed, bool Component::*none,
+                     uint64_t limit, const char* hook, F&& call)
 {
-    for (size_t i = 0; i < m_LiveList.size();)
+    for (size_t i = 0; i < list.size();)
     {
-        Component* c = m_LiveList[i];
+        Component* c = list[i];
         if (c->m_WalkOrder >= limit)
         {
             break;
@@ -453,7 +461,12 @@ template <class F> void World::WalkLive(uint64_t limit, const char* hook, F&& ca
         const uint64_t version = m_ListsVersion;
         const uint64_t order = c->m_WalkOrder;
         Invoke(c, hook, [c, &call] { call(c); });
-        i = version == m_ListsVersion ? i + 1 : PlaceAfter(m_LiveList, order);
+        // The caller holds a dispatch scope, so c is still there even if the hook destroyed it.
+        if (c->*none)
+        {
+            SyncHookList(list, listed, false, c);
+        }
+        i = version == m_ListsVersion ? i + 1 : PlaceAfter(list, order);
     }
 }
 
@@ -477,7 +490,8 @@ void World::RunUpdate()
         Invoke(c, "Start", [c] { c->Start(); });
         i = PlaceAfter(m_StartList, order);
     }
-    WalkLive(limit, "Update", [](Component* c) { c->Update(); });
+    WalkLive(m_UpdateList, &Component::m_InUpdateList, &Component::m_NoUpdate, limit, "Update",
+             [](Component* c) { c->Update(); });
 }
 
 void World::RunSequences()
@@ -488,7 +502,8 @@ void World::RunSequences()
 void World::RunLateUpdate()
 {
     DispatchScope scope(this);
-    WalkLive(m_NextWalkOrder, "LateUpdate", [](Component* c) { c->LateUpdate(); });
+    WalkLive(m_LateList, &Component::m_InLateList, &Component::m_NoLateUpdate, m_NextWalkOrder, "LateUpdate",
+             [](Component* c) { c->LateUpdate(); });
 }
 
 void World::RunEndOfFrame()
