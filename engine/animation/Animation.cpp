@@ -10,9 +10,36 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace engine
 {
+namespace
+{
+// A template's inline clips; those before a broken one, and what was wrong with it.
+struct ParsedClips
+{
+    std::vector<std::shared_ptr<const AnimationClip>> Clips;
+    std::optional<std::string> Error;
+};
+
+std::shared_ptr<const ParsedClips> ParseClips(const JsonValue& clips)
+{
+    auto parsed = std::make_shared<ParsedClips>();
+    try
+    {
+        for (const JsonValue& c : clips)
+        {
+            parsed->Clips.push_back(std::make_shared<const AnimationClip>(AnimationClip::FromJson(c)));
+        }
+    }
+    catch (const std::exception& e)
+    {
+        parsed->Error = e.what();
+    }
+    return parsed;
+}
+} // namespace
 
 AnimationState::AnimationState(std::string name, std::shared_ptr<const AnimationClip> clip)
     : m_Name(std::move(name)), m_Clip(std::move(clip)), m_WrapMode(m_Clip->wrapMode())
@@ -353,7 +380,6 @@ void Animation::Advance(float seconds)
 
 void Animation::Deserialize(const JsonValue& fields, TemplateReferences& refs)
 {
-    (void)refs;
     CheckKnownFields(fields, {"clips", "asset", "clip", "playAutomatically"}, "Animation");
     std::string assetName;
     ReadMember(fields, "asset", assetName);
@@ -370,9 +396,15 @@ void Animation::Deserialize(const JsonValue& fields, TemplateReferences& refs)
         {
             throw JsonException("Animation 'clips' must be a list.");
         }
-        for (const JsonValue& c : *clips)
+        // Every instance of a template plays the same clips: parsed once.
+        const auto parsed = refs.Shared<ParsedClips>(*clips, [&clips] { return ParseClips(*clips); });
+        for (const auto& c : parsed->Clips)
         {
-            AddClip(std::make_shared<const AnimationClip>(AnimationClip::FromJson(c)));
+            AddClip(c);
+        }
+        if (parsed->Error)
+        {
+            throw JsonException(*parsed->Error);
         }
     }
     ReadMember(fields, "clip", m_DefaultClip);
