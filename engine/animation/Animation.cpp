@@ -311,6 +311,7 @@ void Animation::Advance(float seconds)
         return;
     }
     m_EventBuffer.clear();
+    m_EventClips.clear();
     m_Samples.clear();
     // Kept between frames; taken while in use, as a clip's end may run code that advances again.
     std::vector<AnimationState*> finished = std::move(m_Finished);
@@ -347,8 +348,13 @@ void Animation::Advance(float seconds)
         state.m_Time += seconds * state.m_Speed;
         if (!fadingOut)
         {
+            const size_t before = m_EventBuffer.size();
             state.clip().CollectEvents(previous, state.m_Time, state.m_EventsFromStart, state.m_WrapMode,
                                        m_EventBuffer);
+            if (m_EventBuffer.size() != before)
+            {
+                m_EventClips.push_back(state.m_Clip);
+            }
         }
         state.m_EventsFromStart = false;
         const float length = state.length();
@@ -371,10 +377,14 @@ void Animation::Advance(float seconds)
     m_Stepping = std::move(stepping);
     if (!m_EventBuffer.empty())
     {
-        // Receivers may play other clips or add some; work on a copy.
-        const std::vector<AnimationEvent> events = std::move(m_EventBuffer);
-        m_EventBuffer.clear();
+        // Receivers may play other clips or add some; the lists are taken while in use.
+        std::vector<const AnimationEvent*> events = std::move(m_EventBuffer);
+        std::vector<std::shared_ptr<const AnimationClip>> clips = std::move(m_EventClips);
         m_Dispatcher.Dispatch(*GetSceneObject(), events);
+        events.clear();
+        clips.clear();
+        m_EventBuffer = std::move(events);
+        m_EventClips = std::move(clips);
     }
 }
 

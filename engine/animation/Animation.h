@@ -167,7 +167,10 @@ private:
     AnimationPose m_Pose;
     AnimationEventDispatcher m_Dispatcher;
     mutable std::set<std::string, std::less<>> m_WarnedMissing;
-    std::vector<AnimationEvent> m_EventBuffer;
+    std::vector<const AnimationEvent*> m_EventBuffer;
+    // The clips the buffer's events belong to, held while they are delivered (a receiver may
+    // replace a clip).
+    std::vector<std::shared_ptr<const AnimationClip>> m_EventClips;
     std::vector<PoseSample> m_Samples;
     std::vector<AnimationState*> m_Finished;
     // The enabled states, which are all a frame advances.

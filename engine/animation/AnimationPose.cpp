@@ -312,7 +312,7 @@ void AnimationPose::ForgetAll()
     m_Clips.clear();
 }
 
-void AnimationEventDispatcher::Dispatch(SceneObject& object, const std::vector<AnimationEvent>& events)
+void AnimationEventDispatcher::Dispatch(SceneObject& object, const std::vector<const AnimationEvent*>& events)
 {
     if (events.empty())
     {
@@ -320,14 +320,24 @@ void AnimationEventDispatcher::Dispatch(SceneObject& object, const std::vector<A
     }
     // Receivers may destroy the object or change its components; keep what they see valid.
     World::DispatchScope scope(object.GetWorld());
-    for (const AnimationEvent& event : events)
+    // Taken while in use.
+    std::vector<IAnimationEventReceiver*> receivers = std::move(m_Receivers);
+    struct GiveBack
     {
+        std::vector<IAnimationEventReceiver*>& Receivers;
+        std::vector<IAnimationEventReceiver*>& Kept;
+        ~GiveBack() { Kept = std::move(Receivers); }
+    } giveBack{receivers, m_Receivers};
+    for (const AnimationEvent* each : events)
+    {
+        const AnimationEvent& event = *each;
         if (object.IsDestroyed())
         {
             return;
         }
         bool handled = false;
-        for (IAnimationEventReceiver* receiver : object.GetComponents<IAnimationEventReceiver>())
+        object.GetComponents<IAnimationEventReceiver>(receivers);
+        for (IAnimationEventReceiver* receiver : receivers)
         {
             auto* component = dynamic_cast<Component*>(receiver);
             if (component != nullptr && component->IsDestroyed())

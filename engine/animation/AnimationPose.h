@@ -10,6 +10,7 @@
 namespace engine
 {
 
+class IAnimationEventReceiver;
 class Image;
 class SceneObject;
 class SpriteRenderer;
@@ -103,10 +104,12 @@ private:
 class AnimationEventDispatcher
 {
 public:
-    void Dispatch(SceneObject& object, const std::vector<AnimationEvent>& events);
+    void Dispatch(SceneObject& object, const std::vector<const AnimationEvent*>& events);
 
 private:
     std::set<std::string, std::less<>> m_Unhandled;
+    // Kept between calls so that a frame allocates nothing.
+    std::vector<IAnimationEventReceiver*> m_Receivers;
 };
 
 namespace detail
