@@ -216,13 +216,30 @@ void AnimationPose::Apply(SceneObject& root, const std::vector<PoseSample>& samp
     }
     FindTargets();
 
-    for (Channel& channel : m_Channels)
+    m_LastTouched.swap(m_Touched);
+    m_Touched.clear();
+    ++m_Stamp;
+    for (const PoseSample& sample : samples)
     {
-        channel.Sum = 0.0f;
-        channel.Weight = 0.0f;
-        channel.SpriteCurve = nullptr;
-        channel.Sprite = nullptr;
-        channel.SpriteWeight = -1.0f;
+        if (sample.Clip == nullptr || sample.Weight <= 0.0f)
+        {
+            continue;
+        }
+        for (const size_t index : Bind(*sample.Clip).Channels)
+        {
+            Channel& channel = m_Channels[index];
+            if (channel.Stamp == m_Stamp)
+            {
+                continue;
+            }
+            channel.Stamp = m_Stamp;
+            channel.Sum = 0.0f;
+            channel.Weight = 0.0f;
+            channel.SpriteCurve = nullptr;
+            channel.Sprite = nullptr;
+            channel.SpriteWeight = -1.0f;
+            m_Touched.push_back(index);
+        }
     }
     for (const PoseSample& sample : samples)
     {
@@ -254,8 +271,18 @@ void AnimationPose::Apply(SceneObject& root, const std::vector<PoseSample>& samp
         }
     }
 
-    for (Channel& channel : m_Channels)
+    // What no playing clip keys any more goes back to rest.
+    for (const size_t index : m_LastTouched)
     {
+        Channel& channel = m_Channels[index];
+        if (channel.Stamp != m_Stamp && channel.Driven && channel.Target != nullptr)
+        {
+            WriteRest(channel);
+        }
+    }
+    for (const size_t index : m_Touched)
+    {
+        Channel& channel = m_Channels[index];
         if (channel.Target == nullptr)
         {
             continue;
