@@ -10,6 +10,33 @@ namespace engine
 
 World* World::s_Current = nullptr;
 
+namespace
+{
+// A list of objects in a buffer the world keeps between calls, given back when done; a call nested in
+// the hooks of another finds the buffer taken and gets a list of its own.
+class ScratchObjects
+{
+public:
+    explicit ScratchObjects(std::vector<SceneObject*>& kept) : m_Kept(kept), m_List(std::move(kept))
+    {
+        m_List.clear();
+    }
+    ~ScratchObjects()
+    {
+        m_List.clear();
+        m_Kept = std::move(m_List);
+    }
+    ScratchObjects(const ScratchObjects&) = delete;
+    ScratchObjects& operator=(const ScratchObjects&) = delete;
+
+    std::vector<SceneObject*>& List() { return m_List; }
+
+private:
+    std::vector<SceneObject*>& m_Kept;
+    std::vector<SceneObject*> m_List;
+};
+} // namespace
+
 World::DispatchScope::DispatchScope(World* world) : m_World(world)
 {
     ++m_World->m_DispatchDepth;
@@ -248,7 +275,8 @@ void World::CollectSubtree(SceneObject* root, std::vector<SceneObject*>& out) co
 void World::SyncSubtree(SceneObject* root)
 {
     DispatchScope scope(this);
-    std::vector<SceneObject*> objects;
+    ScratchObjects scratch(m_Scratch);
+    std::vector<SceneObject*>& objects = scratch.List();
     CollectSubtree(root, objects);
     for (SceneObject* object : objects)
     {
@@ -262,7 +290,8 @@ void World::SyncSubtree(SceneObject* root)
 void World::KillSubtree(SceneObject* root)
 {
     DispatchScope scope(this);
-    std::vector<SceneObject*> objects;
+    ScratchObjects scratch(m_Scratch);
+    std::vector<SceneObject*>& objects = scratch.List();
     // OnDisable/OnDestroy may add children or components; go again until nothing new turns up.
     for (int round = 0; round < 16; ++round)
     {
@@ -314,9 +343,7 @@ void World::Destroy(SceneObject* object)
     World* world = object->m_World;
     DispatchScope scope(world);
     world->KillSubtree(object);
-    std::vector<SceneObject*> objects;
-    world->CollectSubtree(object, objects);
-    world->m_PendingDestroy.insert(world->m_PendingDestroy.end(), objects.begin(), objects.end());
+    world->CollectSubtree(object, world->m_PendingDestroy);
 }
 
 void World::DestroyImmediate(SceneObject* object)
@@ -328,7 +355,8 @@ void World::DestroyImmediate(SceneObject* object)
     World* world = object->m_World;
     DispatchScope scope(world);
     world->KillSubtree(object);
-    std::vector<SceneObject*> objects;
+    ScratchObjects scratch(world->m_Scratch);
+    std::vector<SceneObject*>& objects = scratch.List();
     world->CollectSubtree(object, objects);
     if (!world->m_PendingDestroy.empty())
     {

@@ -127,6 +127,8 @@ private:
     std::vector<Component*> m_StartList;
     uint64_t m_ListsVersion = 0;
     std::vector<SceneObject*> m_PendingDestroy;
+    // The objects of a subtree being synced or destroyed, kept between calls.
+    std::vector<SceneObject*> m_Scratch;
     std::vector<std::unique_ptr<SceneObject>> m_Graveyard;
     int32_t m_DispatchDepth = 0;
     bool m_WalkHasHoles = false;
