@@ -10,9 +10,36 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace engine
 {
+namespace
+{
+// A template's inline clips; those before a broken one, and what was wrong with it.
+struct ParsedClips
+{
+    std::vector<std::shared_ptr<const AnimationClip>> Clips;
+    std::optional<std::string> Error;
+};
+
+std::shared_ptr<const ParsedClips> ParseClips(const JsonValue& clips)
+{
+    auto parsed = std::make_shared<ParsedClips>();
+    try
+    {
+        for (const JsonValue& c : clips)
+        {
+            parsed->Clips.push_back(std::make_shared<const AnimationClip>(AnimationClip::FromJson(c)));
+        }
+    }
+    catch (const std::exception& e)
+    {
+        parsed->Error = e.what();
+    }
+    return parsed;
+}
+} // namespace
 
 AnimationState::AnimationState(std::string name, std::shared_ptr<const AnimationClip> clip)
     : m_Name(std::move(name)), m_Clip(std::move(clip)), m_WrapMode(m_Clip->wrapMode())
@@ -42,13 +69,26 @@ void AnimationState::SetWeight(float weight)
     m_Fading = false;
 }
 
+void AnimationState::SetPlaying(bool playing)
+{
+    if (m_Enabled == playing)
+    {
+        return;
+    }
+    m_Enabled = playing;
+    if (m_Owner != nullptr)
+    {
+        m_Owner->SetPlaying(*this, playing);
+    }
+}
+
 void AnimationState::SetEnabled(bool enabled)
 {
     if (enabled && !m_Enabled)
     {
         m_EventsFromStart = true;
     }
-    m_Enabled = enabled;
+    SetPlaying(enabled);
     if (!enabled)
     {
         m_Fading = false;
@@ -57,7 +97,7 @@ void AnimationState::SetEnabled(bool enabled)
 
 void AnimationState::Start()
 {
-    m_Enabled = true;
+    SetPlaying(true);
     m_Time = 0.0f;
     m_Weight = 1.0f;
     m_Fading = false;
@@ -66,7 +106,7 @@ void AnimationState::Start()
 
 void AnimationState::Halt()
 {
-    m_Enabled = false;
+    SetPlaying(false);
     m_Time = 0.0f;
     m_Weight = 0.0f;
     m_Fading = false;
@@ -82,6 +122,32 @@ void AnimationState::FadeTo(float target, float seconds)
 }
 
 Animation::~Animation() = default;
+
+void Animation::Adopt(AnimationState& state, size_t index)
+{
+    state.m_Owner = this;
+    state.m_Index = index;
+    if (state.m_Enabled)
+    {
+        SetPlaying(state, true);
+    }
+}
+
+void Animation::SetPlaying(AnimationState& state, bool playing)
+{
+    const auto place =
+        std::lower_bound(m_Playing.begin(), m_Playing.end(), state.m_Index,
+                         [](const AnimationState* s, size_t index) { return s->m_Index < index; });
+    const bool listed = place != m_Playing.end() && *place == &state;
+    if (playing && !listed)
+    {
+        m_Playing.insert(place, &state);
+    }
+    else if (!playing && listed)
+    {
+        m_Playing.erase(place);
+    }
+}
 
 void Animation::AddClip(std::shared_ptr<const AnimationClip> clip)
 {
@@ -101,16 +167,20 @@ void Animation::AddClip(std::shared_ptr<const AnimationClip> clip, std::string n
         Log::Write(LogLevel::Warning, "Animation.AddClip was given no clip for '" + name + "'.");
         return;
     }
-    for (auto& state : m_States)
+    for (size_t i = 0; i < m_States.size(); ++i)
     {
+        auto& state = m_States[i];
         if (state->name() == name)
         {
             m_Pose.Forget(&state->clip());
+            SetPlaying(*state, false);
             state = std::make_unique<AnimationState>(std::move(name), std::move(clip));
+            Adopt(*state, i);
             return;
         }
     }
     m_States.push_back(std::make_unique<AnimationState>(std::move(name), std::move(clip)));
+    Adopt(*m_States.back(), m_States.size() - 1);
 }
 
 const AnimationClip* Animation::clip() const
@@ -218,7 +288,7 @@ bool Animation::IsPlaying(std::string_view name) const
 
 bool Animation::isPlaying() const
 {
-    return std::any_of(m_States.begin(), m_States.end(), [](const auto& s) { return s->enabled(); });
+    return !m_Playing.empty();
 }
 
 void Animation::OnEnable()
@@ -241,13 +311,17 @@ void Animation::Advance(float seconds)
         return;
     }
     m_EventBuffer.clear();
+    m_EventClips.clear();
     m_Samples.clear();
     // Kept between frames; taken while in use, as a clip's end may run code that advances again.
     std::vector<AnimationState*> finished = std::move(m_Finished);
     finished.clear();
-    for (auto& owned : m_States)
+    // A state that stops in the loop leaves m_Playing; step a copy.
+    std::vector<AnimationState*> stepping = std::move(m_Stepping);
+    stepping.assign(m_Playing.begin(), m_Playing.end());
+    for (AnimationState* playing : stepping)
     {
-        AnimationState& state = *owned;
+        AnimationState& state = *playing;
         if (!state.m_Enabled)
         {
             continue;
@@ -274,8 +348,13 @@ void Animation::Advance(float seconds)
         state.m_Time += seconds * state.m_Speed;
         if (!fadingOut)
         {
+            const size_t before = m_EventBuffer.size();
             state.clip().CollectEvents(previous, state.m_Time, state.m_EventsFromStart, state.m_WrapMode,
                                        m_EventBuffer);
+            if (m_EventBuffer.size() != before)
+            {
+                m_EventClips.push_back(state.m_Clip);
+            }
         }
         state.m_EventsFromStart = false;
         const float length = state.length();
@@ -295,18 +374,22 @@ void Animation::Advance(float seconds)
         state->Halt();
     }
     m_Finished = std::move(finished);
+    m_Stepping = std::move(stepping);
     if (!m_EventBuffer.empty())
     {
-        // Receivers may play other clips or add some; work on a copy.
-        const std::vector<AnimationEvent> events = std::move(m_EventBuffer);
-        m_EventBuffer.clear();
+        // Receivers may play other clips or add some; the lists are taken while in use.
+        std::vector<const AnimationEvent*> events = std::move(m_EventBuffer);
+        std::vector<std::shared_ptr<const AnimationClip>> clips = std::move(m_EventClips);
         m_Dispatcher.Dispatch(*GetSceneObject(), events);
+        events.clear();
+        clips.clear();
+        m_EventBuffer = std::move(events);
+        m_EventClips = std::move(clips);
     }
 }
 
 void Animation::Deserialize(const JsonValue& fields, TemplateReferences& refs)
 {
-    (void)refs;
     CheckKnownFields(fields, {"clips", "asset", "clip", "playAutomatically"}, "Animation");
     std::string assetName;
     ReadMember(fields, "asset", assetName);
@@ -323,9 +406,15 @@ void Animation::Deserialize(const JsonValue& fields, TemplateReferences& refs)
         {
             throw JsonException("Animation 'clips' must be a list.");
         }
-        for (const JsonValue& c : *clips)
+        // Every instance of a template plays the same clips: parsed once.
+        const auto parsed = refs.Shared<ParsedClips>(*clips, [&clips] { return ParseClips(*clips); });
+        for (const auto& c : parsed->Clips)
         {
-            AddClip(std::make_shared<const AnimationClip>(AnimationClip::FromJson(c)));
+            AddClip(c);
+        }
+        if (parsed->Error)
+        {
+            throw JsonException(*parsed->Error);
         }
     }
     ReadMember(fields, "clip", m_DefaultClip);

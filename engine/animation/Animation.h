@@ -55,7 +55,12 @@ private:
     void Start();
     void Halt();
     void FadeTo(float target, float seconds);
+    void SetPlaying(bool playing);
 
+    // The animation that holds it and its place there (the states' order), so that the animation
+    // keeps its list of playing states.
+    Animation* m_Owner = nullptr;
+    size_t m_Index = 0;
     std::string m_Name;
     std::shared_ptr<const AnimationClip> m_Clip;
     float m_Speed = 1.0f;
@@ -148,8 +153,13 @@ protected:
     void Update() override;
 
 private:
+    friend class AnimationState;
+
     void Advance(float seconds);
     void WarnMissing(std::string_view name) const;
+    void Adopt(AnimationState& state, size_t index);
+    // Keeps m_Playing, in the states' order, in step with the states' enabled flags.
+    void SetPlaying(AnimationState& state, bool playing);
 
     std::vector<std::unique_ptr<AnimationState>> m_States;
     std::string m_DefaultClip;
@@ -157,9 +167,15 @@ private:
     AnimationPose m_Pose;
     AnimationEventDispatcher m_Dispatcher;
     mutable std::set<std::string, std::less<>> m_WarnedMissing;
-    std::vector<AnimationEvent> m_EventBuffer;
+    std::vector<const AnimationEvent*> m_EventBuffer;
+    // The clips the buffer's events belong to, held while they are delivered (a receiver may
+    // replace a clip).
+    std::vector<std::shared_ptr<const AnimationClip>> m_EventClips;
     std::vector<PoseSample> m_Samples;
     std::vector<AnimationState*> m_Finished;
+    // The enabled states, which are all a frame advances.
+    std::vector<AnimationState*> m_Playing;
+    std::vector<AnimationState*> m_Stepping;
 };
 
 // Registers "Animation" and "Animator" with the ComponentRegistry (calling it again changes nothing).

@@ -304,7 +304,7 @@ float AnimationClip::WrapTime(float time, WrapMode mode) const
 }
 
 void AnimationClip::CollectEvents(float from, float to, bool includeFrom, WrapMode mode,
-                                  std::vector<AnimationEvent>& out) const
+                                  std::vector<const AnimationEvent*>& out) const
 {
     if (m_Events.empty() || to < from || (to == from && !includeFrom))
     {
@@ -321,7 +321,7 @@ void AnimationClip::CollectEvents(float from, float to, bool includeFrom, WrapMo
             {
                 if (inWindow(e.Time, lo, hi, includeLo))
                 {
-                    out.push_back(e);
+                    out.push_back(&e);
                 }
             }
         }
@@ -332,7 +332,7 @@ void AnimationClip::CollectEvents(float from, float to, bool includeFrom, WrapMo
                 const float t = it->Time;
                 if ((t < hi || (includeLo && t == hi)) && t >= lo)
                 {
-                    out.push_back(*it);
+                    out.push_back(&*it);
                 }
             }
         }

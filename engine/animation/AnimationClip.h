@@ -100,8 +100,6 @@ struct AnimationEvent
     std::string StringParameter;
     float FloatParameter = 0.0f;
     int32_t IntParameter = 0;
-    // The clip that called it (set when it is delivered).
-    const class AnimationClip* Clip = nullptr;
 };
 
 // A named clip: curves over a length of time, and events at marked times.
@@ -147,8 +145,9 @@ public:
     // The events a playback passes when its unbounded time goes from `from` to `to` (to >= from), in
     // order; once per pass, so a loop calls them again each round. `includeFrom` counts events at
     // exactly `from` (the first step after a start). Nothing is collected when time goes backwards.
+    // The events are the clip's own, valid while it lives.
     void CollectEvents(float from, float to, bool includeFrom, WrapMode mode,
-                       std::vector<AnimationEvent>& out) const;
+                       std::vector<const AnimationEvent*>& out) const;
 
 private:
     std::string m_Name;

@@ -216,13 +216,30 @@ void AnimationPose::Apply(SceneObject& root, const std::vector<PoseSample>& samp
     }
     FindTargets();
 
-    for (Channel& channel : m_Channels)
+    m_LastTouched.swap(m_Touched);
+    m_Touched.clear();
+    ++m_Stamp;
+    for (const PoseSample& sample : samples)
     {
-        channel.Sum = 0.0f;
-        channel.Weight = 0.0f;
-        channel.SpriteCurve = nullptr;
-        channel.Sprite = nullptr;
-        channel.SpriteWeight = -1.0f;
+        if (sample.Clip == nullptr || sample.Weight <= 0.0f)
+        {
+            continue;
+        }
+        for (const size_t index : Bind(*sample.Clip).Channels)
+        {
+            Channel& channel = m_Channels[index];
+            if (channel.Stamp == m_Stamp)
+            {
+                continue;
+            }
+            channel.Stamp = m_Stamp;
+            channel.Sum = 0.0f;
+            channel.Weight = 0.0f;
+            channel.SpriteCurve = nullptr;
+            channel.Sprite = nullptr;
+            channel.SpriteWeight = -1.0f;
+            m_Touched.push_back(index);
+        }
     }
     for (const PoseSample& sample : samples)
     {
@@ -254,8 +271,18 @@ void AnimationPose::Apply(SceneObject& root, const std::vector<PoseSample>& samp
         }
     }
 
-    for (Channel& channel : m_Channels)
+    // What no playing clip keys any more goes back to rest.
+    for (const size_t index : m_LastTouched)
     {
+        Channel& channel = m_Channels[index];
+        if (channel.Stamp != m_Stamp && channel.Driven && channel.Target != nullptr)
+        {
+            WriteRest(channel);
+        }
+    }
+    for (const size_t index : m_Touched)
+    {
+        Channel& channel = m_Channels[index];
         if (channel.Target == nullptr)
         {
             continue;
@@ -312,7 +339,7 @@ void AnimationPose::ForgetAll()
     m_Clips.clear();
 }
 
-void AnimationEventDispatcher::Dispatch(SceneObject& object, const std::vector<AnimationEvent>& events)
+void AnimationEventDispatcher::Dispatch(SceneObject& object, const std::vector<const AnimationEvent*>& events)
 {
     if (events.empty())
     {
@@ -320,14 +347,24 @@ void AnimationEventDispatcher::Dispatch(SceneObject& object, const std::vector<A
     }
     // Receivers may destroy the object or change its components; keep what they see valid.
     World::DispatchScope scope(object.GetWorld());
-    for (const AnimationEvent& event : events)
+    // Taken while in use.
+    std::vector<IAnimationEventReceiver*> receivers = std::move(m_Receivers);
+    struct GiveBack
     {
+        std::vector<IAnimationEventReceiver*>& Receivers;
+        std::vector<IAnimationEventReceiver*>& Kept;
+        ~GiveBack() { Kept = std::move(Receivers); }
+    } giveBack{receivers, m_Receivers};
+    for (const AnimationEvent* each : events)
+    {
+        const AnimationEvent& event = *each;
         if (object.IsDestroyed())
         {
             return;
         }
         bool handled = false;
-        for (IAnimationEventReceiver* receiver : object.GetComponents<IAnimationEventReceiver>())
+        object.GetComponents<IAnimationEventReceiver>(receivers);
+        for (IAnimationEventReceiver* receiver : receivers)
         {
             auto* component = dynamic_cast<Component*>(receiver);
             if (component != nullptr && component->IsDestroyed())

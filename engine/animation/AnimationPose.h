@@ -10,6 +10,7 @@
 namespace engine
 {
 
+class IAnimationEventReceiver;
 class Image;
 class SceneObject;
 class SpriteRenderer;
@@ -58,23 +59,26 @@ public:
 
 private:
     // One animated property of one object, shared by every clip that keys it.
+    // What a frame reads and writes comes first, so that it mostly stays in one cache line.
     struct Channel
     {
-        std::string Path;
-        AnimatedProperty Property = AnimatedProperty::PositionX;
+        // The Apply that last blended it.
+        uint64_t Stamp = 0;
         Transform* Target = nullptr;
-        detail::AnimatedDrawable Drawable;
+        AnimatedProperty Property = AnimatedProperty::PositionX;
         // A clip set it and its rest value is held.
         bool Driven = false;
         float Rest = 0.0f;
-        std::string RestAtlas;
-        std::string RestSprite;
         // This frame's blend.
         float Sum = 0.0f;
         float Weight = 0.0f;
+        float SpriteWeight = -1.0f;
         const AnimationCurveBinding* SpriteCurve = nullptr;
         const std::string* Sprite = nullptr;
-        float SpriteWeight = -1.0f;
+        detail::AnimatedDrawable Drawable;
+        std::string Path;
+        std::string RestAtlas;
+        std::string RestSprite;
     };
     struct ClipBinding
     {
@@ -96,6 +100,11 @@ private:
     std::vector<ClipBinding> m_Clips;
     size_t m_DrivenCount = 0;
     std::set<std::string> m_WarnedPaths;
+    // The channels the playing clips key, this Apply's and the last one's: only they are blended
+    // and written, and every channel a clip still drives is among the last ones.
+    uint64_t m_Stamp = 0;
+    std::vector<size_t> m_Touched;
+    std::vector<size_t> m_LastTouched;
 };
 
 // Calls clip events on the components of an object; an event nobody handles is logged once per name
@@ -103,10 +112,12 @@ private:
 class AnimationEventDispatcher
 {
 public:
-    void Dispatch(SceneObject& object, const std::vector<AnimationEvent>& events);
+    void Dispatch(SceneObject& object, const std::vector<const AnimationEvent*>& events);
 
 private:
     std::set<std::string, std::less<>> m_Unhandled;
+    // Kept between calls so that a frame allocates nothing.
+    std::vector<IAnimationEventReceiver*> m_Receivers;
 };
 
 namespace detail

@@ -164,7 +164,7 @@ bool Animator::ConditionsHold(const AnimatorTransition& transition) const
     return true;
 }
 
-void Animator::Step(Playing& slot, float seconds, std::vector<AnimationEvent>& events) const
+void Animator::Step(Playing& slot, float seconds, std::vector<const AnimationEvent*>& events) const
 {
     if (slot.State == nullptr)
     {
@@ -210,7 +210,8 @@ void Animator::Advance(float seconds)
     if (m_InTransition)
     {
         // The state being left only finishes its pose; its events are over.
-        std::vector<AnimationEvent> ignored;
+        std::vector<const AnimationEvent*>& ignored = m_IgnoredEvents;
+        ignored.clear();
         Step(m_Current, scaled, ignored);
         Step(m_Next, scaled, m_EventBuffer);
         m_TransitionElapsed += scaled;
@@ -276,9 +277,11 @@ void Animator::Advance(float seconds)
     m_Pose.Apply(*GetSceneObject(), m_Samples);
     if (!m_EventBuffer.empty())
     {
-        const std::vector<AnimationEvent> events = std::move(m_EventBuffer);
-        m_EventBuffer.clear();
+        // Taken while in use; the clips belong to the controller, which this animator holds.
+        std::vector<const AnimationEvent*> events = std::move(m_EventBuffer);
         m_Dispatcher.Dispatch(*GetSceneObject(), events);
+        events.clear();
+        m_EventBuffer = std::move(events);
     }
 }
 

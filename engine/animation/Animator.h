@@ -90,7 +90,7 @@ private:
     void Enter(Playing& slot, const AnimatorStateDefinition* state);
     bool ConditionsHold(const AnimatorTransition& transition) const;
     AnimatorStateInfo Info(const Playing& slot) const;
-    void Step(Playing& slot, float seconds, std::vector<AnimationEvent>& events) const;
+    void Step(Playing& slot, float seconds, std::vector<const AnimationEvent*>& events) const;
     int32_t ParameterIndex(std::string_view name) const;
     // The same, warning once per name about a parameter the controller does not have.
     int32_t KnownParameterIndex(std::string_view name) const;
@@ -107,7 +107,8 @@ private:
     AnimationPose m_Pose;
     AnimationEventDispatcher m_Dispatcher;
     mutable std::set<std::string, std::less<>> m_Warned;
-    std::vector<AnimationEvent> m_EventBuffer;
+    std::vector<const AnimationEvent*> m_EventBuffer;
+    std::vector<const AnimationEvent*> m_IgnoredEvents;
     std::vector<PoseSample> m_Samples;
 };
 

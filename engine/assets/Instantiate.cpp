@@ -15,7 +15,7 @@ class Builder
 {
 public:
     Builder(const Template& source, World& world)
-        : m_Source(source), m_World(world), m_Refs(source.SourceName())
+        : m_Source(source), m_World(world), m_Refs(source.SourceName(), &source.SharedData())
     {
     }
 

@@ -5,8 +5,12 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 namespace engine
@@ -32,6 +36,47 @@ struct TemplateNode
     float LocalRotationZ = 0.0f;
     std::vector<TemplateComponent> Components;
     std::vector<TemplateNode> Children;
+};
+
+// What components make of their fields once per template and share between all its instances (the
+// parsed clips of an Animation), by the fields' node and the kind of data. The nodes belong to the
+// template, which never changes, so the data stays right as long as the template lives; a copy of the
+// template starts with none.
+class TemplateSharedData
+{
+public:
+    TemplateSharedData() = default;
+    TemplateSharedData(const TemplateSharedData&) {}
+    TemplateSharedData& operator=(const TemplateSharedData&) { return *this; }
+
+    // The data made for that node, else what make() gives (kept unless it throws).
+    template <class T, class F> std::shared_ptr<const T> Get(const JsonValue& node, F&& make)
+    {
+        const Key key{&node, std::type_index(typeid(T))};
+        if (const auto it = m_Items.find(key); it != m_Items.end())
+        {
+            return std::static_pointer_cast<const T>(it->second);
+        }
+        std::shared_ptr<const T> made = make();
+        m_Items.emplace(key, made);
+        return made;
+    }
+
+private:
+    struct Key
+    {
+        const JsonValue* Node = nullptr;
+        std::type_index Type = typeid(void);
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash
+    {
+        size_t operator()(const Key& key) const
+        {
+            return std::hash<const void*>()(key.Node) ^ (key.Type.hash_code() << 1);
+        }
+    };
+    std::unordered_map<Key, std::shared_ptr<const void>, KeyHash> m_Items;
 };
 
 // A scene-object tree read from a template file (entities, effects, forms, list items). Instantiate
@@ -76,8 +121,12 @@ public:
     // each once, in the order the tree names them.
     std::vector<std::string> AtlasNames() const;
 
+    // Filled by the instances as they are made; not part of what the template says.
+    TemplateSharedData& SharedData() const { return m_SharedData; }
+
 private:
     std::string m_SourceName;
+    mutable TemplateSharedData m_SharedData;
     TemplateNode m_Root;
 };
 

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "engine/assets/Template.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/text/Json.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -22,9 +24,19 @@ namespace engine
 class TemplateReferences
 {
 public:
-    explicit TemplateReferences(std::string templateName) : m_TemplateName(std::move(templateName)) {}
+    explicit TemplateReferences(std::string templateName, TemplateSharedData* shared = nullptr)
+        : m_TemplateName(std::move(templateName)), m_Shared(shared)
+    {
+    }
 
     const std::string& TemplateName() const { return m_TemplateName; }
+
+    // Data made from a node of the fields once per template and shared by its instances (see
+    // TemplateSharedData); made anew each time when the fields come from no template.
+    template <class T, class F> std::shared_ptr<const T> Shared(const JsonValue& node, F&& make)
+    {
+        return m_Shared != nullptr ? m_Shared->Get<T>(node, std::forward<F>(make)) : make();
+    }
 
     // Reads the path text in fields[key] (absent or null: nothing to link) and later points slot at
     // the T of that object (T may be SceneObject, Transform or any component type). The slot must
@@ -88,6 +100,7 @@ private:
     void Request(std::string path, std::string what, std::function<bool(SceneObject*)> assign);
 
     std::string m_TemplateName;
+    TemplateSharedData* m_Shared = nullptr;
     std::string m_ObjectPath;
     std::string m_ComponentType;
     std::vector<Pending> m_Pending;

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
-#include <queue>
 
 namespace engine
 {
@@ -235,36 +235,25 @@ bool GridGraph::Search(GridCoord from, GridCoord to, std::vector<GridCoord>& rou
         std::fill(m_ClosedStamp.begin(), m_ClosedStamp.end(), 0u);
         m_Search = 1;
     }
-    struct Open
+    // A binary heap of the nodes to look at, its storage kept between searches.
+    std::vector<OpenNode>& open = m_Open;
+    open.clear();
+    const auto push = [&open](OpenNode node)
     {
-        float f;
-        float h;
-        int32_t index;
-        // The lowest f first; among equals the one nearer the goal, then the lower index.
-        bool operator>(const Open& o) const
-        {
-            if (f != o.f)
-            {
-                return f > o.f;
-            }
-            if (h != o.h)
-            {
-                return h > o.h;
-            }
-            return index > o.index;
-        }
+        open.push_back(node);
+        std::push_heap(open.begin(), open.end(), std::greater<OpenNode>());
     };
-    std::priority_queue<Open, std::vector<Open>, std::greater<Open>> open;
     const int32_t start = Index(from);
     const int32_t goal = Index(to);
     m_G[static_cast<size_t>(start)] = 0.0f;
     m_Parent[static_cast<size_t>(start)] = -1;
     m_Stamp[static_cast<size_t>(start)] = m_Search;
-    open.push({Octile(from, to), Octile(from, to), start});
+    push({Octile(from, to), Octile(from, to), start});
     while (!open.empty())
     {
-        const Open top = open.top();
-        open.pop();
+        std::pop_heap(open.begin(), open.end(), std::greater<OpenNode>());
+        const OpenNode top = open.back();
+        open.pop_back();
         const size_t i = static_cast<size_t>(top.index);
         if (m_ClosedStamp[i] == m_Search)
         {
@@ -308,7 +297,7 @@ bool GridGraph::Search(GridCoord from, GridCoord to, std::vector<GridCoord>& rou
             m_G[n] = ng;
             m_Parent[n] = top.index;
             const float h = Octile(next, to);
-            open.push({ng + h, h, static_cast<int32_t>(n)});
+            push({ng + h, h, static_cast<int32_t>(n)});
         }
     }
     return false;
@@ -419,7 +408,8 @@ Path GridGraph::FindPath(const Vector3& start, const Vector3& end) const
     {
         return fail("The path grid has no walkable node.");
     }
-    std::vector<GridCoord> route;
+    // The last route's storage serves this one.
+    std::vector<GridCoord> route = std::move(m_LastRoute);
     if (!Search(*from, *to, route))
     {
         return fail(Format("No walk leads from {0} to {1}.", PointText(start), PointText(end)));
@@ -427,8 +417,8 @@ Path GridGraph::FindPath(const Vector3& start, const Vector3& end) const
 
     // Where the walker stands, the route's node centres (at the walker's depth), and the end point
     // itself when it is free (else the free node nearest to it ends the walk).
-    std::vector<Vector3> points;
-    points.reserve(route.size() + 2);
+    std::vector<Vector3>& points = m_Points;
+    points.clear();
     points.push_back(start);
     for (const GridCoord& node : route)
     {

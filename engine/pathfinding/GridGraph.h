@@ -99,6 +99,27 @@ private:
     mutable std::vector<uint32_t> m_Stamp;
     mutable std::vector<uint32_t> m_ClosedStamp;
     mutable uint32_t m_Search = 0;
+    struct OpenNode
+    {
+        float f;
+        float h;
+        int32_t index;
+        // The lowest f first; among equals the one nearer the goal, then the lower index.
+        bool operator>(const OpenNode& o) const
+        {
+            if (f != o.f)
+            {
+                return f > o.f;
+            }
+            if (h != o.h)
+            {
+                return h > o.h;
+            }
+            return index > o.index;
+        }
+    };
+    mutable std::vector<OpenNode> m_Open;
+    mutable std::vector<Vector3> m_Points;
     mutable std::vector<GridCoord> m_LastRoute;
 };
 

@@ -49,8 +49,10 @@ protected:
     virtual void OnEnable() {}
     // Once, at the start of the first update walk after the component became active and enabled.
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The base versions mark the component as having none, so the world's walks drop it after the
+    // first call (an override never calls them).
+    virtual void Update() { m_NoUpdate = true; }
+    virtual void LateUpdate() { m_NoLateUpdate = true; }
     virtual void OnDisable() {}
     // When the object is destroyed, for components that were awoken.
     virtual void OnDestroy() {}
@@ -78,8 +80,13 @@ private:
     bool m_Started = false;
     bool m_Destroyed = false;
     bool m_IsTransform = false;
-    // In the world's lists of live components and of those still to start.
-    bool m_InLiveList = false;
+    // Its type has no Update / LateUpdate of its own (found at the first call).
+    bool m_NoUpdate = false;
+    bool m_NoLateUpdate = false;
+    // In the world's lists of live components with an Update, with a LateUpdate, and of those still
+    // to start.
+    bool m_InUpdateList = false;
+    bool m_InLateList = false;
     bool m_InStartList = false;
 };
 

@@ -48,6 +48,8 @@ public:
     // Grows with every component added (components are never taken off alone).
     size_t ComponentCount() const { return m_Components.size(); }
     template <class T> std::vector<T*> GetComponents() const;
+    // The same into `out` (cleared first), for callers that reuse one list every frame.
+    template <class T> void GetComponents(std::vector<T*>& out) const;
     // This object first, then its descendants depth first; inactive objects only when asked.
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
@@ -133,6 +135,13 @@ template <class T> T* SceneObject::GetComponent() const
 template <class T> std::vector<T*> SceneObject::GetComponents() const
 {
     std::vector<T*> out;
+    GetComponents<T>(out);
+    return out;
+}
+
+template <class T> void SceneObject::GetComponents(std::vector<T*>& out) const
+{
+    out.clear();
     for (const auto& c : m_Components)
     {
         if (auto* t = dynamic_cast<T*>(c.get()))
@@ -140,7 +149,6 @@ template <class T> std::vector<T*> SceneObject::GetComponents() const
             out.push_back(t);
         }
     }
-    return out;
 }
 
 template <class T>

@@ -10,6 +10,33 @@ namespace engine
 
 World* World::s_Current = nullptr;
 
+namespace
+{
+// A list of objects in a buffer the world keeps between calls, given back when done; a call nested in
+// the hooks of another finds the buffer taken and gets a list of its own.
+class ScratchObjects
+{
+public:
+    explicit ScratchObjects(std::vector<SceneObject*>& kept) : m_Kept(kept), m_List(std::move(kept))
+    {
+        m_List.clear();
+    }
+    ~ScratchObjects()
+    {
+        m_List.clear();
+        m_Kept = std::move(m_List);
+    }
+    ScratchObjects(const ScratchObjects&) = delete;
+    ScratchObjects& operator=(const ScratchObjects&) = delete;
+
+    std::vector<SceneObject*>& List() { return m_List; }
+
+private:
+    std::vector<SceneObject*>& m_Kept;
+    std::vector<SceneObject*> m_List;
+};
+} // namespace
+
 World::DispatchScope::DispatchScope(World* world) : m_World(world)
 {
     ++m_World->m_DispatchDepth;
@@ -132,16 +159,22 @@ void World::SetLive(Component* c, bool live)
         return;
     }
     const bool inStart = live && !c->m_Started;
-    if (c->m_InLiveList != live)
-    {
-        c->m_InLiveList = live;
-        live ? InsertInOrder(m_LiveList, c) : EraseInOrder(m_LiveList, c);
-        ++m_ListsVersion;
-    }
+    SyncHookList(m_UpdateList, &Component::m_InUpdateList, live && !c->m_NoUpdate, c);
+    SyncHookList(m_LateList, &Component::m_InLateList, live && !c->m_NoLateUpdate, c);
     if (c->m_InStartList != inStart)
     {
         c->m_InStartList = inStart;
         inStart ? InsertInOrder(m_StartList, c) : EraseInOrder(m_StartList, c);
+        ++m_ListsVersion;
+    }
+}
+
+void World::SyncHookList(std::vector<Component*>& list, bool Component::*listed, bool wanted, Component* c)
+{
+    if (c->*listed != wanted)
+    {
+        c->*listed = wanted;
+        wanted ? InsertInOrder(list, c) : EraseInOrder(list, c);
         ++m_ListsVersion;
     }
 }
@@ -242,7 +275,8 @@ void World::CollectSubtree(SceneObject* root, std::vector<SceneObject*>& out) co
 void World::SyncSubtree(SceneObject* root)
 {
     DispatchScope scope(this);
-    std::vector<SceneObject*> objects;
+    ScratchObjects scratch(m_Scratch);
+    std::vector<SceneObject*>& objects = scratch.List();
     CollectSubtree(root, objects);
     for (SceneObject* object : objects)
     {
@@ -256,7 +290,8 @@ void World::SyncSubtree(SceneObject* root)
 void World::KillSubtree(SceneObject* root)
 {
     DispatchScope scope(this);
-    std::vector<SceneObject*> objects;
+    ScratchObjects scratch(m_Scratch);
+    std::vector<SceneObject*>& objects = scratch.List();
     // OnDisable/OnDestroy may add children or components; go again until nothing new turns up.
     for (int round = 0; round < 16; ++round)
     {
@@ -308,9 +343,7 @@ void World::Destroy(SceneObject* object)
     World* world = object->m_World;
     DispatchScope scope(world);
     world->KillSubtree(object);
-    std::vector<SceneObject*> objects;
-    world->CollectSubtree(object, objects);
-    world->m_PendingDestroy.insert(world->m_PendingDestroy.end(), objects.begin(), objects.end());
+    world->CollectSubtree(object, world->m_PendingDestroy);
 }
 
 void World::DestroyImmediate(SceneObject* object)
@@ -322,7 +355,8 @@ void World::DestroyImmediate(SceneObject* object)
     World* world = object->m_World;
     DispatchScope scope(world);
     world->KillSubtree(object);
-    std::vector<SceneObject*> objects;
+    ScratchObjects scratch(world->m_Scratch);
+    std::vector<SceneObject*>& objects = scratch.List();
     world->CollectSubtree(object, objects);
     if (!world->m_PendingDestroy.empty())
     {
@@ -436,11 +470,13 @@ void World::Clear()
     m_Sequences->StopAll();
 }
 
-template <class F> void World::WalkLive(uint64_t limit, const char* hook, F&& call)
+template <class F>
+void World::WalkLive(std::vector<Component*>& list, bool Component::*listed, bool Component::*none,
+                     uint64_t limit, const char* hook, F&& call)
 {
-    for (size_t i = 0; i < m_LiveList.size();)
+    for (size_t i = 0; i < list.size();)
     {
-        Component* c = m_LiveList[i];
+        Component* c = list[i];
         if (c->m_WalkOrder >= limit)
         {
             break;
@@ -453,7 +489,12 @@ template <class F> void World::WalkLive(uint64_t limit, const char* hook, F&& ca
         const uint64_t version = m_ListsVersion;
         const uint64_t order = c->m_WalkOrder;
         Invoke(c, hook, [c, &call] { call(c); });
-        i = version == m_ListsVersion ? i + 1 : PlaceAfter(m_LiveList, order);
+        // The caller holds a dispatch scope, so c is still there even if the hook destroyed it.
+        if (c->*none)
+        {
+            SyncHookList(list, listed, false, c);
+        }
+        i = version == m_ListsVersion ? i + 1 : PlaceAfter(list, order);
     }
 }
 
@@ -477,7 +518,8 @@ void World::RunUpdate()
         Invoke(c, "Start", [c] { c->Start(); });
         i = PlaceAfter(m_StartList, order);
     }
-    WalkLive(limit, "Update", [](Component* c) { c->Update(); });
+    WalkLive(m_UpdateList, &Component::m_InUpdateList, &Component::m_NoUpdate, limit, "Update",
+             [](Component* c) { c->Update(); });
 }
 
 void World::RunSequences()
@@ -488,7 +530,8 @@ void World::RunSequences()
 void World::RunLateUpdate()
 {
     DispatchScope scope(this);
-    WalkLive(m_NextWalkOrder, "LateUpdate", [](Component* c) { c->LateUpdate(); });
+    WalkLive(m_LateList, &Component::m_InLateList, &Component::m_NoLateUpdate, m_NextWalkOrder, "LateUpdate",
+             [](Component* c) { c->LateUpdate(); });
 }
 
 void World::RunEndOfFrame()

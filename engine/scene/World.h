@@ -104,7 +104,11 @@ private:
     static void EraseInOrder(std::vector<Component*>& list, Component* component);
     // The first place after `order` in a list kept in creation order.
     static size_t PlaceAfter(const std::vector<Component*>& list, uint64_t order);
-    template <class F> void WalkLive(uint64_t limit, const char* hook, F&& call);
+    // Keeps a component in one of the hook lists while it is live and its type has that hook.
+    void SyncHookList(std::vector<Component*>& list, bool Component::*listed, bool wanted, Component* c);
+    template <class F>
+    void WalkLive(std::vector<Component*>& list, bool Component::*listed, bool Component::*none,
+                  uint64_t limit, const char* hook, F&& call);
     std::vector<Transform*>& SiblingsOf(Transform* transform);
 
     static World* s_Current;
@@ -115,12 +119,16 @@ private:
     // Every component in creation order; destroyed ones leave a null until compaction.
     std::vector<Component*> m_Walk;
     uint64_t m_NextWalkOrder = 1;
-    // What the update walks visit, in creation order: the live components other than transforms, and
-    // those of them not yet started. A walk that sees m_ListsVersion change finds its place again.
-    std::vector<Component*> m_LiveList;
+    // What the update walks visit, in creation order: the live components other than transforms whose
+    // type has an Update, those with a LateUpdate, and the live ones not yet started. A walk that sees
+    // m_ListsVersion change finds its place again.
+    std::vector<Component*> m_UpdateList;
+    std::vector<Component*> m_LateList;
     std::vector<Component*> m_StartList;
     uint64_t m_ListsVersion = 0;
     std::vector<SceneObject*> m_PendingDestroy;
+    // The objects of a subtree being synced or destroyed, kept between calls.
+    std::vector<SceneObject*> m_Scratch;
     std::vector<std::unique_ptr<SceneObject>> m_Graveyard;
     int32_t m_DispatchDepth = 0;
     bool m_WalkHasHoles = false;

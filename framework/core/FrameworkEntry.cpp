@@ -86,10 +86,15 @@ int FrameworkEntry::FrameCount()
 void FrameworkEntry::Update(float elapseSeconds, float realElapseSeconds)
 {
     ++Frames();
-    for (FrameworkComponent* c : Snapshot())
+    // The same copy as Snapshot(), in a buffer kept between frames (taken while in use).
+    static std::vector<FrameworkComponent*> kept;
+    std::vector<FrameworkComponent*> walk = std::move(kept);
+    walk.assign(UpdateOrder().begin(), UpdateOrder().end());
+    for (FrameworkComponent* c : walk)
     {
         c->Update(elapseSeconds, realElapseSeconds);
     }
+    kept = std::move(walk);
 }
 
 void FrameworkEntry::OnApplicationFocus(bool hasFocus)

@@ -29,36 +29,48 @@ void EventComponent::Update(float elapseSeconds, float realElapseSeconds)
     (void)elapseSeconds;
     (void)realElapseSeconds;
     // Only what was queued before this dispatch goes out; events fired by handlers wait a frame.
-    std::deque<QueuedEvent> pending;
+    std::vector<QueuedEvent> pending = std::move(m_Spare);
+    pending.clear();
     pending.swap(m_Queue);
-    m_Dispatching = &pending;
     struct EndDispatch
     {
-        std::deque<QueuedEvent>*& Dispatching;
-        ~EndDispatch() { Dispatching = nullptr; }
-    } end{m_Dispatching};
-    while (!pending.empty())
+        EventComponent& Events;
+        std::vector<QueuedEvent>& Pending;
+        std::vector<QueuedEvent>* Outer;
+        size_t OuterNext;
+        ~EndDispatch()
+        {
+            Events.m_Dispatching = Outer;
+            Events.m_Next = OuterNext;
+            Pending.clear();
+            Events.m_Spare = std::move(Pending);
+        }
+    } end{*this, pending, m_Dispatching, m_Next};
+    m_Dispatching = &pending;
+    for (m_Next = 0; m_Next < pending.size();)
     {
-        QueuedEvent next = pending.front();
-        pending.pop_front();
+        const QueuedEvent next = pending[m_Next++];
         Dispatch(next.Sender, next.Args);
     }
 }
 
 void EventComponent::ForEachWaiting(int id, const std::function<void(GameEventArgs&)>& visit)
 {
-    for (std::deque<QueuedEvent>* events : {m_Dispatching, &m_Queue})
+    if (m_Dispatching != nullptr)
     {
-        if (events == nullptr)
+        for (size_t i = m_Next; i < m_Dispatching->size(); ++i)
         {
-            continue;
-        }
-        for (QueuedEvent& queued : *events)
-        {
-            if (queued.Args->Id() == id)
+            if ((*m_Dispatching)[i].Args->Id() == id)
             {
-                visit(*queued.Args);
+                visit(*(*m_Dispatching)[i].Args);
             }
+        }
+    }
+    for (QueuedEvent& queued : m_Queue)
+    {
+        if (queued.Args->Id() == id)
+        {
+            visit(*queued.Args);
         }
     }
 }

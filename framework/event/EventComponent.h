@@ -3,7 +3,6 @@
 #include "framework/core/FrameworkComponent.h"
 #include "framework/event/GameEventArgs.h"
 
-#include <deque>
 #include <functional>
 #include <memory>
 #include <unordered_map>
@@ -62,9 +61,12 @@ private:
     void Dispatch(const void* sender, GameEventArgs* e);
 
     std::unordered_map<int, std::vector<std::shared_ptr<Subscription>>> m_Handlers;
-    std::deque<QueuedEvent> m_Queue;
-    // The rest of the dispatch under way, or null.
-    std::deque<QueuedEvent>* m_Dispatching = nullptr;
+    std::vector<QueuedEvent> m_Queue;
+    // The dispatch under way (its events from m_Next on are still to go), or null.
+    std::vector<QueuedEvent>* m_Dispatching = nullptr;
+    size_t m_Next = 0;
+    // The last dispatch's list, emptied, kept so that a frame allocates nothing.
+    std::vector<QueuedEvent> m_Spare;
 };
 
 } // namespace framework

@@ -207,7 +207,19 @@ void UIGroup::Refresh()
 
 void UIGroup::Update(float elapseSeconds, float realElapseSeconds)
 {
-    const std::vector<UIForm*> snapshot = GetAllUIForms();
+    // Forms may open or close others in their update: walk a copy, taken while in use.
+    std::vector<UIForm*> snapshot = std::move(m_UpdateForms);
+    snapshot.clear();
+    for (const FormInfo& info : m_Forms)
+    {
+        snapshot.push_back(info.Form);
+    }
+    struct GiveBack
+    {
+        std::vector<UIForm*>& Snapshot;
+        std::vector<UIForm*>& Kept;
+        ~GiveBack() { Kept = std::move(Snapshot); }
+    } giveBack{snapshot, m_UpdateForms};
     for (auto rit = snapshot.rbegin(); rit != snapshot.rend(); ++rit)
     {
         UIForm* form = *rit;

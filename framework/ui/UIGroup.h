@@ -73,6 +73,8 @@ private:
     IUIGroupHelper* m_Helper = nullptr;
     // Bottom first.
     std::vector<FormInfo> m_Forms;
+    // The update's copy of the forms, kept between frames so a frame allocates nothing.
+    std::vector<UIForm*> m_UpdateForms;
 };
 
 } // namespace framework

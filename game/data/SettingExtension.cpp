@@ -15,6 +15,7 @@
 #include "game/frame/Utilities.h"
 
 #include <stdexcept>
+#include <unordered_map>
 
 namespace Pavondel2
 {
@@ -25,9 +26,18 @@ framework::SettingComponent& Setting()
     return *GameEntry::Setting;
 }
 
-std::string Key(const char* format, int id)
+// Formatted once per format and id: the ids come from the tables, so there are few, and the keys are
+// read every time the saved state changes.
+const std::string& Key(const char* format, int id)
 {
-    return engine::Format(format, id);
+    static std::unordered_map<const char*, std::unordered_map<int, std::string>> keys;
+    std::unordered_map<int, std::string>& byId = keys[format];
+    auto it = byId.find(id);
+    if (it == byId.end())
+    {
+        it = byId.emplace(id, engine::Format(format, id)).first;
+    }
+    return it->second;
 }
 
 std::string Key(const char* format, AdventureType type)

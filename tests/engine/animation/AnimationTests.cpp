@@ -511,6 +511,54 @@ TEST_F(AnimationTest, ClipFilesParseAndRejectMistakes)
     }
 }
 
+TEST_F(AnimationTest, InstancesOfATemplateShareItsClipsAndPlayThemApart)
+{
+    const Template visitor = Template::Parse(R"({ "name": "Visitor", "components": [
+        { "type": "Animation", "fields": { "clips": [
+            { "name": "Walk", "wrapMode": "Loop", "length": 1,
+              "curves": [ { "property": "localScale.y", "keys": [[0, 0], [1, 2]] } ] },
+            { "name": "Wave", "length": 1 } ] } } ] })",
+                                             "Visitor.json");
+    SceneObject* first = Instantiate(visitor);
+    Frames(1, 0.25f);
+    SceneObject* second = Instantiate(visitor);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    auto* one = first->GetComponent<Animation>();
+    auto* two = second->GetComponent<Animation>();
+    EXPECT_EQ(&one->GetState("Walk")->clip(), &two->GetState("Walk")->clip());
+    EXPECT_EQ(&one->GetState("Wave")->clip(), &two->GetState("Wave")->clip());
+    // Each keeps its own time, weight and pose.
+    two->Play("Wave");
+    Frames(1, 0.25f);
+    EXPECT_TRUE(one->IsPlaying("Walk"));
+    EXPECT_FALSE(two->IsPlaying("Walk"));
+    EXPECT_FLOAT_EQ(one->GetState("Walk")->time(), 0.5f);
+    EXPECT_FLOAT_EQ(first->GetTransform()->localScale().y, 1.0f);
+    EXPECT_FLOAT_EQ(second->GetTransform()->localScale().y, 1.0f);
+    // A state switched on by hand plays from where it was.
+    two->GetState("Walk")->SetEnabled(true);
+    Frames(1, 0.25f);
+    EXPECT_FLOAT_EQ(two->GetState("Walk")->time(), 0.25f);
+    two->GetState("Walk")->SetEnabled(false);
+    Frames(1, 0.25f);
+    EXPECT_FLOAT_EQ(two->GetState("Walk")->time(), 0.25f);
+
+    // A broken clip gives every instance the clips before it and the same warning.
+    const Template broken = Template::Parse(R"({ "name": "Broken", "components": [
+        { "type": "Animation", "fields": { "clips": [ { "name": "Good", "length": 1 },
+            { "name": "Bad", "wrapMode": "Sideways" }, { "name": "After", "length": 1 } ] } } ] })",
+                                            "Broken.json");
+    for (int i = 0; i < 2; ++i)
+    {
+        SceneObject* object = Instantiate(broken);
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(object->GetComponent<Animation>()->GetClipCount(), 1);
+        EXPECT_NE(object->GetComponent<Animation>()->GetState("Good"), nullptr);
+    }
+    EXPECT_EQ(LoggedAt(LogLevel::Warning, "Sideways"), 2u);
+}
+
 TEST_F(AnimationTest, TemplatesTakeInlineClipsOrAnAssetFile)
 {
     testsupport::TempFolder folder;

@@ -21,6 +21,20 @@ protected:
     void Update() override { throw std::runtime_error("boom"); }
 };
 
+// Has a LateUpdate but no Update of its own.
+class LateOnly : public Component
+{
+public:
+    LateOnly(Journal& journal, std::string tag) : m_Journal(journal), m_Tag(std::move(tag)) {}
+
+protected:
+    void LateUpdate() override { m_Journal.Add(m_Tag + ".LateUpdate"); }
+
+private:
+    Journal& m_Journal;
+    std::string m_Tag;
+};
+
 class SceneObjectTest : public EngineTest
 {
 };
@@ -107,6 +121,50 @@ TEST_F(SceneObjectTest, DisablingAComponentSkipsItsUpdatesAndReenablingDoesNotSt
     a->SetEnabled(true);
     app.Step(Frame);
     EXPECT_EQ(journal.lines, (Lines{"A.OnDisable", "A.OnEnable", "A.Update", "A.LateUpdate"}));
+}
+
+TEST_F(SceneObjectTest, EachWalkVisitsTheComponentsWithThatHookInCreationOrder)
+{
+    Application app;
+    World& world = app.GetWorld();
+    auto* a = world.CreateObject("A")->AddComponent<Recorder>(journal, "A");
+    SceneObject* b = world.CreateObject("B");
+    b->AddComponent<LateOnly>(journal, "B");
+    world.CreateObject("C")->AddComponent<Marker>();
+    auto* d = world.CreateObject("D")->AddComponent<Recorder>(journal, "D");
+    const Lines steady{"A.Update", "D.Update", "A.LateUpdate", "B.LateUpdate", "D.LateUpdate"};
+    app.Step(Frame);
+    journal.Clear();
+    app.Step(Frame);
+    EXPECT_EQ(journal.lines, steady);
+
+    // Back from inactivity, a component takes its old place, not the end.
+    journal.Clear();
+    b->SetActive(false);
+    d->SetEnabled(false);
+    app.Step(Frame);
+    b->SetActive(true);
+    d->SetEnabled(true);
+    journal.Clear();
+    app.Step(Frame);
+    EXPECT_EQ(journal.lines, steady);
+
+    // Changes made inside a walk: B destroyed before its turn is skipped; E, made then, waits for the
+    // next frame and comes last.
+    SceneObject* e = nullptr;
+    a->onLateUpdate = [&](Recorder&)
+    {
+        World::Destroy(b);
+        e = world.CreateObject("E");
+        e->AddComponent<LateOnly>(journal, "E");
+        a->onLateUpdate = {};
+    };
+    journal.Clear();
+    app.Step(Frame);
+    EXPECT_EQ(journal.lines, (Lines{"A.Update", "D.Update", "A.LateUpdate", "D.LateUpdate"}));
+    journal.Clear();
+    app.Step(Frame);
+    EXPECT_EQ(journal.lines, (Lines{"A.Update", "D.Update", "A.LateUpdate", "D.LateUpdate", "E.LateUpdate"}));
 }
 
 TEST_F(SceneObjectTest, DestroyDisablesAtOnceAndFreesAtTheEndOfTheFrame)
