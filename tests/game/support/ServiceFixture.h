@@ -147,10 +147,12 @@ inline std::vector<std::string> AnalyticsLines(const std::filesystem::path& save
 inline void StopFrameLoopServices(std::unique_ptr<engine::Application>& app)
 {
     framework::FrameworkEntry::Shutdown();
+    // Here the services go before the world's objects, so their pointers go with them: an OnDisable
+    // hook run as the world is cleared then finds no service instead of a freed one.
+    GameEntry::Clear();
     app.reset();
     engine::World::SetCurrent(nullptr);
     framework::ReferencePool::ClearAll();
-    GameEntry::Clear();
     // A test in traditional Chinese leaves no sprite twins to the next one.
     engine::SpriteVariants::SetSuffix({});
     engine::Time::Reset();
