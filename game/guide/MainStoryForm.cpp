@@ -120,7 +120,6 @@ engine::Sequence MainStoryForm::Play()
     for (size_t i = 0; i < m_Stories.size(); ++i)
     {
         const DRMainStory& row = *m_Stories[i];
-        m_Line = static_cast<int>(i);
         const bool second = !m_ImgRoleName2.empty() && row.RoleIcon() == m_ImgRoleName2;
         engine::Image* speaker = second ? ImgRole2 : ImgRole1;
         engine::Image* listener = second ? ImgRole1 : ImgRole2;
@@ -141,6 +140,7 @@ engine::Sequence MainStoryForm::Play()
         {
             LocalizationExtension::SetTerm(*TxtRole, row.RoleName());
         }
+        m_Line = static_cast<int>(i);
         if (m_AnimationChangeText != nullptr)
         {
             m_AnimationChangeText->Play(LocalizationExtension::Translate(row.DialogKey()), TypeSeconds);

@@ -54,7 +54,7 @@ public:
     void OnSkip();
 
     int MapId() const { return m_MapId; }
-    // The line being shown (an index into the club's rows), -1 before the first.
+    // The line being typed or shown (an index into the club's rows), -1 before the first.
     int CurrentLine() const { return m_Line; }
     int LineCount() const { return static_cast<int>(m_Stories.size()); }
     bool Finished() const { return m_Finished; }
