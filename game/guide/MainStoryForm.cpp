@@ -9,6 +9,7 @@
 #include "engine/ui/Typewriter.h"
 #include "framework/core/Log.h"
 #include "framework/datatable/DataTableComponent.h"
+#include "framework/setting/SettingComponent.h"
 #include "game/data/SettingExtension.h"
 #include "game/data/rows/DRMainStory.h"
 #include "game/frame/GameEntry.h"
@@ -165,6 +166,8 @@ void MainStoryForm::OnSkip()
     if (m_Finished)
     {
         SettingExtension::SetIsStoryFinished(m_MapId, true);
+        // At once: a story read to the end is never shown again, even if the game is killed next.
+        GameEntry::Setting->Save();
         Close();
         return;
     }

@@ -1,6 +1,7 @@
 #include "engine/core/Log.h"
 #include "engine/host/StandInHostActivity.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Typewriter.h"
@@ -219,6 +220,24 @@ TEST_F(MainStoryFormTest, AClubOfTwoLinesLoadsBothPortraitsAndEachSpeaksOnce)
     EXPECT_TRUE(form->Finished());
     Tap(*form);
     EXPECT_TRUE(SettingExtension::IsStoryFinished(7));
+}
+
+TEST_F(MainStoryFormTest, AClubOfOneLineShowsOnePortraitAndEndsOnIt)
+{
+    LoadStory("\t1\t7\t1\tMainStory_2_1\t1\tPortrait_Rival\tMainStory_Role_Rival\n");
+    MainStoryForm* form = OpenStory(7);
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(UntilLine(*form, 0));
+    ASSERT_TRUE(UntilTyped(*form));
+    EXPECT_TRUE(form->Finished());
+    // The second portrait never appears: there is nobody to show in it.
+    EXPECT_EQ(form->ImgRole2->GetSceneObject()->GetComponent<engine::CanvasGroup>()->alpha(), 0.0f);
+    EXPECT_GT(form->ImgRole1->GetSceneObject()->GetComponent<engine::CanvasGroup>()->alpha(), 0.99f);
+    // The only line is also the first talk: reported as soon as it is typed.
+    EXPECT_EQ(TalkEvents(), 1u);
+    Tap(*form);
+    EXPECT_TRUE(SettingExtension::IsStoryFinished(7));
+    EXPECT_TRUE(FramesUntil([&] { return !IsOpen(); }, 30));
 }
 
 TEST_F(MainStoryFormTest, AClubWithoutLinesClosesItselfWithAWarning)
