@@ -291,6 +291,39 @@ TEST_F(ScreenshotTest, ChineseTextIsDrawnInsideItsRectangle)
     EXPECT_NEAR(static_cast<double>(left) / right, 1.0, 0.35);
 }
 
+TEST_F(ScreenshotTest, ColourTagsColourTheirCharactersAndAreNotDrawn)
+{
+    ImagePanel("Panel", {540.0f, 960.0f}, {1000.0f, 200.0f}, Color::White());
+    auto* text = Panel("Text", {540.0f, 960.0f}, {1000.0f, 200.0f})->AddComponent<engine::Text>();
+    text->SetText("<color=#FF0000>红红红</color>黑黑黑");
+    text->SetFontSize(80);
+    text->SetColor(Color::Black());
+    text->SetAlignment(engine::TextAnchor::MiddleLeft);
+
+    const Picture picture = Shoot();
+    ASSERT_TRUE(picture.Loaded());
+    // From the panel's left edge (x 40): three red characters, then three black, 80 px each.
+    auto redPixels = [&](float x, float w)
+    {
+        int count = 0;
+        for (float yy = 920.0f; yy < 1000.0f; yy += 1.0f)
+        {
+            for (float xx = x; xx < x + w; xx += 1.0f)
+            {
+                const SDL_Color c = picture.At(xx, yy);
+                count += c.r > 180 && c.g < 90 && c.b < 90;
+            }
+        }
+        return count;
+    };
+    EXPECT_GT(redPixels(40.0f, 240.0f), 500);
+    EXPECT_EQ(redPixels(280.0f, 400.0f), 0);
+    EXPECT_GT(picture.DarkPixels(280.0f, 920.0f, 240.0f, 80.0f, 80), 500);
+    EXPECT_EQ(picture.DarkPixels(40.0f, 920.0f, 240.0f, 80.0f, 80), 0);
+    // The tags take no room: nothing is drawn past the six characters.
+    EXPECT_EQ(picture.DarkPixels(560.0f, 900.0f, 460.0f, 120.0f, 200), 0);
+}
+
 TEST_F(ScreenshotTest, PlainTransformsAreMeasuredFromTheScreenCentre)
 {
     engine::SceneObject* object = m_World.CreateObject("World object");
