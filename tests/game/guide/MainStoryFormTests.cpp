@@ -1,3 +1,4 @@
+#include "engine/assets/SpriteAtlas.h"
 #include "engine/core/Log.h"
 #include "engine/host/StandInHostActivity.h"
 #include "engine/ui/Button.h"
@@ -199,6 +200,10 @@ TEST_F(MainStoryFormTest, ClosedBeforeTheEndItIsNotSavedAndPlaysAgainFromTheStar
     EXPECT_TRUE(UntilLine(*form, 0));
     EXPECT_EQ(form->MapId(), 1);
     EXPECT_FALSE(form->Finished());
+    // The show animations were rewound and played again: the speaker and the board are seen.
+    EXPECT_GT(form->ImgRole1->GetSceneObject()->GetComponent<engine::CanvasGroup>()->alpha(), 0.99f);
+    EXPECT_GT(form->ImgBoard->GetSceneObject()->GetComponent<engine::CanvasGroup>()->alpha(), 0.99f);
+    EXPECT_EQ(form->ImgRole2->GetSceneObject()->GetComponent<engine::CanvasGroup>()->alpha(), 0.0f);
 }
 
 TEST_F(MainStoryFormTest, AClubOfTwoLinesLoadsBothPortraitsAndEachSpeaksOnce)
@@ -253,6 +258,19 @@ TEST_F(MainStoryFormTest, AClubWithoutLinesClosesItselfWithAWarning)
     EXPECT_FALSE(SettingExtension::IsStoryFinished(99));
     ASSERT_EQ(m_Warnings.size(), 1u);
     EXPECT_NE(m_Warnings[0].find("99"), std::string::npos) << m_Warnings[0];
+}
+
+// The portraits are fetched from the UI atlas by the rows' names; a misspelt one would show nothing.
+TEST_F(MainStoryFormTest, EveryShippedSpeakerHasAPortraitInTheUIAtlas)
+{
+    LoadStory();
+    const engine::SpriteAtlas atlas =
+        engine::SpriteAtlas::Load(testsupport::SourceDir() / "Assets/Game/SpriteAtlas/UI.atlas.json");
+    for (const DRMainStory* row : GameEntry::DataTable->GetDataTable<DRMainStory>()->GetAllDataRows())
+    {
+        EXPECT_NE(atlas.GetSprite(row->RoleIcon()), nullptr)
+            << "line " << row->Id() << ": " << row->RoleIcon();
+    }
 }
 
 } // namespace
