@@ -2,6 +2,7 @@
 
 #include "engine/assets/AssetFields.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RichText.h"
 
 namespace engine
 {
@@ -40,9 +41,14 @@ TextLayoutSettings Text::LayoutSettings() const
     return settings;
 }
 
+std::string Text::ShownText() const
+{
+    return m_RichText ? RichText::Parse(m_Text).plain : m_Text;
+}
+
 TextLayoutResult Text::Layout(IFontMetrics& metrics) const
 {
-    return TextLayout::Layout(m_Text, LayoutSettings(), metrics);
+    return TextLayout::Layout(ShownText(), LayoutSettings(), metrics);
 }
 
 Vector2 Text::PreferredSize(IFontMetrics& metrics) const
@@ -50,7 +56,7 @@ Vector2 Text::PreferredSize(IFontMetrics& metrics) const
     TextLayoutSettings settings = LayoutSettings();
     settings.wrap = false;
     settings.truncate = false;
-    const TextLayoutResult result = TextLayout::Layout(m_Text, settings, metrics);
+    const TextLayoutResult result = TextLayout::Layout(ShownText(), settings, metrics);
     return {result.width, result.height};
 }
 
@@ -64,6 +70,7 @@ void Text::Deserialize(const JsonValue& fields, TemplateReferences& refs)
     DeserializeGraphic(fields);
     ReadTextAnchorField(fields, "alignment", m_Alignment);
     ReadMember(fields, "lineSpacing", m_LineSpacing);
+    ReadMember(fields, "richText", m_RichText);
     ReadNamedField(fields, "horizontalOverflow", m_HorizontalOverflow,
                    {{"Wrap", HorizontalWrapMode::Wrap}, {"Overflow", HorizontalWrapMode::Overflow}});
     ReadNamedField(fields, "verticalOverflow", m_VerticalOverflow,

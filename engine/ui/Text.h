@@ -34,7 +34,8 @@ void ReadTextAnchorField(const JsonValue& object, std::string_view key, TextAnch
 // Template type "Text"; fields: "text", "fontSize" (pixels, from 1), "color" ("#RRGGBB[AA]"),
 // "raycastTarget" (bool), "alignment" (a TextAnchor name such as "MiddleCenter"), "lineSpacing"
 // (number), "horizontalOverflow" ("Wrap" or "Overflow"), "verticalOverflow" ("Truncate" or
-// "Overflow").
+// "Overflow"), "richText" (bool, default true: colour tags, see RichText, colour the text and are not
+// shown).
 class Text : public Graphic
 {
 public:
@@ -55,6 +56,10 @@ public:
     void SetHorizontalOverflow(HorizontalWrapMode mode) { m_HorizontalOverflow = mode; }
     VerticalWrapMode verticalOverflow() const { return m_VerticalOverflow; }
     void SetVerticalOverflow(VerticalWrapMode mode) { m_VerticalOverflow = mode; }
+    bool richText() const { return m_RichText; }
+    void SetRichText(bool rich) { m_RichText = rich; }
+    // The text as shown: without its colour tags when rich text is on.
+    std::string ShownText() const;
 
     // The settings for laying out this text in its rectangle (a zero size without a RectTransform).
     TextLayoutSettings LayoutSettings() const;
@@ -72,6 +77,7 @@ private:
     float m_LineSpacing = 1.0f;
     HorizontalWrapMode m_HorizontalOverflow = HorizontalWrapMode::Wrap;
     VerticalWrapMode m_VerticalOverflow = VerticalWrapMode::Truncate;
+    bool m_RichText = true;
 };
 
 } // namespace engine

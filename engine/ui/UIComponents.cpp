@@ -12,6 +12,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/Typewriter.h"
 
 namespace engine
 {
@@ -23,6 +24,7 @@ void RegisterUIComponents()
     ComponentRegistry::Register<CanvasGroup>("CanvasGroup");
     ComponentRegistry::Register<Image>("Image");
     ComponentRegistry::Register<Text>("Text");
+    ComponentRegistry::Register<Typewriter>("Typewriter");
     ComponentRegistry::Register<Button>("Button");
     ComponentRegistry::Register<Toggle>("Toggle");
     ComponentRegistry::Register<ToggleGroup>("ToggleGroup");

@@ -15,6 +15,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Rect.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
 
 #include <SDL.h>
@@ -1108,27 +1109,85 @@ void SdlPainter::PaintText(const Text& text, const DrawnGraphic& drawn)
         return;
     }
     const auto pixelSize = static_cast<int32_t>(std::lround(pixels));
+    const RichTextParse rich = text.richText() ? RichText::Parse(text.text()) : RichTextParse{};
+    // Where the next line starts in the shown text; lines come in order, only blanks between them.
+    size_t cursor = 0;
     for (const TextLine& line : layout.lines)
     {
         if (line.text.empty())
         {
             continue;
         }
-        const TextTexture* t = GetTextTexture(line.text, pixelSize);
-        if (t == nullptr)
+        const Vector2 at = m_Viewport.ToTarget({topLeft.x + line.x * sx, topLeft.y - line.top * sy});
+        size_t lineBegin = std::string::npos;
+        if (!rich.spans.empty())
+        {
+            lineBegin = rich.plain.find(line.text, cursor);
+        }
+        if (lineBegin == std::string::npos)
+        {
+            const TextTexture* t = GetTextTexture(line.text, pixelSize);
+            if (t == nullptr)
+            {
+                continue;
+            }
+            // The line's own box is centred on the measured one, so small metric differences at
+            // this size do not shift centred texts.
+            const float measured = line.width * sx * m_Viewport.Scale;
+            const SDL_FRect target{std::round(at.x + (measured - static_cast<float>(t->Width)) * 0.5f),
+                                   std::round(at.y), static_cast<float>(t->Width),
+                                   static_cast<float>(t->Height)};
+            SDL_SetTextureColorMod(t->Texture, Channel(color.r), Channel(color.g), Channel(color.b));
+            SDL_SetTextureAlphaMod(t->Texture, Channel(color.a));
+            SDL_RenderCopyF(m_Renderer, t->Texture, nullptr, &target);
+            continue;
+        }
+        cursor = lineBegin + line.text.size();
+        PaintColouredLine(line.text, lineBegin, rich, color, drawn.groupAlpha, pixelSize, text.fontSize(), sx,
+                          at);
+    }
+}
+
+void SdlPainter::PaintColouredLine(const std::string& line, size_t lineBegin, const RichTextParse& rich,
+                                   const Color& plainColor, float groupAlpha, int32_t pixelSize,
+                                   int32_t referenceSize, float scaleX, Vector2 at)
+{
+    // The line in pieces of one colour each, placed one after another by their measured widths.
+    const size_t lineEnd = lineBegin + line.size();
+    size_t from = lineBegin;
+    float x = 0.0f;
+    auto paint = [&](size_t end, Color color)
+    {
+        if (end <= from)
+        {
+            return;
+        }
+        const std::string piece = rich.plain.substr(from, end - from);
+        from = end;
+        const float width = m_Fonts.Measure(piece, referenceSize) * scaleX * m_Viewport.Scale;
+        const TextTexture* t = GetTextTexture(piece, pixelSize);
+        if (t != nullptr)
+        {
+            const SDL_FRect target{std::round(at.x + x), std::round(at.y), static_cast<float>(t->Width),
+                                   static_cast<float>(t->Height)};
+            SDL_SetTextureColorMod(t->Texture, Channel(color.r), Channel(color.g), Channel(color.b));
+            SDL_SetTextureAlphaMod(t->Texture, Channel(color.a));
+            SDL_RenderCopyF(m_Renderer, t->Texture, nullptr, &target);
+        }
+        x += width;
+    };
+    for (const RichTextSpan& span : rich.spans)
+    {
+        if (span.end <= from || span.begin >= lineEnd)
         {
             continue;
         }
-        const Vector2 at = m_Viewport.ToTarget({topLeft.x + line.x * sx, topLeft.y - line.top * sy});
-        // The line's own box is centred on the measured one, so small metric differences at this
-        // size do not shift centred texts.
-        const float measured = line.width * sx * m_Viewport.Scale;
-        const SDL_FRect target{std::round(at.x + (measured - static_cast<float>(t->Width)) * 0.5f),
-                               std::round(at.y), static_cast<float>(t->Width), static_cast<float>(t->Height)};
-        SDL_SetTextureColorMod(t->Texture, Channel(color.r), Channel(color.g), Channel(color.b));
-        SDL_SetTextureAlphaMod(t->Texture, Channel(color.a));
-        SDL_RenderCopyF(m_Renderer, t->Texture, nullptr, &target);
+        paint(std::min(span.begin, lineEnd), plainColor);
+        Color spanColor = span.color;
+        spanColor.a *= groupAlpha;
+        paint(std::min(span.end, lineEnd), spanColor);
     }
+    paint(lineEnd, plainColor);
 }
 
 void SdlPainter::DrawLabel(const std::string& label, int32_t referenceSize, ReferenceRect box,

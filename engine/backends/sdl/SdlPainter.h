@@ -29,6 +29,7 @@ namespace engine
 class Camera;
 class SpriteRenderer;
 class TextMesh;
+struct RichTextParse;
 } // namespace engine
 
 namespace engine::sdl
@@ -118,6 +119,11 @@ private:
     void DrawIntoLayer(SDL_Texture* layer, ReferenceRect area, const std::function<void()>& draw);
     void PaintImage(const Image& image, const DrawnGraphic& drawn);
     void PaintText(const Text& text, const DrawnGraphic& drawn);
+    // One laid-out line of a text with colour tags; lineBegin is where it starts in rich.plain and
+    // scaleX the text's width scale.
+    void PaintColouredLine(const std::string& line, size_t lineBegin, const RichTextParse& rich,
+                           const Color& plainColor, float groupAlpha, int32_t pixelSize,
+                           int32_t referenceSize, float scaleX, Vector2 at);
     void DrawSprite(const Sprite& sprite, ReferenceRect rect, const Color& tint, const SpriteFill& fill);
     void DrawWholeSprite(const Sprite& sprite, ReferenceRect rect, const Color& tint);
     void DrawRadialSprite(const Sprite& sprite, ReferenceRect rect, const Color& tint,

@@ -14,6 +14,7 @@
 #include "game/frame/ui/MessageForm.h"
 #include "game/frame/ui/SettingForm.h"
 #include "game/frame/ui/UGuiGroupHelper.h"
+#include "game/guide/MainStoryForm.h"
 
 namespace Pavondel2
 {
@@ -25,6 +26,7 @@ void RegisterFormComponents()
     engine::ComponentRegistry::Register<LoadingForm>("LoadingForm");
     engine::ComponentRegistry::Register<Localize>("Localize");
     engine::ComponentRegistry::Register<LongPressButton>("LongPressButton");
+    engine::ComponentRegistry::Register<MainStoryForm>("MainStoryForm");
     engine::ComponentRegistry::Register<MessageForm>("MessageForm");
     engine::ComponentRegistry::Register<SettingForm>("SettingForm");
     engine::ComponentRegistry::Register<SourceBarForm>("SourceBarForm");
