@@ -1,19 +1,11 @@
 #!/usr/bin/env bash
 # A new player's opening story, played with taps only: every line is read (one is finished early by a
 # tap and moved on from by the next), the last tap saves "Story_1" and closes the form, and the next
-# start does not show it again. STORY_SHOTS=DIR keeps the screenshots for a look.
+# start does not show it again. KEEP_SHOTS=DIR keeps the screenshots for a look.
 set -euo pipefail
-game="$1"
-src="${2:-$(cd "$(dirname "$0")/../.." && pwd)}"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-save="$work/save"
-tables="$src/Assets/Game/DataTables"
-shots="${STORY_SHOTS:-$work/shots}"
-mkdir -p "$save" "$shots"
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
-source "$src/tests/app/lib/save.sh"
+source "$(dirname "$0")/lib/run.sh" "$@"
+mkdir -p "$save"
+probe_screenshots
 
 lines="$(awk -F'\t' '!/^#/ && $3 == 1' "$tables/MainStory.txt" | wc -l)"
 (( lines >= 3 )) || fail "club 1 has $lines story lines; the run needs three or more"
@@ -22,15 +14,15 @@ lines="$(awk -F'\t' '!/^#/ && $3 == 1' "$tables/MainStory.txt" | wc -l)"
 script="$work/story.txt"
 {
     echo "wait 4"
-    echo "screenshot $shots/line1_full.png"
+    shot line1_full.png
     echo "tap MainStoryForm/ImgBoard"
     # Line 2 half typed: a tap shows it whole, and only the next tap moves on.
     echo "wait 0.8"
-    echo "screenshot $shots/line2_mid.png"
-    echo "screenshot $shots/line2_mid_540.png 540x960"
+    shot line2_mid.png
+    shot line2_mid_540.png 540x960
     echo "tap MainStoryForm/ImgBoard"
-    echo "screenshot $shots/line2_full.png"
-    echo "screenshot $shots/line2_full_540.png 540x960"
+    shot line2_full.png
+    shot line2_full_540.png 540x960
     echo "wait 1"
     echo "tap MainStoryForm/BtnSkip"
     for (( i = 3; i <= lines; ++i )); do
@@ -55,13 +47,18 @@ last="$(wc -l < "$script")"
 grep -q "script line $last (tap): form 'MainStoryForm' is not open" <<<"$log" ||
     fail "the story did not close at its last tap: $log"
 [[ "$(get Story_1)" == 1 ]] || fail "Story_1 is '$(get Story_1)' after the story"
-! grep -q "\[error\]" <<<"$log" || fail "errors in the log: $log"
+expect_clean_log "$log" "the story run"
 ! grep -qi "\[warning\].*story" <<<"$log" || fail "the story warned: $log"
 talks="$(grep -c '"event":"QZ_GuideTalk"' "$save/analytics.jsonl" || true)"
 [[ "$talks" == 1 ]] || fail "$talks first-talk events: $(cat "$save/analytics.jsonl")"
-for shot in line1_full line2_mid line2_mid_540 line2_full line2_full_540; do
-    [[ -s "$shots/$shot.png" ]] || fail "no screenshot $shot"
-done
+keep_shots
+if ((shots)); then
+    expect_png "$work/line1_full.png"
+    expect_png "$work/line2_mid.png"
+    expect_png "$work/line2_full.png"
+    expect_png "$work/line2_mid_540.png" 540x960
+    expect_png "$work/line2_full_540.png" 540x960
+fi
 
 # The next start goes straight to the club.
 printf 'wait 4\ntap MainStoryForm/ImgBoard\n' > "$script"

@@ -317,133 +317,133 @@ TEST_F(ScreenshotTest, AScaledTextIsDrawnAtItsScale)
     // Nothing outside the halved box (400 x 100 around the centre).
     EXPECT_EQ(picture.DarkPixels(100.0f, 500.0f, 230.0f, 200.0f, 80), 0);
     EXPECT_EQ(picture.DarkPixels(750.0f, 500.0f, 230.0f, 200.0f, 80), 0);
+}
 
-    TEST_F(ScreenshotTest, ColourTagsColourTheirCharactersAndAreNotDrawn)
+TEST_F(ScreenshotTest, ColourTagsColourTheirCharactersAndAreNotDrawn)
+{
+    ImagePanel("Panel", {540.0f, 960.0f}, {1000.0f, 200.0f}, Color::White());
+    auto* text = Panel("Text", {540.0f, 960.0f}, {1000.0f, 200.0f})->AddComponent<engine::Text>();
+    text->SetText("<color=#FF0000>红红红</color>黑黑黑");
+    text->SetFontSize(80);
+    text->SetColor(Color::Black());
+    text->SetAlignment(engine::TextAnchor::MiddleLeft);
+
+    const Picture picture = Shoot();
+    ASSERT_TRUE(picture.Loaded());
+    // From the panel's left edge (x 40): three red characters, then three black, 80 px each.
+    auto redPixels = [&](float x, float w)
     {
-        ImagePanel("Panel", {540.0f, 960.0f}, {1000.0f, 200.0f}, Color::White());
-        auto* text = Panel("Text", {540.0f, 960.0f}, {1000.0f, 200.0f})->AddComponent<engine::Text>();
-        text->SetText("<color=#FF0000>红红红</color>黑黑黑");
-        text->SetFontSize(80);
-        text->SetColor(Color::Black());
-        text->SetAlignment(engine::TextAnchor::MiddleLeft);
-
-        const Picture picture = Shoot();
-        ASSERT_TRUE(picture.Loaded());
-        // From the panel's left edge (x 40): three red characters, then three black, 80 px each.
-        auto redPixels = [&](float x, float w)
+        int count = 0;
+        for (float yy = 920.0f; yy < 1000.0f; yy += 1.0f)
         {
-            int count = 0;
-            for (float yy = 920.0f; yy < 1000.0f; yy += 1.0f)
+            for (float xx = x; xx < x + w; xx += 1.0f)
             {
-                for (float xx = x; xx < x + w; xx += 1.0f)
-                {
-                    const SDL_Color c = picture.At(xx, yy);
-                    count += c.r > 180 && c.g < 90 && c.b < 90;
-                }
+                const SDL_Color c = picture.At(xx, yy);
+                count += c.r > 180 && c.g < 90 && c.b < 90;
             }
-            return count;
-        };
-        EXPECT_GT(redPixels(40.0f, 240.0f), 500);
-        EXPECT_EQ(redPixels(280.0f, 400.0f), 0);
-        EXPECT_GT(picture.DarkPixels(280.0f, 920.0f, 240.0f, 80.0f, 80), 500);
-        EXPECT_EQ(picture.DarkPixels(40.0f, 920.0f, 240.0f, 80.0f, 80), 0);
-        // The tags take no room: nothing is drawn past the six characters.
-        EXPECT_EQ(picture.DarkPixels(560.0f, 900.0f, 460.0f, 120.0f, 200), 0);
-    }
-
-    TEST_F(ScreenshotTest, PlainTransformsAreMeasuredFromTheScreenCentre)
-    {
-        engine::SceneObject* object = m_World.CreateObject("World object");
-        object->GetTransform()->SetLocalPosition({100.0f, -200.0f, 0.0f});
-        object->AddComponent<engine::Image>()->SetSprite(
-            Shape(engine::SpriteShape::Circle, {120.0f, 120.0f}, Color{1.0f, 0.0f, 0.0f}));
-        const Picture picture = Shoot();
-        ASSERT_TRUE(picture.Loaded());
-        EXPECT_TRUE(Near(picture.At(640.0f, 760.0f), 255, 0, 0));
-        // A circle leaves its box's corners empty.
-        EXPECT_FALSE(Near(picture.At(585.0f, 705.0f), 255, 0, 0));
-    }
-
-    TEST_F(ScreenshotTest, AtlasesByNameAndPngRegionsAreReadFromTheAssets)
-    {
-        // A 4 x 2 picture, green on its left half and blue on its right; the sprite is the right half.
-        const std::filesystem::path textures = m_Folder.Path() / "Game" / "Textures";
-        std::filesystem::create_directories(textures);
-        SDL_Surface* png = SDL_CreateRGBSurfaceWithFormat(0, 4, 2, 32, SDL_PIXELFORMAT_RGBA32);
-        ASSERT_NE(png, nullptr);
-        const SDL_Rect left{0, 0, 2, 2};
-        const SDL_Rect right{2, 0, 2, 2};
-        SDL_FillRect(png, &left, SDL_MapRGBA(png->format, 0, 255, 0, 255));
-        SDL_FillRect(png, &right, SDL_MapRGBA(png->format, 0, 0, 255, 255));
-        ASSERT_EQ(IMG_SavePNG(png, (textures / "t.png").string().c_str()), 0);
-        SDL_FreeSurface(png);
-        std::filesystem::create_directories(m_Folder.Path() / "Game" / "SpriteAtlas");
-        std::ofstream(m_Folder.Path() / "Game" / "SpriteAtlas" / "T.atlas.json")
-            << R"({ "name": "T", "sprites": [ { "name": "Half", "file": "Game/Textures/t.png", "rect": [2, 0, 2, 2] } ] })";
-
-        auto named = [&](const char* name, Vector2 centre, const char* sprite) {
-            Panel(name, centre, {200.0f, 200.0f})->AddComponent<engine::Image>()->SetSprite("T", sprite);
-        };
-        named("Region", {300.0f, 1000.0f}, "Half");
-        named("Missing", {700.0f, 1000.0f}, "Nope");
-        named("Missing too", {700.0f, 600.0f}, "Nope");
-
-        testsupport::LogCapture log;
-        const Picture picture = Shoot();
-        ASSERT_TRUE(picture.Loaded());
-        EXPECT_TRUE(Near(picture.At(220.0f, 1000.0f), 0, 0, 255));
-        EXPECT_TRUE(Near(picture.At(380.0f, 1000.0f), 0, 0, 255));
-        const SDL_Color background = picture.At(700.0f, 1000.0f);
-        EXPECT_FALSE(Near(background, 0, 0, 255));
-        EXPECT_FALSE(Near(background, 0, 255, 0));
-        // A sprite the atlas lacks is said once, however often it is drawn.
-        int said = 0;
-        for (const std::string& line : log.At(engine::LogLevel::Warning))
-        {
-            said += line.find("Nope") != std::string::npos;
         }
-        EXPECT_EQ(said, 1);
-    }
+        return count;
+    };
+    EXPECT_GT(redPixels(40.0f, 240.0f), 500);
+    EXPECT_EQ(redPixels(280.0f, 400.0f), 0);
+    EXPECT_GT(picture.DarkPixels(280.0f, 920.0f, 240.0f, 80.0f, 80), 500);
+    EXPECT_EQ(picture.DarkPixels(40.0f, 920.0f, 240.0f, 80.0f, 80), 0);
+    // The tags take no room: nothing is drawn past the six characters.
+    EXPECT_EQ(picture.DarkPixels(560.0f, 900.0f, 460.0f, 120.0f, 200), 0);
+}
 
-    TEST_F(ScreenshotTest, WithASuffixSetTheTwinOfASpriteIsDrawn)
+TEST_F(ScreenshotTest, PlainTransformsAreMeasuredFromTheScreenCentre)
+{
+    engine::SceneObject* object = m_World.CreateObject("World object");
+    object->GetTransform()->SetLocalPosition({100.0f, -200.0f, 0.0f});
+    object->AddComponent<engine::Image>()->SetSprite(
+        Shape(engine::SpriteShape::Circle, {120.0f, 120.0f}, Color{1.0f, 0.0f, 0.0f}));
+    const Picture picture = Shoot();
+    ASSERT_TRUE(picture.Loaded());
+    EXPECT_TRUE(Near(picture.At(640.0f, 760.0f), 255, 0, 0));
+    // A circle leaves its box's corners empty.
+    EXPECT_FALSE(Near(picture.At(585.0f, 705.0f), 255, 0, 0));
+}
+
+TEST_F(ScreenshotTest, AtlasesByNameAndPngRegionsAreReadFromTheAssets)
+{
+    // A 4 x 2 picture, green on its left half and blue on its right; the sprite is the right half.
+    const std::filesystem::path textures = m_Folder.Path() / "Game" / "Textures";
+    std::filesystem::create_directories(textures);
+    SDL_Surface* png = SDL_CreateRGBSurfaceWithFormat(0, 4, 2, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(png, nullptr);
+    const SDL_Rect left{0, 0, 2, 2};
+    const SDL_Rect right{2, 0, 2, 2};
+    SDL_FillRect(png, &left, SDL_MapRGBA(png->format, 0, 255, 0, 255));
+    SDL_FillRect(png, &right, SDL_MapRGBA(png->format, 0, 0, 255, 255));
+    ASSERT_EQ(IMG_SavePNG(png, (textures / "t.png").string().c_str()), 0);
+    SDL_FreeSurface(png);
+    std::filesystem::create_directories(m_Folder.Path() / "Game" / "SpriteAtlas");
+    std::ofstream(m_Folder.Path() / "Game" / "SpriteAtlas" / "T.atlas.json")
+        << R"({ "name": "T", "sprites": [ { "name": "Half", "file": "Game/Textures/t.png", "rect": [2, 0, 2, 2] } ] })";
+
+    auto named = [&](const char* name, Vector2 centre, const char* sprite) {
+        Panel(name, centre, {200.0f, 200.0f})->AddComponent<engine::Image>()->SetSprite("T", sprite);
+    };
+    named("Region", {300.0f, 1000.0f}, "Half");
+    named("Missing", {700.0f, 1000.0f}, "Nope");
+    named("Missing too", {700.0f, 600.0f}, "Nope");
+
+    testsupport::LogCapture log;
+    const Picture picture = Shoot();
+    ASSERT_TRUE(picture.Loaded());
+    EXPECT_TRUE(Near(picture.At(220.0f, 1000.0f), 0, 0, 255));
+    EXPECT_TRUE(Near(picture.At(380.0f, 1000.0f), 0, 0, 255));
+    const SDL_Color background = picture.At(700.0f, 1000.0f);
+    EXPECT_FALSE(Near(background, 0, 0, 255));
+    EXPECT_FALSE(Near(background, 0, 255, 0));
+    // A sprite the atlas lacks is said once, however often it is drawn.
+    int said = 0;
+    for (const std::string& line : log.At(engine::LogLevel::Warning))
     {
-        std::filesystem::create_directories(m_Folder.Path() / "Game" / "SpriteAtlas");
-        std::ofstream(m_Folder.Path() / "Game" / "SpriteAtlas" / "T.atlas.json")
-            << R"({ "name": "T", "sprites": [
+        said += line.find("Nope") != std::string::npos;
+    }
+    EXPECT_EQ(said, 1);
+}
+
+TEST_F(ScreenshotTest, WithASuffixSetTheTwinOfASpriteIsDrawn)
+{
+    std::filesystem::create_directories(m_Folder.Path() / "Game" / "SpriteAtlas");
+    std::ofstream(m_Folder.Path() / "Game" / "SpriteAtlas" / "T.atlas.json") << R"({ "name": "T", "sprites": [
         { "name": "Sign", "shape": "rect", "size": [10, 10], "fill": "#FF0000" },
         { "name": "Sign_T", "shape": "rect", "size": [10, 10], "fill": "#0000FF" },
         { "name": "Plain", "shape": "rect", "size": [10, 10], "fill": "#00FF00" } ] })";
-        Panel("Named", {300.0f, 1000.0f}, {200.0f, 200.0f})
-            ->AddComponent<engine::Image>()
-            ->SetSprite("T", "Sign");
-        Panel("No twin", {700.0f, 1000.0f}, {200.0f, 200.0f})
-            ->AddComponent<engine::Image>()
-            ->SetSprite("T", "Plain");
-        // A sprite handed over as loaded finds its twin through its atlas too.
-        auto loaded = Shape(engine::SpriteShape::Rect, {10.0f, 10.0f}, Color{1.0f, 0.0f, 0.0f});
-        loaded->AtlasName = "T";
-        loaded->Name = "Sign";
-        Panel("Loaded", {300.0f, 500.0f}, {200.0f, 200.0f})->AddComponent<engine::Image>()->SetSprite(loaded);
+    Panel("Named", {300.0f, 1000.0f}, {200.0f, 200.0f})
+        ->AddComponent<engine::Image>()
+        ->SetSprite("T", "Sign");
+    Panel("No twin", {700.0f, 1000.0f}, {200.0f, 200.0f})
+        ->AddComponent<engine::Image>()
+        ->SetSprite("T", "Plain");
+    // A sprite handed over as loaded finds its twin through its atlas too.
+    auto loaded = Shape(engine::SpriteShape::Rect, {10.0f, 10.0f}, Color{1.0f, 0.0f, 0.0f});
+    loaded->AtlasName = "T";
+    loaded->Name = "Sign";
+    Panel("Loaded", {300.0f, 500.0f}, {200.0f, 200.0f})->AddComponent<engine::Image>()->SetSprite(loaded);
 
-        engine::SpriteVariants::SetSuffix("_T");
-        const Picture twins = Shoot();
-        engine::SpriteVariants::SetSuffix("");
-        const Picture plain = Shoot();
-        ASSERT_TRUE(twins.Loaded() && plain.Loaded());
-        EXPECT_TRUE(Near(twins.At(300.0f, 1000.0f), 0, 0, 255));
-        EXPECT_TRUE(Near(twins.At(300.0f, 500.0f), 0, 0, 255));
-        EXPECT_TRUE(Near(twins.At(700.0f, 1000.0f), 0, 255, 0));
-        EXPECT_TRUE(Near(plain.At(300.0f, 1000.0f), 255, 0, 0));
-        EXPECT_TRUE(Near(plain.At(300.0f, 500.0f), 255, 0, 0));
-    }
+    engine::SpriteVariants::SetSuffix("_T");
+    const Picture twins = Shoot();
+    engine::SpriteVariants::SetSuffix("");
+    const Picture plain = Shoot();
+    ASSERT_TRUE(twins.Loaded() && plain.Loaded());
+    EXPECT_TRUE(Near(twins.At(300.0f, 1000.0f), 0, 0, 255));
+    EXPECT_TRUE(Near(twins.At(300.0f, 500.0f), 0, 0, 255));
+    EXPECT_TRUE(Near(twins.At(700.0f, 1000.0f), 0, 255, 0));
+    EXPECT_TRUE(Near(plain.At(300.0f, 1000.0f), 255, 0, 0));
+    EXPECT_TRUE(Near(plain.At(300.0f, 500.0f), 255, 0, 0));
+}
 
-    TEST_F(ScreenshotTest, AFileThatCannotBeWrittenIsReported)
-    {
-        std::string error;
-        const std::filesystem::path blocked = m_Folder.Path() / "file";
-        std::ofstream(blocked) << "x";
-        EXPECT_FALSE(
-            engine::sdl::WriteScreenshot(m_World, blocked / "shot.png", m_Fonts, m_Folder.Path(), error));
-        EXPECT_NE(error.find("shot.png"), std::string::npos) << error;
-    }
+TEST_F(ScreenshotTest, AFileThatCannotBeWrittenIsReported)
+{
+    std::string error;
+    const std::filesystem::path blocked = m_Folder.Path() / "file";
+    std::ofstream(blocked) << "x";
+    EXPECT_FALSE(
+        engine::sdl::WriteScreenshot(m_World, blocked / "shot.png", m_Fonts, m_Folder.Path(), error));
+    EXPECT_NE(error.find("shot.png"), std::string::npos) << error;
+}
 } // namespace
