@@ -25,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -112,9 +113,12 @@ protected:
     }
 
     double Coins() const { return SettingExtension::GetCoinCount(m_Club); }
-    const ArenaInfo* SavedArena(int plot) const
+    // A copy: the club record read from the save lives only as long as the call.
+    std::optional<ArenaInfo> SavedArena(int plot) const
     {
-        return SettingExtension::GetClubInfo(m_Club)->GetArena(plot);
+        const auto club = SettingExtension::GetClubInfo(m_Club);
+        const ArenaInfo* arena = club->GetArena(plot);
+        return arena != nullptr ? std::optional<ArenaInfo>(*arena) : std::nullopt;
     }
     size_t SavedArenaCount() const { return SettingExtension::GetClubInfo(m_Club)->Arenas.size(); }
 
@@ -166,7 +170,7 @@ TEST_F(BuildFormTest, TheClubsKindsAreListedInOrderWithTheBuiltOnesLockedAndABuy
     const size_t analytics = clubtest::AnalyticsLines(m_Save.Path()).size();
     form->Items()[1]->OnBuy().Invoke();
     EXPECT_EQ(Coins(), 50.0);
-    ASSERT_NE(SavedArena(1), nullptr);
+    ASSERT_TRUE(SavedArena(1).has_value());
     EXPECT_EQ(SavedArena(1)->Type, ArenaType::PlumPile);
     const std::vector<std::string> lines = clubtest::AnalyticsLines(m_Save.Path());
     ASSERT_EQ(lines.size(), analytics + 1);
