@@ -12,6 +12,7 @@
 #include "game/frame/ui/MessageForm.h"
 #include "game/frame/ui/SettingForm.h"
 #include "game/frame/ui/UGuiGroupHelper.h"
+#include "game/guide/GuideForm.h"
 
 namespace Pavondel2
 {
@@ -19,6 +20,7 @@ namespace Pavondel2
 void RegisterFormComponents()
 {
     engine::ComponentRegistry::Register<GameInfoForm>("GameInfoForm");
+    engine::ComponentRegistry::Register<GuideForm>("GuideForm");
     engine::ComponentRegistry::Register<LanguageItem>("LanguageItem");
     engine::ComponentRegistry::Register<LoadingForm>("LoadingForm");
     engine::ComponentRegistry::Register<Localize>("Localize");
