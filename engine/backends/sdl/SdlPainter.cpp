@@ -641,10 +641,16 @@ void SdlPainter::PaintHoleMask(const HoleMask& mask, const DrawnGraphic& drawn)
     SDL_SetRenderDrawColor(m_Renderer, Channel(tint.r), Channel(tint.g), Channel(tint.b), Channel(tint.a));
     for (const Rect& piece : mask.DimmedRects())
     {
+        // Whole pixels, so neighbouring pieces meet without a seam.
         const Vector2 a = m_Viewport.ToTarget({piece.xMin(), piece.yMax()});
         const Vector2 b = m_Viewport.ToTarget({piece.xMax(), piece.yMin()});
-        const SDL_FRect target{a.x, a.y, b.x - a.x, b.y - a.y};
-        SDL_RenderFillRectF(m_Renderer, &target);
+        const SDL_Rect target{static_cast<int>(std::lround(a.x)), static_cast<int>(std::lround(a.y)),
+                              static_cast<int>(std::lround(b.x) - std::lround(a.x)),
+                              static_cast<int>(std::lround(b.y) - std::lround(a.y))};
+        if (target.w > 0 && target.h > 0)
+        {
+            SDL_RenderFillRect(m_Renderer, &target);
+        }
     }
 }
 
