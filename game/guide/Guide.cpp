@@ -36,11 +36,14 @@ class GuideHandMarker final : public engine::Component
 public:
     ~GuideHandMarker() override
     {
-        if (Guide::HasInstance())
+        const std::shared_ptr<Guide*> owner = Owner.lock();
+        if (owner && *owner != nullptr)
         {
-            Guide::Instance()->ForgetHand(GetSceneObject());
+            (*owner)->ForgetHand(GetSceneObject());
         }
     }
+
+    std::weak_ptr<Guide*> Owner;
 };
 
 GuideEntry Entry(std::function<void(GuideEntry&)> fill)
@@ -174,6 +177,11 @@ const std::array<GuideStepRow, Guide::StepCount>& Guide::StepTable()
     return table;
 }
 
+Guide::~Guide()
+{
+    *m_Alive = nullptr;
+}
+
 Guide* Guide::Instance()
 {
     if (s_Instance == nullptr)
@@ -232,7 +240,10 @@ void Guide::OnLeave()
     m_AvailableGuideHands.clear();
     for (engine::SceneObject* hand : std::vector<engine::SceneObject*>(m_HandsInUse))
     {
-        engine::World::Destroy(hand);
+        if (!hand->IsDestroyed())
+        {
+            engine::World::Destroy(hand);
+        }
     }
     m_HandsInUse.clear();
 }
@@ -346,7 +357,7 @@ engine::SceneObject* Guide::GetAvailableGuideHand(engine::Transform* parent, con
         {
             return nullptr;
         }
-        hand->AddComponent<GuideHandMarker>();
+        hand->AddComponent<GuideHandMarker>()->Owner = m_Alive;
         ++m_MadeHands;
     }
     m_HandsInUse.push_back(hand);

@@ -82,6 +82,8 @@ public:
     // Seconds of real time before a step whose target could not appear is tried again.
     static constexpr float FailedStepRetrySeconds = 10.0f;
 
+    ~Guide() override;
+
     // Created on first use in the current world.
     static Guide* Instance();
     static bool HasInstance() { return s_Instance != nullptr; }
@@ -157,6 +159,8 @@ private:
     bool m_Subscribed = false;
     // Unscaled time before which a failed step is not started again.
     float m_RetryAt = 0.0f;
+    // Cleared when the guide goes, so hands that outlive it know.
+    std::shared_ptr<Guide*> m_Alive = std::make_shared<Guide*>(this);
 };
 
 } // namespace Pavondel2

@@ -139,43 +139,57 @@ engine::Sequence GuideStep::WaitOnTarget(std::function<bool()> reached, std::fun
     }
 }
 
+namespace
+{
+// Hears forms failing to open while it lives; kept in a step's sequence, so a stopped step stops
+// listening too.
+class FormFailureWatch
+{
+public:
+    explicit FormFailureWatch(UIFormId id) : m_Marker("/" + std::string(ToString(id)) + ".")
+    {
+        GameEntry::Event->Subscribe(
+            framework::OpenUIFormFailureEventArgs::EventId(), this,
+            [this](const void*, const framework::GameEventArgs& e)
+            {
+                const auto& failure = static_cast<const framework::OpenUIFormFailureEventArgs&>(e);
+                m_Failed = m_Failed || failure.UIFormAssetName.find(m_Marker) != std::string::npos;
+            });
+    }
+    ~FormFailureWatch()
+    {
+        // At shutdown the event service may be gone before the sequence.
+        if (GameEntry::Event != nullptr)
+        {
+            GameEntry::Event->Unsubscribe(framework::OpenUIFormFailureEventArgs::EventId(), this);
+        }
+    }
+    FormFailureWatch(const FormFailureWatch&) = delete;
+    FormFailureWatch& operator=(const FormFailureWatch&) = delete;
+
+    bool Failed() const { return m_Failed; }
+
+private:
+    std::string m_Marker;
+    bool m_Failed = false;
+};
+} // namespace
+
 engine::Sequence GuideStep::WaitForFormOpen(UIFormId id, std::function<bool()> present, std::string what)
 {
     // A form of that id that fails to open ends the wait too.
-    auto failed = std::make_shared<bool>(false);
-    const std::string marker = "/" + std::string(ToString(id)) + ".";
-    GameEntry::Event->Subscribe(framework::OpenUIFormFailureEventArgs::EventId(), failed.get(),
-                                [failed, marker](const void*, const framework::GameEventArgs& e)
-                                {
-                                    const auto& failure =
-                                        static_cast<const framework::OpenUIFormFailureEventArgs&>(e);
-                                    if (failure.UIFormAssetName.find(marker) != std::string::npos)
-                                    {
-                                        *failed = true;
-                                    }
-                                });
-    const auto unsubscribe = [key = failed.get()]
-    { GameEntry::Event->Unsubscribe(framework::OpenUIFormFailureEventArgs::EventId(), key); };
-    try
-    {
-        co_await WaitOnTarget(
-            [id, failed]
+    const FormFailureWatch watch(id);
+    co_await WaitOnTarget(
+        [id, &watch]
+        {
+            if (watch.Failed())
             {
-                if (*failed)
-                {
-                    throw GuideStepFailed("a form the step waits for failed to open");
-                }
-                return UIExtension::HasUIForm(*GameEntry::UI, id) &&
-                       !UIExtension::IsLoadingUIForm(*GameEntry::UI, id);
-            },
-            std::move(present), std::move(what));
-    }
-    catch (...)
-    {
-        unsubscribe();
-        throw;
-    }
-    unsubscribe();
+                throw GuideStepFailed("a form the step waits for failed to open");
+            }
+            return UIExtension::HasUIForm(*GameEntry::UI, id) &&
+                   !UIExtension::IsLoadingUIForm(*GameEntry::UI, id);
+        },
+        std::move(present), std::move(what));
 }
 
 engine::Sequence GuideStep::WaitForFormClosed(int serialId)
