@@ -23,7 +23,6 @@
 #include "game/guide/GuideStep.h"
 
 #include <algorithm>
-#include <exception>
 
 namespace Pavondel2
 {
@@ -219,6 +218,7 @@ void Guide::OnEnter()
     }
     m_StepId = SettingExtension::GetStepId();
     m_Guiding = false;
+    m_StepFailed = false;
     m_RetryAt = 0.0f;
 }
 
@@ -232,6 +232,7 @@ void Guide::OnLeave()
         GameEntry::Event->Unsubscribe(UpgradeEventArgs::EventId(), this);
     }
     m_Subscribed = false;
+    m_StepFailed = false;
     StopAllSequences();
     for (engine::SceneObject* hand : m_AvailableGuideHands)
     {
@@ -273,6 +274,14 @@ void Guide::GoToNextStep()
 
 void Guide::Update()
 {
+    // A failed step is stopped here, outside its own sequence, and never resumes.
+    if (m_StepFailed)
+    {
+        m_StepFailed = false;
+        StopSequence(m_StepSequence);
+        m_Guiding = false;
+        return;
+    }
     if (m_Guiding || m_StepId < 0 || m_StepId >= StepCount)
     {
         return;
@@ -289,55 +298,49 @@ void Guide::Update()
     }
     // Set before the first wait, so exactly one sequence starts for the step.
     m_Guiding = true;
-    StartSequence(RunStep(m_StepId, row.Run, row.Entry));
+    m_StepSequence = StartSequence(RunStep(m_StepId, row.Run, row.Entry));
 }
 
 engine::Sequence Guide::RunStep(int stepId, GuideStepSequence run, GuideEntry entry)
 {
     GuideStep step(*this, stepId);
-    bool failed = false;
-    std::string error;
-    try
-    {
-        co_await LoadGuideHandCor();
-        co_await step.WaitForEntry(entry);
-        co_await run(step);
-    }
-    catch (const std::exception& e)
-    {
-        failed = true;
-        error = e.what();
-    }
-    if (failed)
-    {
-        framework::Log::Error("Tutorial step {0} stopped: {1}", stepId, error);
-        m_RetryAt = engine::Time::unscaledTime() + FailedStepRetrySeconds;
-    }
-    step.Release(failed);
+    co_await LoadGuideHandCor();
+    co_await step.WaitForEntry(entry);
+    co_await run(step);
+    step.Release(false);
     m_Guiding = false;
+}
+
+void Guide::StepFailed()
+{
+    m_StepFailed = true;
+    m_RetryAt = engine::Time::unscaledTime() + FailedStepRetrySeconds;
 }
 
 engine::Sequence Guide::LoadGuideHandCor()
 {
+    // Locals at the top level of the body: GCC 12 mishandles block-scoped ones across a suspension.
     ResourceCacheComponent* cache = GameEntry::ResourceCache;
     const std::string path = AssetUtility::GetUIFormAsset(GuideHandAsset);
     auto done = std::make_shared<bool>(cache->HasCachedPrefab(path) || m_HandTemplateMissing);
-    if (!*done)
+    const bool* finished = done.get();
+    if (*finished)
     {
-        cache->LoadPrefab(path,
-                          [this, done](const std::string&, std::shared_ptr<const engine::Template> prefab,
-                                       const std::string& loadError)
-                          {
-                              if (prefab == nullptr)
-                              {
-                                  framework::Log::Error("The pointing hand '{0}' could not be loaded: {1}",
-                                                        GuideHandAsset, loadError);
-                                  m_HandTemplateMissing = true;
-                              }
-                              *done = true;
-                          });
-        co_await engine::WaitUntil([done] { return *done; });
+        co_return;
     }
+    cache->LoadPrefab(path,
+                      [this, done](const std::string&, std::shared_ptr<const engine::Template> prefab,
+                                   const std::string& loadError)
+                      {
+                          if (prefab == nullptr)
+                          {
+                              framework::Log::Error("The pointing hand '{0}' could not be loaded: {1}",
+                                                    GuideHandAsset, loadError);
+                              m_HandTemplateMissing = true;
+                          }
+                          *done = true;
+                      });
+    co_await engine::WaitUntil([finished] { return *finished; });
 }
 
 engine::SceneObject* Guide::GetAvailableGuideHand(engine::Transform* parent, const engine::Vector3& position)

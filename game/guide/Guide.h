@@ -147,6 +147,8 @@ private:
     friend class GuideStep;
 
     engine::Sequence RunStep(int stepId, GuideStepSequence run, GuideEntry entry);
+    // The running step failed: it is stopped at the next update and tried again later.
+    void StepFailed();
 
     inline static Guide* s_Instance = nullptr;
     int m_StepId = -1;
@@ -159,6 +161,8 @@ private:
     bool m_Subscribed = false;
     // Unscaled time before which a failed step is not started again.
     float m_RetryAt = 0.0f;
+    bool m_StepFailed = false;
+    engine::SequenceHandle m_StepSequence;
     // Cleared when the guide goes, so hands that outlive it know.
     std::shared_ptr<Guide*> m_Alive = std::make_shared<Guide*>(this);
 };

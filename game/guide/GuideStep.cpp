@@ -3,6 +3,7 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/RectTransform.h"
+#include "framework/core/Log.h"
 #include "framework/event/EventComponent.h"
 #include "framework/ui/UIComponent.h"
 #include "framework/ui/UIForm.h"
@@ -122,21 +123,33 @@ engine::Sequence GuideStep::WaitOverlayClosed()
 engine::Sequence GuideStep::WaitOnTarget(std::function<bool()> reached, std::function<bool()> present,
                                          std::string what)
 {
-    bool gone = false;
+    // A failed step never resumes: the controller stops it.
     co_await engine::WaitUntil(
         [&]
         {
+            if (m_Failed)
+            {
+                return false;
+            }
             if (present && !present())
             {
-                gone = true;
-                return true;
+                Fail(what + " is gone");
+                return false;
             }
             return reached();
         });
-    if (gone)
+}
+
+void GuideStep::Fail(const std::string& what)
+{
+    if (m_Failed)
     {
-        throw GuideStepFailed(what + " is gone");
+        return;
     }
+    m_Failed = true;
+    framework::Log::Error("Tutorial step {0} stopped: {1}", m_StepId, what);
+    Release(true);
+    m_Guide.StepFailed();
 }
 
 namespace
@@ -179,17 +192,26 @@ engine::Sequence GuideStep::WaitForFormOpen(UIFormId id, std::function<bool()> p
 {
     // A form of that id that fails to open ends the wait too.
     const FormFailureWatch watch(id);
-    co_await WaitOnTarget(
-        [id, &watch]
+    co_await engine::WaitUntil(
+        [&]
         {
+            if (m_Failed)
+            {
+                return false;
+            }
             if (watch.Failed())
             {
-                throw GuideStepFailed("a form the step waits for failed to open");
+                Fail(std::string("the form ") + ToString(id) + " failed to open");
+                return false;
+            }
+            if (present && !present())
+            {
+                Fail(what + " is gone");
+                return false;
             }
             return UIExtension::HasUIForm(*GameEntry::UI, id) &&
                    !UIExtension::IsLoadingUIForm(*GameEntry::UI, id);
-        },
-        std::move(present), std::move(what));
+        });
 }
 
 engine::Sequence GuideStep::WaitForFormClosed(int serialId)
@@ -214,9 +236,12 @@ engine::Sequence GuideStep::WaitForTap()
     GuideForm* form = Form();
     if (form == nullptr)
     {
-        throw GuideStepFailed("the overlay to tap is not open");
+        Fail("the overlay to tap is not open");
     }
-    form->SubscribeClickAction([this] { m_Tapped = true; });
+    else
+    {
+        form->SubscribeClickAction([this] { m_Tapped = true; });
+    }
     co_await WaitOnTarget([this] { return m_Tapped; }, [this] { return Form() != nullptr; }, "the overlay");
     if (GuideForm* open = Form())
     {
@@ -234,15 +259,22 @@ engine::Sequence GuideStep::OpenOverlay()
     m_FormSerialId = UIExtension::OpenUIForm(*GameEntry::UI, UIFormId::GuideForm);
     if (!m_FormSerialId)
     {
-        throw GuideStepFailed("the overlay could not be opened");
+        Fail("the overlay could not be opened");
     }
-    const int serialId = *m_FormSerialId;
-    co_await engine::WaitUntil([serialId] { return !GameEntry::UI->IsLoadingUIForm(serialId); });
-    if (Form() == nullptr)
-    {
-        m_FormSerialId.reset();
-        throw GuideStepFailed("the overlay failed to open");
-    }
+    co_await engine::WaitUntil(
+        [this]
+        {
+            if (m_Failed || GameEntry::UI->IsLoadingUIForm(*m_FormSerialId))
+            {
+                return false;
+            }
+            if (Form() == nullptr)
+            {
+                Fail("the overlay failed to open");
+                return false;
+            }
+            return true;
+        });
 }
 
 engine::Sequence GuideStep::ShowPanel(GuideForm::GuidePosition position, bool waitShown)
@@ -250,13 +282,15 @@ engine::Sequence GuideStep::ShowPanel(GuideForm::GuidePosition position, bool wa
     GuideForm* form = Form();
     if (form == nullptr)
     {
-        throw GuideStepFailed("the overlay is not open");
+        Fail("the overlay is not open");
+        co_return;
     }
     form->PlayAnimationGuideShow(position);
-    if (waitShown)
+    if (!waitShown)
     {
-        co_await form->WaitForGuideShowCompleted();
+        co_return;
     }
+    co_await form->WaitForGuideShowCompleted();
 }
 
 engine::Sequence GuideStep::Tip(const std::string& term, bool brushFirst)
@@ -264,7 +298,8 @@ engine::Sequence GuideStep::Tip(const std::string& term, bool brushFirst)
     GuideForm* form = Form();
     if (form == nullptr)
     {
-        throw GuideStepFailed("the overlay is not open");
+        Fail("the overlay is not open");
+        co_return;
     }
     if (brushFirst)
     {
@@ -288,7 +323,8 @@ void GuideStep::SpotlightObject(const engine::BoxCollider2D& collider, engine::V
     const engine::Camera* camera = GameEntry::MoveCamera->CurrentCamera();
     if (form == nullptr || camera == nullptr)
     {
-        throw GuideStepFailed("there is no overlay or camera to show a scene object with");
+        Fail("there is no overlay or camera to show a scene object with");
+        return;
     }
     form->HitCollider(collider, *camera);
     const engine::Vector3 screen = m_Guide.WorldToScreenPoint(collider.bounds().center);
@@ -301,7 +337,8 @@ void GuideStep::SpotlightElement(const engine::RectTransform& element, engine::T
     GuideForm* overlay = Form();
     if (overlay == nullptr)
     {
-        throw GuideStepFailed("the overlay is not open");
+        Fail("the overlay is not open");
+        return;
     }
     overlay->HitRect(element, &form);
     ShowHand(&form, handPosition);
@@ -370,7 +407,7 @@ void GuideStep::End(bool advance)
     {
         EnableGestures(true);
     }
-    if (advance && !m_Ended)
+    if (advance && !m_Ended && !m_Failed)
     {
         m_Guide.GoToNextStep();
     }

@@ -8,7 +8,6 @@
 
 #include <functional>
 #include <optional>
-#include <stdexcept>
 #include <string>
 
 namespace engine
@@ -24,20 +23,15 @@ namespace Pavondel2
 
 class Guide;
 
-// Thrown inside a step when a target it waits on can no longer appear; the controller ends the step
-// with the message in the log and every touch let through.
-class GuideStepFailed : public std::runtime_error
-{
-public:
-    using std::runtime_error::runtime_error;
-};
-
 // One running step: what it holds (the overlay it opened, the hand it shows, its tap flag) and the
 // building blocks its sequence is written with. Lives in the controller's sequence as long as the
 // step runs; whatever the step still holds when it ends, however it ends, is given back.
 //
 // A wait on the player names what must stay there meanwhile (the plot, the form, the button): when
-// that is gone, or a form that was asked for fails to open, the step fails (GuideStepFailed).
+// that is gone, or a form that was asked for fails to open, the step fails: the error is logged,
+// everything the step set up is taken away so every touch goes through, and the step's sequence
+// never resumes (the controller stops it and tries the step again later). A building block that
+// finds nothing to work on (no overlay open) fails the step the same way.
 class GuideStep
 {
 public:
@@ -54,6 +48,10 @@ public:
     engine::SceneObject* Hand() const { return m_Hand; }
     bool Tapped() const { return m_Tapped; }
     bool Ended() const { return m_Ended; }
+    bool Failed() const { return m_Failed; }
+
+    // Fails the step (see above); a step fails once.
+    void Fail(const std::string& what);
 
     // ---- Waits ----
     // Until the entry holds (the opening story neither loading nor open included).
@@ -104,8 +102,8 @@ public:
     void StopFollowing();
 
     // ---- End ----
-    // Hand back, overlay closed, camera gestures on, then one step further unless advance is false;
-    // guiding ends with the sequence.
+    // Hand back, overlay closed, camera gestures on, then one step further unless advance is false
+    // (or the step failed); guiding ends with the sequence.
     void End(bool advance = true);
     // Gives back whatever the step still holds; a failed step lets every touch through first.
     void Release(bool failed);
@@ -117,6 +115,7 @@ private:
     engine::SceneObject* m_Hand = nullptr;
     bool m_Tapped = false;
     bool m_Ended = false;
+    bool m_Failed = false;
     bool m_GesturesOff = false;
     bool m_Following = false;
 };
