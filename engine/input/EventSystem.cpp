@@ -10,6 +10,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGraphics.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RaycastFilter.h"
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
@@ -69,7 +70,8 @@ std::vector<RaycastResult> Raycast(const std::vector<DrawnGraphic>& graphics, Ve
             continue;
         }
         if (drawn.canvas == nullptr || drawn.rectTransform == nullptr || !drawn.groupBlocksRaycasts ||
-            !drawn.graphic->raycastTarget() || !drawn.rectTransform->ContainsScreenPoint(point))
+            !drawn.graphic->raycastTarget() || !drawn.rectTransform->ContainsScreenPoint(point) ||
+            !ui::PassesRaycastFilters(*drawn.graphic, point))
         {
             continue;
         }

@@ -17,11 +17,11 @@ namespace engine
 // Turns this frame's touches and mouse (engine::Input) into pointer events on the UI and the world
 // of its world. Each frame it raycasts the graphics that are raycast targets under canvases (front
 // first: canvas sorting order, then hierarchy order; blocksRaycasts of CanvasGroups respected,
-// inactive objects ignored); where no graphic is hit, it hits the world's 2D colliders through the
-// main camera (render::FindMainCamera: the first enabled camera on an active object), topmost first
-// as Physics2D orders them. UI over the world therefore blocks it. It sends down, up, click (released
-// over the object that took the press), enter, exit, begin drag, drag and end drag to the nearest
-// handler up the hierarchy, for UI and world objects alike; pressPosition and position stay in
+// inactive objects ignored, raycast filters asked: IRaycastFilter); where no graphic is hit, it hits the
+// world's 2D colliders through the main camera (render::FindMainCamera: the first enabled camera on an active
+// object), topmost first as Physics2D orders them. UI over the world therefore blocks it. It sends down, up,
+// click (released over the object that took the press), enter, exit, begin drag, drag and end drag to the
+// nearest handler up the hierarchy, for UI and world objects alike; pressPosition and position stay in
 // reference screen pixels, and a world hit's raycast carries its worldPosition. Touches are used when there
 // are any; the mouse (left button, and hovering) otherwise. A drag that begins on a handler other
 // than the one that took the press ends that press without a click (dragging a list cancels the

@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/HoleMask.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RecyclingListView.h"
@@ -23,6 +24,7 @@ void RegisterUIComponents()
     ComponentRegistry::Register<Canvas>("Canvas");
     ComponentRegistry::Register<CanvasGroup>("CanvasGroup");
     ComponentRegistry::Register<Image>("Image");
+    ComponentRegistry::Register<HoleMask>("HoleMask");
     ComponentRegistry::Register<Text>("Text");
     ComponentRegistry::Register<Typewriter>("Typewriter");
     ComponentRegistry::Register<Button>("Button");

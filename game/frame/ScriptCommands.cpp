@@ -110,6 +110,18 @@ private:
     float m_Waited = 0.0f;
 };
 
+bool IsInTree(const engine::SceneObject& object, const engine::SceneObject& root)
+{
+    for (const engine::Transform* t = object.GetTransform(); t != nullptr; t = t->Parent())
+    {
+        if (t->GetSceneObject() == &root)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
 // "tap FORM/NAME": a press, release and click on the part, as a finger would give them.
 class TapCommand final : public framework::ScriptCommand
 {
@@ -145,6 +157,18 @@ public:
         {
             const engine::Rect screen = rect->GetScreenRect();
             pointer.position = {screen.x + screen.width * 0.5f, screen.y + screen.height * 0.5f};
+        }
+        // A finger lands on what lies in front: another form over the part (the tutorial's overlay,
+        // a popup) takes the tap.
+        if (const engine::EventSystem* events = engine::EventSystem::current())
+        {
+            const std::vector<engine::RaycastResult> hits = events->RaycastAll(pointer.position);
+            if (!hits.empty() && !IsInTree(*hits.front().gameObject, *form->GetSceneObject()))
+            {
+                error = "part '" + m_Path + "' of form '" + m_FormName + "' is covered by '" +
+                        hits.front().gameObject->name() + "'";
+                return framework::ScriptStatus::Failed;
+            }
         }
         pointer.pressPosition = pointer.position;
         pointer.pointerEnter = part;

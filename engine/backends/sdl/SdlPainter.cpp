@@ -12,6 +12,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "engine/ui/CanvasGraphics.h"
+#include "engine/ui/HoleMask.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Rect.h"
 #include "engine/ui/RectTransform.h"
@@ -291,6 +292,10 @@ void SdlPainter::Paint(World& world, const ReferenceViewport& viewport)
         else if (const auto* text = dynamic_cast<const Text*>(drawn.graphic))
         {
             PaintText(*text, drawn);
+        }
+        else if (const auto* mask = dynamic_cast<const HoleMask*>(drawn.graphic))
+        {
+            PaintHoleMask(*mask, drawn);
         }
     }
     ForgetUnusedTexts();
@@ -623,6 +628,30 @@ void SdlPainter::PaintParticles(const ParticleSystem& system, const Camera& came
         points.clear();
         AddArc(points, centre.x, centre.y, radius, radius, 0.0f, 360.0f, radius < 6.0f ? 8 : 16);
         FillPolygon(points, color);
+    }
+}
+
+void SdlPainter::PaintHoleMask(const HoleMask& mask, const DrawnGraphic& drawn)
+{
+    Color tint = mask.color();
+    tint.a *= drawn.groupAlpha;
+    if (tint.a <= 0.0f)
+    {
+        return;
+    }
+    SDL_SetRenderDrawColor(m_Renderer, Channel(tint.r), Channel(tint.g), Channel(tint.b), Channel(tint.a));
+    for (const Rect& piece : mask.DimmedRects())
+    {
+        // Whole pixels, so neighbouring pieces meet without a seam.
+        const Vector2 a = m_Viewport.ToTarget({piece.xMin(), piece.yMax()});
+        const Vector2 b = m_Viewport.ToTarget({piece.xMax(), piece.yMin()});
+        const SDL_Rect target{static_cast<int>(std::lround(a.x)), static_cast<int>(std::lround(a.y)),
+                              static_cast<int>(std::lround(b.x) - std::lround(a.x)),
+                              static_cast<int>(std::lround(b.y) - std::lround(a.y))};
+        if (target.w > 0 && target.h > 0)
+        {
+            SDL_RenderFillRect(m_Renderer, &target);
+        }
     }
 }
 

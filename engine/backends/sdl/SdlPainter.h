@@ -27,6 +27,7 @@ struct SDL_Texture;
 namespace engine
 {
 class Camera;
+class HoleMask;
 class SpriteRenderer;
 class TextMesh;
 struct RichTextParse;
@@ -118,6 +119,8 @@ private:
     // rectangle area fills it; restores the target and the viewport after.
     void DrawIntoLayer(SDL_Texture* layer, ReferenceRect area, const std::function<void()>& draw);
     void PaintImage(const Image& image, const DrawnGraphic& drawn);
+    // The mask's colour over its rectangle, the hole left clear.
+    void PaintHoleMask(const HoleMask& mask, const DrawnGraphic& drawn);
     void PaintText(const Text& text, const DrawnGraphic& drawn);
     // One laid-out line of a text with colour tags; lineBegin is where it starts in rich.plain and
     // scaleX the text's width scale.

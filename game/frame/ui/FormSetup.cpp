@@ -14,6 +14,7 @@
 #include "game/frame/ui/MessageForm.h"
 #include "game/frame/ui/SettingForm.h"
 #include "game/frame/ui/UGuiGroupHelper.h"
+#include "game/guide/GuideForm.h"
 #include "game/guide/MainStoryForm.h"
 
 namespace Pavondel2
@@ -22,6 +23,7 @@ namespace Pavondel2
 void RegisterFormComponents()
 {
     engine::ComponentRegistry::Register<GameInfoForm>("GameInfoForm");
+    engine::ComponentRegistry::Register<GuideForm>("GuideForm");
     engine::ComponentRegistry::Register<LanguageItem>("LanguageItem");
     engine::ComponentRegistry::Register<LoadingForm>("LoadingForm");
     engine::ComponentRegistry::Register<Localize>("Localize");

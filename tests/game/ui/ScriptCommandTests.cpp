@@ -1,8 +1,11 @@
 #include "FormTestSupport.h"
+#include "engine/input/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "framework/host/ScriptRunner.h"
 #include "game/frame/Constant.h"
 #include "game/frame/ScriptCommands.h"
 #include "game/frame/SoundExtension.h"
+#include "game/guide/GuideForm.h"
 
 #include <string>
 
@@ -114,6 +117,35 @@ TEST_F(ScriptCommandTest, ATapOnAFormNotOpenOrAPartNotThereFailsNamingIt)
         GameEntry::UI->CloseAllLoadedUIForms();
         Frame();
     }
+}
+
+TEST_F(ScriptCommandTest, ATapLandsOnWhatLiesInFrontOfThePart)
+{
+    m_App->GetWorld().CreateObject("EventSystem")->AddComponent<engine::EventSystem>();
+    // The tutorial's overlay, fresh, takes every touch: the part under it cannot be pressed.
+    EXPECT_EQ(Run("open SettingForm\nopen GuideForm\ntap SettingForm/BtnMusicOff\n"),
+              framework::ScriptStatus::Failed);
+    EXPECT_NE(m_Runner.Error().find("part 'BtnMusicOff' of form 'SettingForm' is covered by 'ImgMask'"),
+              std::string::npos)
+        << m_Runner.Error();
+
+    // With a hole over it, it can.
+    auto* guide = dynamic_cast<GuideForm*>(UIExtension::GetUIForm(*GameEntry::UI, UIFormId::GuideForm));
+    ASSERT_NE(guide, nullptr);
+    auto* part = engine::ui::FindInTree(
+        *UIExtension::GetUIForm(*GameEntry::UI, UIFormId::SettingForm)->GetSceneObject(), "BtnMusicOff");
+    ASSERT_NE(part, nullptr);
+    guide->HitRect(*dynamic_cast<engine::RectTransform*>(part->GetTransform()));
+    framework::ScriptRunner runner;
+    RegisterScriptCommands(runner);
+    std::string error;
+    ASSERT_TRUE(runner.Load("tap SettingForm/BtnMusicOff\n", error)) << error;
+    for (int i = 0; i < 30 && !runner.IsFinished(); ++i)
+    {
+        runner.Step(1.0f / 30.0f);
+        Frame();
+    }
+    EXPECT_EQ(runner.Status(), framework::ScriptStatus::Done) << runner.Error();
 }
 
 } // namespace

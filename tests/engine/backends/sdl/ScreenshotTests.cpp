@@ -6,6 +6,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/HoleMask.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -152,6 +153,35 @@ TEST_F(ScreenshotTest, ImagesLandWhereTheirRectanglesAreInDrawOrder)
     EXPECT_FALSE(Near(background, 0, 0, 255));
     EXPECT_TRUE(Near(picture.At(195.0f, 1500.0f), background.r, background.g, background.b));
     EXPECT_TRUE(Near(picture.At(800.0f, 300.0f), background.r, background.g, background.b));
+}
+
+TEST_F(ScreenshotTest, AHoleMaskDimsAllButItsHoleWithoutSeams)
+{
+    ImagePanel("White", {540.0f, 960.0f}, {1080.0f, 1920.0f}, Color{1.0f, 1.0f, 1.0f});
+    engine::SceneObject* object = Panel("Mask", {540.0f, 960.0f}, {1080.0f, 1920.0f});
+    auto* mask = object->AddComponent<engine::HoleMask>();
+    // Edges off the pixel grid, as a hole over a world object has them.
+    mask->SetHole(engine::Rect(300.4f, 800.6f, 200.3f, 100.7f));
+
+    const Picture picture = Shoot();
+    ASSERT_TRUE(picture.Loaded());
+    EXPECT_TRUE(Near(picture.At(400.0f, 850.0f), 255, 255, 255));
+    // Black at 200/255 over white.
+    EXPECT_TRUE(Near(picture.At(100.0f, 100.0f), 55, 55, 55));
+    EXPECT_TRUE(Near(picture.At(900.0f, 1800.0f), 55, 55, 55));
+    // Every pixel outside the hole (two lines off its edges left out) is dimmed: no seam where the
+    // pieces meet; none inside it is.
+    struct Band
+    {
+        float x, y, w, h;
+    };
+    for (const Band& band :
+         {Band{0, 0, 1080, 798}, Band{0, 904, 1080, 1016}, Band{0, 798, 298, 106}, Band{503, 798, 577, 106}})
+    {
+        EXPECT_EQ(picture.DarkPixels(band.x, band.y, band.w, band.h, 128), static_cast<int>(band.w * band.h))
+            << band.x << "," << band.y;
+    }
+    EXPECT_EQ(picture.DarkPixels(303.0f, 803.0f, 195.0f, 95.0f, 128), 0);
 }
 
 TEST_F(ScreenshotTest, FilledImagesShowTheirShare)
