@@ -89,6 +89,12 @@ protected:
 
 TEST_F(SettingsRoundTripTest, MusicOffAndTraditionalChineseSurviveARestart)
 {
+    // The opening story read, so nothing lies over the settings form.
+    {
+        engine::PreferenceStore store(m_Save.Path());
+        store.SetInt("Story_1", 1);
+        ASSERT_TRUE(store.Save());
+    }
     Launch();
     ASSERT_EQ(Run("open SettingForm\n"
                   "tap SettingForm/BtnMusicOff\n"
