@@ -89,6 +89,13 @@ protected:
 
 TEST_F(SettingsRoundTripTest, MusicOffAndTraditionalChineseSurviveARestart)
 {
+    {
+        // Past the opening story and the first tutorial steps, whose forms would lie over the settings.
+        engine::PreferenceStore store(m_Save.Path());
+        store.SetInt("Story_1", 1);
+        store.SetInt("StepId", 5);
+        ASSERT_TRUE(store.Save());
+    }
     Launch();
     ASSERT_EQ(Run("open SettingForm\n"
                   "tap SettingForm/BtnMusicOff\n"

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "engine/sequence/Sequence.h"
+
+namespace Pavondel2
+{
+
+class GuideStep;
+
+// The sequences of the first club's tutorial steps, run by the guide after each step's entry wait.
+// Each ends with GuideStep::End, which saves the next step.
+
+// Step 0: build the first arena on the first plot.
+engine::Sequence Step1Cor(GuideStep& step);
+
+} // namespace Pavondel2

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# A new player's first tutorial steps, played with taps only on a fresh save folder: the opening
+# story, then each step's tap on what the overlay's hole shows (a scene object or a form's part).
+# Each step saves the next "StepId" and reports "QZ_Guide". KEEP_SHOTS=DIR keeps the screenshots.
+set -euo pipefail
+source "$(dirname "$0")/lib/run.sh" "$@"
+mkdir -p "$save"
+probe_screenshots
+
+lines="$(awk -F'\t' '!/^#/ && $3 == 1' "$tables/MainStory.txt" | wc -l)"
+(( lines >= 1 )) || fail "club 1 has no story lines"
+
+script="$work/steps.txt"
+{
+    # The opening story: a tap per typed line.
+    echo "wait 4"
+    for (( i = 1; i <= lines; ++i )); do
+        echo "tap MainStoryForm/ImgBoard"
+        echo "wait 2"
+    done
+    # Step 0: the welcome is tapped away, then the hole shows the first plot, then the build form's
+    # first row.
+    echo "wait 2"
+    echo "tap GuideForm/ImgMask"
+    echo "wait 3"
+    shot step0_plot.png
+    shot step0_plot_540.png 540x960
+    echo "tapobject TrainingArea1"
+    echo "wait 2"
+    shot step0_build.png
+    shot step0_build_540.png 540x960
+    echo "tap BuildForm/Item_Build_0/BtnBuy"
+    echo "wait 3"
+    echo "save"
+} > "$script"
+
+set +e
+log="$("$game" --headless --save-dir "$save" --script "$script" --log-level warning 2>&1)"
+code=$?
+set -e
+[[ $code -eq 0 ]] || fail "the run ended with $code: $log"
+expect_clean_log "$log" "the tutorial run"
+[[ "$(get Story_1)" == 1 ]] || fail "Story_1 is '$(get Story_1)'"
+[[ "$(get StepId)" == 1 ]] || fail "StepId is '$(get StepId)' after step 0: $log"
+keep_shots
+echo "ok"

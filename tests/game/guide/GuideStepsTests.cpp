@@ -1,0 +1,115 @@
+#include "engine/ui/HoleMask.h"
+#include "engine/ui/Text.h"
+#include "framework/host/ScriptRunner.h"
+#include "game/club/arenas/TrainingArea.h"
+#include "game/data/SettingExtension.h"
+#include "game/data/records/ArenaInfo.h"
+#include "game/frame/GameEntry.h"
+#include "game/frame/LocalizationExtension.h"
+#include "game/frame/ScriptCommands.h"
+#include "game/frame/UIFormId.h"
+#include "game/frame/ui/UIExtension.h"
+#include "game/guide/Guide.h"
+#include "game/guide/GuideForm.h"
+#include "tests/game/support/ServiceFixture.h"
+#include "tests/game/support/StartUpFixture.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace Pavondel2
+{
+namespace
+{
+
+// The first club of a player at a tutorial step, played with taps as a script would.
+class GuideStepsTest : public clubtest::StartUpTest
+{
+protected:
+    void Start(int step, const std::vector<ArenaInfo>& arenas = {})
+    {
+        clubtest::RegisterClubComponents();
+        Seed(1, step, arenas);
+        m_App = clubtest::LaunchGame(m_Save.Path(), testsupport::SourceDir());
+        ASSERT_TRUE(FramesUntil(clubtest::MainProcedureReached));
+        ASSERT_TRUE(FramesUntil([] { return Mode() != nullptr && Mode()->IsReady(); }));
+        // What a new player starts with.
+        SettingExtension::SetCoinCount(1, 300);
+    }
+
+    // Runs script lines to their end; the runner's error, empty when every line went through.
+    std::string Run(const std::string& script)
+    {
+        framework::ScriptRunner runner;
+        RegisterScriptCommands(runner);
+        std::string error;
+        EXPECT_TRUE(runner.Load(script, error)) << error;
+        for (int i = 0; i < 3000 && !runner.IsFinished(); ++i)
+        {
+            runner.Step(clubtest::Frame);
+            m_App->Step(clubtest::Frame);
+        }
+        EXPECT_TRUE(runner.IsFinished());
+        return runner.Error();
+    }
+
+    static GuideForm* Overlay()
+    {
+        return dynamic_cast<GuideForm*>(UIExtension::GetUIForm(*GameEntry::UI, UIFormId::GuideForm));
+    }
+    static std::string Tip() { return Overlay() != nullptr ? Overlay()->TxtTip->text() : ""; }
+    static bool Open(UIFormId id) { return UIExtension::HasUIForm(*GameEntry::UI, id); }
+
+    int GuideEvents() const
+    {
+        int count = 0;
+        for (const std::string& line : clubtest::AnalyticsLines(m_Save.Path()))
+        {
+            count += line.find("\"QZ_Guide\"") != std::string::npos ? 1 : 0;
+        }
+        return count;
+    }
+};
+
+TEST_F(GuideStepsTest, StepZeroLeadsFromTheWelcomeToTheFirstPlotAndTheBuildFormsFirstRow)
+{
+    Start(0);
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide1"); }, 200));
+    // The welcome stays until the overlay is tapped; nothing under it can be reached.
+    EXPECT_NE(Run("wait 2\ntapobject TrainingArea1\nwait 1\n"), "");
+    EXPECT_FALSE(Open(UIFormId::BuildForm));
+    EXPECT_EQ(Tip(), LocalizationExtension::Translate("Guide1"));
+
+    EXPECT_EQ(Run("tap GuideForm/ImgMask\nwait 3\n"), "");
+    EXPECT_EQ(Tip(), LocalizationExtension::Translate("Guide2"));
+    ASSERT_TRUE(Overlay()->ImgMask->hole().has_value());
+    // Another plot lies in the dark: a tap there opens nothing.
+    Run("tapobject TrainingArea2\nwait 1\n");
+    EXPECT_FALSE(Open(UIFormId::BuildForm));
+    EXPECT_EQ(SettingExtension::GetStepId(), 0);
+
+    EXPECT_EQ(Run("tapobject TrainingArea1\nwait 2\n"), "");
+    ASSERT_TRUE(Open(UIFormId::BuildForm));
+    EXPECT_EQ(SettingExtension::GetStepId(), 0);
+    // Only the first row's buy button shows through.
+    EXPECT_NE(Run("tap BuildForm/BtnClose\n"), "");
+    EXPECT_EQ(Run("tap BuildForm/Item_Build_0/BtnBuy\nwait 2\n"), "");
+    EXPECT_NE(Plot(0)->Arena(), nullptr);
+    EXPECT_EQ(SettingExtension::GetStepId(), 1);
+    EXPECT_EQ(GuideEvents(), 1);
+    EXPECT_FALSE(Open(UIFormId::GuideForm));
+}
+
+TEST_F(GuideStepsTest, StepZeroWithTheFirstPlotBuiltAdvancesWithoutTheBuildForm)
+{
+    Start(0, {ArenaInfo::Create(0, ArenaType::Wooden)});
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide1"); }, 200));
+    EXPECT_EQ(Run("wait 2\ntap GuideForm/ImgMask\nwait 4\n"), "");
+    EXPECT_FALSE(Open(UIFormId::BuildForm));
+    EXPECT_EQ(SettingExtension::GetStepId(), 1);
+    EXPECT_EQ(GuideEvents(), 1);
+}
+
+} // namespace
+} // namespace Pavondel2
