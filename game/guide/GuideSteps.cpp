@@ -1,15 +1,26 @@
 #include "game/guide/GuideSteps.h"
 
+#include "engine/core/Random.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/RectTransform.h"
+#include "framework/datatable/DataTableComponent.h"
+#include "framework/entity/EntityComponent.h"
+#include "game/club/areas/ReceptionArea.h"
 #include "game/club/arenas/BuildForm.h"
 #include "game/club/arenas/BuildItem.h"
+#include "game/club/arenas/ExerciseUpgradeForm.h"
 #include "game/club/arenas/TrainingArea.h"
+#include "game/club/arenas/UpgradeItem.h"
 #include "game/club/business/GameScene.h"
 #include "game/club/business/GameSceneConfigs.h"
+#include "game/club/people/Trainee.h"
+#include "game/club/people/TraineeData.h"
+#include "game/data/rows/DRRole.h"
+#include "game/frame/BICamera.h"
 #include "game/frame/GameController.h"
 #include "game/frame/GameEntry.h"
+#include "game/frame/entity/EntityExtension.h"
 #include "game/frame/ui/UIExtension.h"
 #include "game/guide/GuideStep.h"
 
@@ -52,6 +63,61 @@ template <typename TForm> engine::Sequence WaitOpenAnimation(GuideStep& step, UI
 {
     co_await step.WaitOnTarget([id] { return OpenForm<TForm>(id)->AnimationOpenCompleted(); },
                                [id] { return OpenForm<TForm>(id) != nullptr; }, ToString(id));
+}
+Trainee* VisitorOf(int entityId)
+{
+    return entityId != 0 ? dynamic_cast<Trainee*>(GameEntry::Entity->GetEntity(entityId)) : nullptr;
+}
+
+// The tutorial's own visitor, shown at the middle door; its entity id, 0 when none can come.
+int ShowGuideVisitor()
+{
+    const GameSceneConfigs* configs = SceneConfigs();
+    const auto* table = GameEntry::DataTable->GetDataTable<DRRole>();
+    if (configs == nullptr || configs->WayPointMidDoorEntrance == nullptr || table == nullptr)
+    {
+        return 0;
+    }
+    const std::vector<const DRRole*> roles =
+        table->GetDataRows([](const DRRole& r) { return r.Type() == DRRole::RoleType::Trainee; });
+    if (roles.empty())
+    {
+        return 0;
+    }
+    const DRRole* role = roles[static_cast<size_t>(engine::Random::Shared().Range(0, 10000)) % roles.size()];
+    const int entityId = EntityExtension::GenerateSerialId();
+    auto data = std::make_shared<TraineeData>(entityId, AreaPosition::Left, ArenaType::Wooden, role->Id(),
+                                              role->Prefab());
+    data->SetPosition(configs->WayPointMidDoorEntrance->position());
+    data->SetUseNativeScale(true);
+    data->SetIsGuideRole(true);
+    EntityExtension::ShowTrainee(*GameEntry::Entity, data);
+    return entityId;
+}
+
+// Sends the visitor to the middle of the chosen reception's waiting box; false without a reception.
+bool SendToReception(Trainee& visitor)
+{
+    const GameScene* scene = GameController::Instance().GetGameScene();
+    RegisteredArea* area = scene != nullptr ? scene->GetRegisteredArea() : nullptr;
+    if (area == nullptr)
+    {
+        return false;
+    }
+    visitor.MoveToArea(area, 4.0f, {area->GetWaitBounds().center});
+    return true;
+}
+
+// Trains; before the club's visitors are routed (from step 2 on) the tutorial's visitor is queued at
+// the desk here once it waits.
+bool Trains(Trainee& visitor)
+{
+    if (visitor.CurrentStatus() == TraineeStatus::Wait &&
+        dynamic_cast<RegisteredArea*>(visitor.Area()) != nullptr)
+    {
+        visitor.Enqueue();
+    }
+    return visitor.CurrentStatus() == TraineeStatus::Training && visitor.InTrainingArea();
 }
 } // namespace
 
@@ -100,6 +166,75 @@ engine::Sequence Step1Cor(GuideStep& step)
     // The form closes itself once the arena is bought; the plot then holds it.
     co_await step.WaitOnTarget([] { return FirstPlot()->Arena() != nullptr; },
                                [] { return FirstPlot() != nullptr; }, "the first plot");
+    step.End();
+}
+
+engine::Sequence Step2Cor(GuideStep& step)
+{
+    const int id = ShowGuideVisitor();
+    if (id == 0)
+    {
+        step.Fail("no tutorial visitor can come in");
+        co_return;
+    }
+    co_await step.WaitOnTarget([id] { return VisitorOf(id) != nullptr; }, {}, "the tutorial visitor");
+    VisitorOf(id)->StopMove();
+    co_await step.OpenOverlay();
+    co_await step.ShowPanel(GuideForm::GuidePosition::Bottom, true);
+    co_await step.Tip("Guide3");
+    co_await step.MoveCamera(VisitorOf(id)->GetTransform()->position());
+    step.Follow(VisitorOf(id)->GetSceneObject());
+    if (!SendToReception(*VisitorOf(id)))
+    {
+        step.Fail("the club has no reception");
+        co_return;
+    }
+    co_await step.WaitOnTarget([id] { return Trains(*VisitorOf(id)); },
+                               [id] { return VisitorOf(id) != nullptr; }, "the tutorial visitor");
+    step.StopFollowing();
+    QueueArea* area = VisitorOf(id)->Area();
+    const engine::BoxCollider2D* collider = ColliderOf(area);
+    if (collider == nullptr)
+    {
+        step.Fail("the tutorial visitor trains in no arena");
+        co_return;
+    }
+    GameEntry::MoveCamera->SetPosition(
+        step.Controller().GetMoveCameraPosition(area->GetTransform()->position()));
+    co_await step.Wait(1.0f);
+    co_await step.Tip("Guide4", true);
+    step.EnableMask(true);
+    step.EnableGestures(false);
+    step.SpotlightObject(*ColliderOf(FirstPlot()));
+    co_await step.WaitForFormOpen(
+        UIFormId::ExerciseUpgradeForm, [] { return FirstPlot() != nullptr; }, "the first arena");
+    step.EnableGestures(true);
+    step.ReturnHand();
+    step.CloseOverlay();
+    co_await WaitShown<ExerciseUpgradeForm>(step, UIFormId::ExerciseUpgradeForm);
+    ExerciseUpgradeForm* form = OpenForm<ExerciseUpgradeForm>(UIFormId::ExerciseUpgradeForm);
+    UpgradeItem* item = form != nullptr ? form->GetTeachingIncomeItem() : nullptr;
+    if (item == nullptr)
+    {
+        step.Fail("the arena upgrade form shows no teaching income");
+        co_return;
+    }
+    form->EnableButtonsExcept(item, false);
+    step.ShowHand(form->GetTransform(), item->GetTouchPosition());
+    // Teaching income is attribute 3; the arena is the one the player built, whatever its kind.
+    co_await step.WaitOnTarget(
+        [] { return Guide::FirstBuiltArenaLevel(3) > 5; },
+        [] { return OpenForm<ExerciseUpgradeForm>(UIFormId::ExerciseUpgradeForm) != nullptr; },
+        "the arena upgrade form");
+    form = OpenForm<ExerciseUpgradeForm>(UIFormId::ExerciseUpgradeForm);
+    item = form->GetTeachingIncomeItem();
+    if (item != nullptr)
+    {
+        item->EnableButton(false);
+    }
+    form->EnableCloseButton(true);
+    step.ShowHand(form->GetTransform(), form->GetCloseButtonPosition());
+    co_await step.WaitForFormClosed(UIFormId::ExerciseUpgradeForm);
     step.End();
 }
 

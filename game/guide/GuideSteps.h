@@ -12,5 +12,7 @@ class GuideStep;
 
 // Step 0: build the first arena on the first plot.
 engine::Sequence Step1Cor(GuideStep& step);
+// Step 1: a first visitor registers and trains; its arena's teaching income is raised.
+engine::Sequence Step2Cor(GuideStep& step);
 
 } // namespace Pavondel2

@@ -30,7 +30,21 @@ script="$work/steps.txt"
     shot step0_build.png
     shot step0_build_540.png 540x960
     echo "tap BuildForm/Item_Build_0/BtnBuy"
-    echo "wait 3"
+    # Step 1: a first visitor walks in, registers and trains; then its arena's teaching income is
+    # raised past level 5 and the form closed.
+    echo "wait 40"
+    shot step1_arena.png
+    shot step1_arena_540.png 540x960
+    echo "tapobject TrainingArea1"
+    echo "wait 2"
+    for (( i = 0; i < 6; ++i )); do
+        echo "tap ExerciseUpgradeForm/Item_Attribute3/UpgradeButton"
+        echo "wait 0.5"
+    done
+    shot step1_close.png
+    shot step1_close_540.png 540x960
+    echo "tap ExerciseUpgradeForm/BtnClose"
+    echo "wait 2"
     echo "save"
 } > "$script"
 
@@ -41,6 +55,6 @@ set -e
 [[ $code -eq 0 ]] || fail "the run ended with $code: $log"
 expect_clean_log "$log" "the tutorial run"
 [[ "$(get Story_1)" == 1 ]] || fail "Story_1 is '$(get Story_1)'"
-[[ "$(get StepId)" == 1 ]] || fail "StepId is '$(get StepId)' after step 0: $log"
+[[ "$(get StepId)" == 2 ]] || fail "StepId is '$(get StepId)' after step 1: $log"
 keep_shots
 echo "ok"

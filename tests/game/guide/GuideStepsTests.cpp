@@ -98,7 +98,7 @@ TEST_F(GuideStepsTest, StepZeroLeadsFromTheWelcomeToTheFirstPlotAndTheBuildForms
     EXPECT_NE(Plot(0)->Arena(), nullptr);
     EXPECT_EQ(SettingExtension::GetStepId(), 1);
     EXPECT_EQ(GuideEvents(), 1);
-    EXPECT_FALSE(Open(UIFormId::GuideForm));
+    EXPECT_FALSE(Open(UIFormId::BuildForm));
 }
 
 TEST_F(GuideStepsTest, StepZeroWithTheFirstPlotBuiltAdvancesWithoutTheBuildForm)
@@ -108,6 +108,38 @@ TEST_F(GuideStepsTest, StepZeroWithTheFirstPlotBuiltAdvancesWithoutTheBuildForm)
     EXPECT_EQ(Run("wait 2\ntap GuideForm/ImgMask\nwait 4\n"), "");
     EXPECT_FALSE(Open(UIFormId::BuildForm));
     EXPECT_EQ(SettingExtension::GetStepId(), 1);
+    EXPECT_EQ(GuideEvents(), 1);
+}
+
+TEST_F(GuideStepsTest,
+       StepOneFollowsAVisitorToTrainingThenKeepsTheUpgradeFormOpenUntilTeachingIncomePassesFive)
+{
+    Start(1, {ArenaInfo::Create(0, ArenaType::Wooden)});
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide4"); }, 1800));
+    EXPECT_EQ(SettingExtension::GetStepId(), 1);
+    EXPECT_EQ(Run("tapobject TrainingArea1\nwait 2\n"), "");
+    ASSERT_TRUE(Open(UIFormId::ExerciseUpgradeForm));
+    EXPECT_FALSE(Open(UIFormId::GuideForm));
+    // Every other button is off, the close button included.
+    const std::string others = "tap ExerciseUpgradeForm/BtnClose\nwait 1\n";
+    Run(others);
+    EXPECT_TRUE(Open(UIFormId::ExerciseUpgradeForm));
+    for (int i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ(Run("tap ExerciseUpgradeForm/Item_Attribute3/UpgradeButton\nwait 0.5\n"), "");
+    }
+    EXPECT_EQ(Guide::FirstBuiltArenaLevel(3), 5);
+    Run(others);
+    EXPECT_TRUE(Open(UIFormId::ExerciseUpgradeForm));
+    EXPECT_EQ(Run("tap ExerciseUpgradeForm/Item_Attribute3/UpgradeButton\nwait 0.5\n"), "");
+    EXPECT_EQ(Guide::FirstBuiltArenaLevel(3), 6);
+    EXPECT_EQ(SettingExtension::GetStepId(), 1);
+    // Past five the raise is off and the close button is offered; closing ends the step.
+    Run("tap ExerciseUpgradeForm/Item_Attribute3/UpgradeButton\nwait 0.5\n");
+    EXPECT_EQ(Guide::FirstBuiltArenaLevel(3), 6);
+    EXPECT_EQ(Run(others), "");
+    EXPECT_FALSE(Open(UIFormId::ExerciseUpgradeForm));
+    EXPECT_EQ(SettingExtension::GetStepId(), 2);
     EXPECT_EQ(GuideEvents(), 1);
 }
 
