@@ -10,12 +10,17 @@
 #include "game/club/arenas/BuildForm.h"
 #include "game/club/arenas/BuildItem.h"
 #include "game/club/arenas/ExerciseUpgradeForm.h"
+#include "game/club/arenas/ReceptionUpgradeForm.h"
+#include "game/club/arenas/RecruitUpgradeForm.h"
 #include "game/club/arenas/TrainingArea.h"
 #include "game/club/arenas/UpgradeItem.h"
+#include "game/club/business/GameForm.h"
 #include "game/club/business/GameScene.h"
 #include "game/club/business/GameSceneConfigs.h"
+#include "game/club/people/RecruitPoint.h"
 #include "game/club/people/Trainee.h"
 #include "game/club/people/TraineeData.h"
+#include "game/data/records/ClubInfo.h"
 #include "game/data/rows/DRRole.h"
 #include "game/frame/BICamera.h"
 #include "game/frame/GameController.h"
@@ -118,6 +123,68 @@ bool Trains(Trainee& visitor)
         visitor.Enqueue();
     }
     return visitor.CurrentStatus() == TraineeStatus::Training && visitor.InTrainingArea();
+}
+RegisteredArea* FirstReception()
+{
+    const GameSceneConfigs* configs = SceneConfigs();
+    engine::SceneObject* object =
+        configs != nullptr && !configs->RegisteredAreas.empty() ? configs->RegisteredAreas.front() : nullptr;
+    return object != nullptr ? object->GetComponent<RegisteredArea>() : nullptr;
+}
+
+const engine::BoxCollider2D* RecruitCollider()
+{
+    const GameSceneConfigs* configs = SceneConfigs();
+    const engine::Transform* point = configs != nullptr ? configs->RecruitPosition : nullptr;
+    const RecruitPoint* recruit =
+        point != nullptr ? point->GetSceneObject()->GetComponent<RecruitPoint>() : nullptr;
+    return ColliderOf(recruit);
+}
+
+int Level(const BaseInfo* info, int attribute)
+{
+    const AttributeInfo* found = info != nullptr ? info->GetAttributeInfo(attribute) : nullptr;
+    return found != nullptr ? found->Level : 0;
+}
+
+int ReceptionLevel()
+{
+    ClubInfo* club = GameController::Instance().GetClubInfo();
+    return club != nullptr ? Level(club->GetReception(0), 1) : 0;
+}
+
+int RecruitLevel()
+{
+    const ClubInfo* club = GameController::Instance().GetClubInfo();
+    return club != nullptr ? Level(&club->Recruit, 1) : 0;
+}
+
+// The upgrade form's item is raised until reached() holds, every other button off; then only its
+// close button is offered, and the wait ends with the form closed.
+template <typename TForm>
+engine::Sequence RaiseThenClose(GuideStep& step, UIFormId id, std::function<UpgradeItem*(TForm&)> itemOf,
+                                std::function<bool()> reached)
+{
+    TForm* form = OpenForm<TForm>(id);
+    UpgradeItem* item = form != nullptr ? itemOf(*form) : nullptr;
+    if (item == nullptr)
+    {
+        step.Fail(std::string("the form ") + ToString(id) + " shows nothing to raise");
+        co_return;
+    }
+    form->EnableButtonsExcept(item, false);
+    step.ShowHand(form->GetTransform(), item->GetTouchPosition());
+    co_await step.WaitOnTarget(
+        reached, [id] { return OpenForm<TForm>(id) != nullptr; }, ToString(id));
+    TForm* shown = OpenForm<TForm>(id);
+    UpgradeItem* raised = itemOf(*shown);
+    if (raised != nullptr)
+    {
+        raised->EnableButton(false);
+    }
+    shown->EnableCloseButton(true);
+    step.ShowHand(shown->GetTransform(), shown->GetCloseButtonPosition());
+    co_await step.WaitForFormClosed(id);
 }
 } // namespace
 
@@ -236,6 +303,75 @@ engine::Sequence Step2Cor(GuideStep& step)
     step.ShowHand(form->GetTransform(), form->GetCloseButtonPosition());
     co_await step.WaitForFormClosed(UIFormId::ExerciseUpgradeForm);
     step.End();
+}
+
+engine::Sequence Step3Cor(GuideStep& step)
+{
+    co_await step.WaitOverlayClosed();
+    co_await step.OpenOverlay();
+    co_await step.ShowPanel(GuideForm::GuidePosition::Bottom, true);
+    co_await step.Tip("Guide5");
+    RegisteredArea* reception = FirstReception();
+    if (reception == nullptr || reception->Counter == nullptr)
+    {
+        step.Fail("the club has no reception");
+        co_return;
+    }
+    co_await step.MoveCamera(reception->GetTransform()->position());
+    step.EnableMask(true);
+    step.EnableGestures(false);
+    step.SpotlightObject(*FirstReception()->Counter);
+    co_await step.WaitForFormOpen(
+        UIFormId::ReceptionUpgradeForm, [] { return FirstReception() != nullptr; }, "the reception");
+    step.EnableGestures(true);
+    step.ReturnHand();
+    step.CloseOverlay();
+    co_await WaitShown<ReceptionUpgradeForm>(step, UIFormId::ReceptionUpgradeForm);
+    co_await WaitOpenAnimation<ReceptionUpgradeForm>(step, UIFormId::ReceptionUpgradeForm);
+    if (ReceptionUpgradeForm* form = OpenForm<ReceptionUpgradeForm>(UIFormId::ReceptionUpgradeForm))
+    {
+        form->EnableScroll(false);
+    }
+    co_await RaiseThenClose<ReceptionUpgradeForm>(
+        step, UIFormId::ReceptionUpgradeForm, [](ReceptionUpgradeForm& form) { return form.FirstItem(); },
+        [] { return ReceptionLevel() > 2; });
+    step.End();
+    if (GameForm* main = GameController::Instance().GetGameForm())
+    {
+        main->ShouldShowAdButtons(true);
+    }
+}
+
+engine::Sequence Step4Cor(GuideStep& step)
+{
+    co_await step.WaitOverlayClosed();
+    co_await step.OpenOverlay();
+    co_await step.ShowPanel(GuideForm::GuidePosition::Top, true);
+    co_await step.Tip("Guide6");
+    co_await step.MoveCamera(GameEntry::MoveCamera->GetMidBottomPosition());
+    if (RecruitCollider() == nullptr)
+    {
+        step.Fail("the club has no recruit point");
+        co_return;
+    }
+    step.EnableMask(true);
+    step.EnableGestures(false);
+    step.SpotlightObject(*RecruitCollider());
+    co_await step.WaitForFormOpen(
+        UIFormId::RecruitUpgradeForm, [] { return RecruitCollider() != nullptr; }, "the recruit point");
+    step.EnableGestures(true);
+    step.ReturnHand();
+    step.CloseOverlay();
+    co_await WaitOpenAnimation<RecruitUpgradeForm>(step, UIFormId::RecruitUpgradeForm);
+    co_await WaitShown<RecruitUpgradeForm>(step, UIFormId::RecruitUpgradeForm);
+    co_await RaiseThenClose<RecruitUpgradeForm>(
+        step, UIFormId::RecruitUpgradeForm, [](RecruitUpgradeForm& form) { return form.Item(); },
+        [] { return RecruitLevel() > 1; });
+    step.End();
+    if (GameForm* main = GameController::Instance().GetGameForm())
+    {
+        main->ActiveSettingButton(true);
+    }
 }
 
 } // namespace Pavondel2

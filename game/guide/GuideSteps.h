@@ -14,5 +14,9 @@ class GuideStep;
 engine::Sequence Step1Cor(GuideStep& step);
 // Step 1: a first visitor registers and trains; its arena's teaching income is raised.
 engine::Sequence Step2Cor(GuideStep& step);
+// Step 2: the first reception desk is upgraded.
+engine::Sequence Step3Cor(GuideStep& step);
+// Step 3: recruiting is upgraded.
+engine::Sequence Step4Cor(GuideStep& step);
 
 } // namespace Pavondel2

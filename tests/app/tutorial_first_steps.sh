@@ -44,6 +44,26 @@ script="$work/steps.txt"
     shot step1_close.png
     shot step1_close_540.png 540x960
     echo "tap ExerciseUpgradeForm/BtnClose"
+    # Step 2: the first reception desk, raised past level 2.
+    echo "wait 4"
+    shot step2_desk.png
+    shot step2_desk_540.png 540x960
+    echo "tapobject Counter"
+    echo "wait 2"
+    for (( i = 0; i < 2; ++i )); do
+        echo "tap ReceptionUpgradeForm/Row0/UpgradeButton"
+        echo "wait 0.5"
+    done
+    echo "tap ReceptionUpgradeForm/BtnClose"
+    # Step 3: recruiting, raised past level 1.
+    echo "wait 4"
+    shot step3_recruit.png
+    shot step3_recruit_540.png 540x960
+    echo "tapobject RecruitPosition"
+    echo "wait 2"
+    echo "tap RecruitUpgradeForm/UpgradeButton"
+    echo "wait 0.5"
+    echo "tap RecruitUpgradeForm/BtnClose"
     echo "wait 2"
     echo "save"
 } > "$script"
@@ -55,6 +75,6 @@ set -e
 [[ $code -eq 0 ]] || fail "the run ended with $code: $log"
 expect_clean_log "$log" "the tutorial run"
 [[ "$(get Story_1)" == 1 ]] || fail "Story_1 is '$(get Story_1)'"
-[[ "$(get StepId)" == 2 ]] || fail "StepId is '$(get StepId)' after step 1: $log"
+[[ "$(get StepId)" == 4 ]] || fail "StepId is '$(get StepId)' after step 3: $log"
 keep_shots
 echo "ok"

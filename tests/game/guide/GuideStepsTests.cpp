@@ -143,5 +143,49 @@ TEST_F(GuideStepsTest,
     EXPECT_EQ(GuideEvents(), 1);
 }
 
+// Steps 2 and 3: the form's one item must pass its level before the close button is offered.
+struct RaiseCase
+{
+    int Step;
+    const char* Term;
+    const char* Object;
+    UIFormId Form;
+    const char* Raise;
+    int Raises;
+};
+
+class GuideRaiseStepTest : public GuideStepsTest, public ::testing::WithParamInterface<RaiseCase>
+{
+};
+
+TEST_P(GuideRaiseStepTest, TheCloseButtonIsOfferedOnlyPastTheLevel)
+{
+    const RaiseCase& c = GetParam();
+    Start(c.Step, {ArenaInfo::Create(0, ArenaType::Wooden)});
+    SettingExtension::SetCoinCount(1, 100000);
+    ASSERT_TRUE(FramesUntil([&] { return Tip() == LocalizationExtension::Translate(c.Term); }, 600));
+    EXPECT_EQ(Run(std::string("wait 1\ntapobject ") + c.Object + "\nwait 2\n"), "");
+    ASSERT_TRUE(Open(c.Form));
+    const std::string close = std::string("tap ") + ToString(c.Form) + "/BtnClose\nwait 1\n";
+    for (int i = 0; i < c.Raises; ++i)
+    {
+        Run(close);
+        EXPECT_TRUE(Open(c.Form));
+        EXPECT_EQ(Run(std::string("tap ") + c.Raise + "\nwait 0.5\n"), "");
+    }
+    EXPECT_EQ(SettingExtension::GetStepId(), c.Step);
+    EXPECT_EQ(Run(close), "");
+    EXPECT_FALSE(Open(c.Form));
+    EXPECT_EQ(SettingExtension::GetStepId(), c.Step + 1);
+    EXPECT_EQ(GuideEvents(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(DeskAndRecruiting, GuideRaiseStepTest,
+                         ::testing::Values(RaiseCase{2, "Guide5", "Counter", UIFormId::ReceptionUpgradeForm,
+                                                     "ReceptionUpgradeForm/Row0/UpgradeButton", 2},
+                                           RaiseCase{3, "Guide6", "RecruitPosition",
+                                                     UIFormId::RecruitUpgradeForm,
+                                                     "RecruitUpgradeForm/UpgradeButton", 1}));
+
 } // namespace
 } // namespace Pavondel2
