@@ -67,7 +67,7 @@ const std::array<GuideStepRow, Guide::StepCount>& Guide::StepTable()
         GuideStepRow{1, "Step2Cor", Entry([](GuideEntry& e) { e.ClubScenePresent = true; }), false, Step2Cor},
         GuideStepRow{2, "Step3Cor", Entry([](GuideEntry& e) { e.OverlayClosed = true; }), false, Step3Cor},
         GuideStepRow{3, "Step4Cor", Entry([](GuideEntry& e) { e.OverlayClosed = true; }), false, Step4Cor},
-        GuideStepRow{4, "StepTaskCor", {}, false, {}},
+        GuideStepRow{4, "StepTaskCor", {}, false, StepTaskCor},
         GuideStepRow{5,
                      "Step5Cor",
                      Entry(

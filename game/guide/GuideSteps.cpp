@@ -374,4 +374,39 @@ engine::Sequence Step4Cor(GuideStep& step)
     }
 }
 
+engine::Sequence StepTaskCor(GuideStep& step)
+{
+    co_await step.OpenOverlay();
+    co_await step.ShowPanel(GuideForm::GuidePosition::Bottom, true);
+    co_await step.Tip("Guide20");
+    GameForm* main = GameController::Instance().GetGameForm();
+    if (main == nullptr || main->TaskButton() == nullptr)
+    {
+        step.Fail("the main screen has no quest button");
+        co_return;
+    }
+    main->ActiveTaskButton(true);
+    co_await step.Wait(0.2f);
+    GameForm* shown = GameController::Instance().GetGameForm();
+    if (shown == nullptr)
+    {
+        step.Fail("the main screen is gone");
+        co_return;
+    }
+    step.EnableMask(true);
+    const engine::Transform* button = shown->TaskButton()->GetTransform();
+    step.SpotlightElement(*dynamic_cast<const engine::RectTransform*>(button), *shown->GetTransform(),
+                          button->position() + engine::Vector3(50.0f, -50.0f, 0.0f));
+    co_await step.WaitForFormOpen(
+        UIFormId::TaskForm, [] { return GameController::Instance().GetGameForm() != nullptr; },
+        "the main screen");
+    step.EnableMask(false);
+    step.End();
+    if (GameForm* after = GameController::Instance().GetGameForm())
+    {
+        after->ActiveBottomButtons(true);
+        after->ShowFirstDoubleIncomeGuide();
+    }
+}
+
 } // namespace Pavondel2

@@ -18,5 +18,7 @@ engine::Sequence Step2Cor(GuideStep& step);
 engine::Sequence Step3Cor(GuideStep& step);
 // Step 3: recruiting is upgraded.
 engine::Sequence Step4Cor(GuideStep& step);
+// Step 4: the quest button is shown and the quest form opened.
+engine::Sequence StepTaskCor(GuideStep& step);
 
 } // namespace Pavondel2

@@ -10,6 +10,8 @@ probe_screenshots
 lines="$(awk -F'\t' '!/^#/ && $3 == 1' "$tables/MainStory.txt" | wc -l)"
 (( lines >= 1 )) || fail "club 1 has no story lines"
 
+# The club's first quest: building its first arena, done in step 0.
+quest="$(awk -F'\t' '!/^#/ && $9 == 1 { print $2; exit }' "$tables/Task.txt")"
 script="$work/steps.txt"
 {
     # The opening story: a tap per typed line.
@@ -64,6 +66,13 @@ script="$work/steps.txt"
     echo "tap RecruitUpgradeForm/UpgradeButton"
     echo "wait 0.5"
     echo "tap RecruitUpgradeForm/BtnClose"
+    # Step 4: the quest button, then the first quest (building the first arena, done) is claimed.
+    echo "wait 3"
+    shot step4_task.png
+    shot step4_task_540.png 540x960
+    echo "tap GameForm/BtnTask"
+    echo "wait 2"
+    echo "tap TaskForm/BtnClaim"
     echo "wait 2"
     echo "save"
 } > "$script"
@@ -75,6 +84,25 @@ set -e
 [[ $code -eq 0 ]] || fail "the run ended with $code: $log"
 expect_clean_log "$log" "the tutorial run"
 [[ "$(get Story_1)" == 1 ]] || fail "Story_1 is '$(get Story_1)'"
-[[ "$(get StepId)" == 4 ]] || fail "StepId is '$(get StepId)' after step 3: $log"
+[[ "$(get StepId)" == 5 ]] || fail "StepId is '$(get StepId)' after step 4: $log"
+club="$(get ClubInfo_1)"
+python3 - "$club" <<'PY' || fail "the club after the steps: $club"
+import json, sys
+club = json.loads(sys.argv[1])
+level = lambda info, attribute: [a["Level"] for a in info["Attributes"] if a["Attribute"] == attribute][0]
+assert len(club["Arenas"]) == 1, "one arena"
+assert level(club["Arenas"][0], 3) > 5, "teaching income"
+assert level(club["Receptions"][0], 1) > 2, "desk 0"
+assert level(club["Recruit"], 1) > 1, "recruiting"
+PY
+[[ "$(get "IsTaskFinished_$quest")" == 1 ]] || fail "the first quest $quest was not claimed"
+steps="$(grep -o '"event":"QZ_Guide"[^}]*' "$save/analytics.jsonl" | wc -l)"
+[[ "$steps" == 5 ]] || fail "$steps QZ_Guide events: $(cat "$save/analytics.jsonl")"
 keep_shots
+if ((shots)); then
+    for f in step0_plot step0_build step1_arena step1_close step2_desk step3_recruit step4_task; do
+        expect_png "$work/$f.png"
+        expect_png "$work/${f}_540.png" 540x960
+    done
+fi
 echo "ok"

@@ -1,7 +1,10 @@
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/HoleMask.h"
 #include "engine/ui/Text.h"
 #include "framework/host/ScriptRunner.h"
 #include "game/club/arenas/TrainingArea.h"
+#include "game/club/business/GameForm.h"
 #include "game/data/SettingExtension.h"
 #include "game/data/records/ArenaInfo.h"
 #include "game/frame/GameEntry.h"
@@ -141,6 +144,21 @@ TEST_F(GuideStepsTest,
     EXPECT_FALSE(Open(UIFormId::ExerciseUpgradeForm));
     EXPECT_EQ(SettingExtension::GetStepId(), 2);
     EXPECT_EQ(GuideEvents(), 1);
+}
+
+TEST_F(GuideStepsTest, StepFourShowsTheQuestButtonThroughTheHoleAndThenTheBottomRow)
+{
+    Start(4, {ArenaInfo::Create(0, ArenaType::Wooden)});
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide20"); }, 600));
+    GameForm* main = GameController::Instance().GetGameForm();
+    ASSERT_NE(main, nullptr);
+    EXPECT_FALSE(main->BtnMap->GetSceneObject()->ActiveSelf());
+    EXPECT_EQ(Run("wait 1\ntap GameForm/BtnTask\nwait 2\n"), "");
+    EXPECT_TRUE(Open(UIFormId::TaskForm));
+    EXPECT_FALSE(Open(UIFormId::GuideForm));
+    EXPECT_EQ(SettingExtension::GetStepId(), 5);
+    EXPECT_EQ(GuideEvents(), 1);
+    EXPECT_TRUE(main->BtnMap->GetSceneObject()->ActiveSelf());
 }
 
 // Steps 2 and 3: the form's one item must pass its level before the close button is offered.
