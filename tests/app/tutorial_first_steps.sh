@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A new player's first tutorial steps, played with taps only on a fresh save folder: the opening
 # story, then each step's tap on what the overlay's hole shows (a scene object or a form's part).
-# Each step saves the next "StepId" and reports "QZ_Guide". KEEP_SHOTS=DIR keeps the screenshots.
+# Each step saves the next "StepId" and reports "QZ_Guide". A fixed seed keeps the walkers from stepping
+# in front of a tap target at an unlucky moment. KEEP_SHOTS=DIR keeps the screenshots.
 set -euo pipefail
 source "$(dirname "$0")/lib/run.sh" "$@"
 mkdir -p "$save"
@@ -78,7 +79,7 @@ script="$work/steps.txt"
 } > "$script"
 
 set +e
-log="$("$game" --headless --save-dir "$save" --script "$script" --log-level warning 2>&1)"
+log="$("$game" --headless --save-dir "$save" --seed 7 --clock "2026-04-01 09:00:00" --script "$script" --log-level warning 2>&1)"
 code=$?
 set -e
 [[ $code -eq 0 ]] || fail "the run ended with $code: $log"
@@ -105,4 +106,30 @@ if ((shots)); then
         expect_png "$work/${f}_540.png" 540x960
     done
 fi
+
+# Ten minutes more: the club lives on its own, with no error.
+printf 'wait 600\nsave\n' > "$work/later.txt"
+coins="$(get CoinCount_1)"
+log="$("$game" --headless --save-dir "$save" --seed 7 --clock "2026-04-01 09:00:00" --script "$work/later.txt" --log-level info 2>&1)" ||
+    fail "the later run failed: $(tail -5 <<<"$log")"
+expect_clean_log "$log" "the ten minutes after the steps"
+grep -q "A visitor registers" <<<"$log" || fail "no visitor registered in ten minutes"
+grep -q "ends training" <<<"$log" || fail "no visitor trained in ten minutes"
+[[ "$(get StepId)" == 5 ]] || fail "StepId moved to $(get StepId)"
+python3 -c "import sys; sys.exit(0 if float('$(get CoinCount_1)') > float('$coins') else 1)" ||
+    fail "coins went from $coins to $(get CoinCount_1) in ten minutes"
+
+# A run ended in the middle of step 1 starts again at step 1.
+save="$work/resume"
+mkdir -p "$save"
+sed -n '1,/^tap BuildForm/p' "$script" > "$work/first.txt"
+printf 'wait 10\nquit\n' >> "$work/first.txt"
+"$game" --headless --save-dir "$save" --seed 7 --clock "2026-04-01 09:00:00" --script "$work/first.txt" --log-level error || fail "the first run failed"
+[[ "$(get StepId)" == 1 ]] || fail "StepId is '$(get StepId)' after quitting in step 1"
+sed -n '/^tap BuildForm/,/^tap ExerciseUpgradeForm\/BtnClose/p' "$script" | tail -n +2 > "$work/again.txt"
+printf 'wait 2\nsave\n' >> "$work/again.txt"
+log="$("$game" --headless --save-dir "$save" --seed 7 --clock "2026-04-01 09:00:00" --script "$work/again.txt" --log-level warning 2>&1)" ||
+    fail "the resumed run failed: $log"
+expect_clean_log "$log" "the resumed run"
+[[ "$(get StepId)" == 2 ]] || fail "StepId is '$(get StepId)' after the resumed step 1"
 echo "ok"
