@@ -21,6 +21,7 @@
 #include "game/frame/MobileSDKComponent.h"
 #include "game/frame/ResourceCacheComponent.h"
 #include "game/guide/GuideStep.h"
+#include "game/guide/GuideSteps.h"
 
 #include <algorithm>
 
@@ -62,11 +63,11 @@ const std::array<GuideStepRow, Guide::StepCount>& Guide::StepTable()
 {
     // The sequences slot in as the steps are written; until then a step is left alone.
     static const std::array<GuideStepRow, StepCount> table = {
-        GuideStepRow{0, "Step1Cor", {}, false, {}},
-        GuideStepRow{1, "Step2Cor", Entry([](GuideEntry& e) { e.ClubScenePresent = true; }), false, {}},
-        GuideStepRow{2, "Step3Cor", Entry([](GuideEntry& e) { e.OverlayClosed = true; }), false, {}},
-        GuideStepRow{3, "Step4Cor", Entry([](GuideEntry& e) { e.OverlayClosed = true; }), false, {}},
-        GuideStepRow{4, "StepTaskCor", {}, false, {}},
+        GuideStepRow{0, "Step1Cor", {}, false, Step1Cor},
+        GuideStepRow{1, "Step2Cor", Entry([](GuideEntry& e) { e.ClubScenePresent = true; }), false, Step2Cor},
+        GuideStepRow{2, "Step3Cor", Entry([](GuideEntry& e) { e.OverlayClosed = true; }), false, Step3Cor},
+        GuideStepRow{3, "Step4Cor", Entry([](GuideEntry& e) { e.OverlayClosed = true; }), false, Step4Cor},
+        GuideStepRow{4, "StepTaskCor", {}, false, StepTaskCor},
         GuideStepRow{5,
                      "Step5Cor",
                      Entry(

@@ -25,9 +25,11 @@ expect_png "$work/small.png" 540x960
 # A drag counts from the top-left corner, as screenshots do: pressed and lifted on the settings form's
 # music-off toggle (the form's frame is 40 px above the screen's middle, the music row 260 px above
 # that, the toggle 260 px right of the middle: 800, 1920 - 1260 from the top-left), it mutes the music.
-# The opening story is seen first, or it would lie over the settings and take the touch.
+# The opening story and the first tutorial steps are past, or they would lie over the settings and
+# take the touch.
 "$game" --headless --save-dir "$work/s4" --frames 5 --log-level error || fail "the first start failed"
 sqlite3 "$work/s4/prefs.db" "INSERT OR REPLACE INTO prefs (key, kind, value) VALUES ('Story_1', 'int', 1)"
+sqlite3 "$work/s4/prefs.db" "INSERT OR REPLACE INTO prefs (key, kind, value) VALUES ('StepId', 'int', 5)"
 printf 'open SettingForm\nwait 0.5\ndrag 800 660 800 660\nwait 0.2\nquit\n' > "$work/drag.txt"
 "$game" --headless --save-dir "$work/s4" --script "$work/drag.txt" --log-level warning || fail "the drag script failed"
 muted="$(sqlite3 "$work/s4/prefs.db" "SELECT value FROM prefs WHERE key = 'Setting.MusicMuted'")"

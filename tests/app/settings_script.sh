@@ -3,8 +3,8 @@
 # start comes up muted in that language.
 set -euo pipefail
 source "$(dirname "$0")/lib/run.sh" "$@"
-# A player who has read the opening story (it would lie over the settings form).
-new_save_at_step 0
+# Past the opening story and the first tutorial steps, whose forms would lie over the settings.
+new_save_at_step 5
 
 cat > "$work/settings.txt" <<'SCRIPT'
 open SettingForm

@@ -101,6 +101,11 @@ void BaseAnimateForm::OnBtnCloseClicked()
     AnimateClose();
 }
 
+bool BaseAnimateForm::AnimationOpenCompleted() const
+{
+    return m_AnimationFrameIn == nullptr || m_AnimationFrameIn->IsComplete();
+}
+
 engine::WaitUntil BaseAnimateForm::WaitForAnimationOpenCompleted()
 {
     if (m_AnimationFrameIn == nullptr)

@@ -35,6 +35,8 @@ public:
     void AnimateClose();
     // Completes once "Frame_In" has completed.
     engine::WaitUntil WaitForAnimationOpenCompleted();
+    // The same, asked now (for a wait that also watches the form stay open).
+    bool AnimationOpenCompleted() const;
     void EnableCloseButton(bool value);
     // Where a pointer at the close button's lower right goes; zero without a close button.
     engine::Vector3 GetCloseButtonPosition() const;

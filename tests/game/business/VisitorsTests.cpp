@@ -151,7 +151,11 @@ TEST_F(VisitorsTest, BeforeTheSecondTutorialStepNobodyIsRecruited)
     Seed(1);
     EnterClub();
     Frames(700);
-    EXPECT_TRUE(Visitors().empty());
+    // Only the tutorial brings its own visitor in.
+    const std::vector<Trainee*> visitors = Visitors();
+    EXPECT_TRUE(
+        std::all_of(visitors.begin(), visitors.end(), [](const Trainee* t) { return t->IsGuideRole(); }));
+    EXPECT_LE(visitors.size(), 1u);
     EXPECT_FLOAT_EQ(Mode()->SpawnTimer(), 0.0f);
 }
 

@@ -89,10 +89,11 @@ protected:
 
 TEST_F(SettingsRoundTripTest, MusicOffAndTraditionalChineseSurviveARestart)
 {
-    // The opening story read, so nothing lies over the settings form.
     {
+        // Past the opening story and the first tutorial steps, whose forms would lie over the settings.
         engine::PreferenceStore store(m_Save.Path());
         store.SetInt("Story_1", 1);
+        store.SetInt("StepId", 5);
         ASSERT_TRUE(store.Save());
     }
     Launch();

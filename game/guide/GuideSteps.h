@@ -1,0 +1,24 @@
+#pragma once
+
+#include "engine/sequence/Sequence.h"
+
+namespace Pavondel2
+{
+
+class GuideStep;
+
+// The sequences of the first club's tutorial steps, run by the guide after each step's entry wait.
+// Each ends with GuideStep::End, which saves the next step.
+
+// Step 0: build the first arena on the first plot.
+engine::Sequence Step1Cor(GuideStep& step);
+// Step 1: a first visitor registers and trains; its arena's teaching income is raised.
+engine::Sequence Step2Cor(GuideStep& step);
+// Step 2: the first reception desk is upgraded.
+engine::Sequence Step3Cor(GuideStep& step);
+// Step 3: recruiting is upgraded.
+engine::Sequence Step4Cor(GuideStep& step);
+// Step 4: the quest button is shown and the quest form opened.
+engine::Sequence StepTaskCor(GuideStep& step);
+
+} // namespace Pavondel2

@@ -1,0 +1,209 @@
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/HoleMask.h"
+#include "engine/ui/Text.h"
+#include "framework/host/ScriptRunner.h"
+#include "game/club/arenas/TrainingArea.h"
+#include "game/club/business/GameForm.h"
+#include "game/data/SettingExtension.h"
+#include "game/data/records/ArenaInfo.h"
+#include "game/frame/GameEntry.h"
+#include "game/frame/LocalizationExtension.h"
+#include "game/frame/ScriptCommands.h"
+#include "game/frame/UIFormId.h"
+#include "game/frame/ui/UIExtension.h"
+#include "game/guide/Guide.h"
+#include "game/guide/GuideForm.h"
+#include "tests/game/support/ServiceFixture.h"
+#include "tests/game/support/StartUpFixture.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace Pavondel2
+{
+namespace
+{
+
+// The first club of a player at a tutorial step, played with taps as a script would.
+class GuideStepsTest : public clubtest::StartUpTest
+{
+protected:
+    void Start(int step, const std::vector<ArenaInfo>& arenas = {})
+    {
+        clubtest::RegisterClubComponents();
+        Seed(1, step, arenas);
+        m_App = clubtest::LaunchGame(m_Save.Path(), testsupport::SourceDir());
+        ASSERT_TRUE(FramesUntil(clubtest::MainProcedureReached));
+        ASSERT_TRUE(FramesUntil([] { return Mode() != nullptr && Mode()->IsReady(); }));
+        // What a new player starts with.
+        SettingExtension::SetCoinCount(1, 300);
+    }
+
+    // Runs script lines to their end; the runner's error, empty when every line went through.
+    std::string Run(const std::string& script)
+    {
+        framework::ScriptRunner runner;
+        RegisterScriptCommands(runner);
+        std::string error;
+        EXPECT_TRUE(runner.Load(script, error)) << error;
+        for (int i = 0; i < 3000 && !runner.IsFinished(); ++i)
+        {
+            runner.Step(clubtest::Frame);
+            m_App->Step(clubtest::Frame);
+        }
+        EXPECT_TRUE(runner.IsFinished());
+        return runner.Error();
+    }
+
+    static GuideForm* Overlay()
+    {
+        return dynamic_cast<GuideForm*>(UIExtension::GetUIForm(*GameEntry::UI, UIFormId::GuideForm));
+    }
+    static std::string Tip() { return Overlay() != nullptr ? Overlay()->TxtTip->text() : ""; }
+    static bool Open(UIFormId id) { return UIExtension::HasUIForm(*GameEntry::UI, id); }
+
+    int GuideEvents() const
+    {
+        int count = 0;
+        for (const std::string& line : clubtest::AnalyticsLines(m_Save.Path()))
+        {
+            count += line.find("\"QZ_Guide\"") != std::string::npos ? 1 : 0;
+        }
+        return count;
+    }
+};
+
+TEST_F(GuideStepsTest, StepZeroLeadsFromTheWelcomeToTheFirstPlotAndTheBuildFormsFirstRow)
+{
+    Start(0);
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide1"); }, 200));
+    // The welcome stays until the overlay is tapped; nothing under it can be reached.
+    EXPECT_NE(Run("wait 2\ntapobject TrainingArea1\nwait 1\n"), "");
+    EXPECT_FALSE(Open(UIFormId::BuildForm));
+    EXPECT_EQ(Tip(), LocalizationExtension::Translate("Guide1"));
+
+    EXPECT_EQ(Run("tap GuideForm/ImgMask\nwait 3\n"), "");
+    EXPECT_EQ(Tip(), LocalizationExtension::Translate("Guide2"));
+    ASSERT_TRUE(Overlay()->ImgMask->hole().has_value());
+    // Another plot lies in the dark: a tap there opens nothing.
+    Run("tapobject TrainingArea2\nwait 1\n");
+    EXPECT_FALSE(Open(UIFormId::BuildForm));
+    EXPECT_EQ(SettingExtension::GetStepId(), 0);
+
+    EXPECT_EQ(Run("tapobject TrainingArea1\nwait 2\n"), "");
+    ASSERT_TRUE(Open(UIFormId::BuildForm));
+    EXPECT_EQ(SettingExtension::GetStepId(), 0);
+    // Only the first row's buy button shows through.
+    EXPECT_NE(Run("tap BuildForm/BtnClose\n"), "");
+    EXPECT_EQ(Run("tap BuildForm/Item_Build_0/BtnBuy\nwait 2\n"), "");
+    EXPECT_NE(Plot(0)->Arena(), nullptr);
+    EXPECT_EQ(SettingExtension::GetStepId(), 1);
+    EXPECT_EQ(GuideEvents(), 1);
+    EXPECT_FALSE(Open(UIFormId::BuildForm));
+}
+
+TEST_F(GuideStepsTest, StepZeroWithTheFirstPlotBuiltAdvancesWithoutTheBuildForm)
+{
+    Start(0, {ArenaInfo::Create(0, ArenaType::Wooden)});
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide1"); }, 200));
+    EXPECT_EQ(Run("wait 2\ntap GuideForm/ImgMask\nwait 4\n"), "");
+    EXPECT_FALSE(Open(UIFormId::BuildForm));
+    EXPECT_EQ(SettingExtension::GetStepId(), 1);
+    EXPECT_EQ(GuideEvents(), 1);
+}
+
+TEST_F(GuideStepsTest,
+       StepOneFollowsAVisitorToTrainingThenKeepsTheUpgradeFormOpenUntilTeachingIncomePassesFive)
+{
+    Start(1, {ArenaInfo::Create(0, ArenaType::Wooden)});
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide4"); }, 1800));
+    EXPECT_EQ(SettingExtension::GetStepId(), 1);
+    EXPECT_EQ(Run("tapobject TrainingArea1\nwait 2\n"), "");
+    ASSERT_TRUE(Open(UIFormId::ExerciseUpgradeForm));
+    EXPECT_FALSE(Open(UIFormId::GuideForm));
+    // Every other button is off, the close button included.
+    const std::string others = "tap ExerciseUpgradeForm/BtnClose\nwait 1\n";
+    Run(others);
+    EXPECT_TRUE(Open(UIFormId::ExerciseUpgradeForm));
+    for (int i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ(Run("tap ExerciseUpgradeForm/Item_Attribute3/UpgradeButton\nwait 0.5\n"), "");
+    }
+    EXPECT_EQ(Guide::FirstBuiltArenaLevel(3), 5);
+    Run(others);
+    EXPECT_TRUE(Open(UIFormId::ExerciseUpgradeForm));
+    EXPECT_EQ(Run("tap ExerciseUpgradeForm/Item_Attribute3/UpgradeButton\nwait 0.5\n"), "");
+    EXPECT_EQ(Guide::FirstBuiltArenaLevel(3), 6);
+    EXPECT_EQ(SettingExtension::GetStepId(), 1);
+    // Past five the raise is off and the close button is offered; closing ends the step.
+    Run("tap ExerciseUpgradeForm/Item_Attribute3/UpgradeButton\nwait 0.5\n");
+    EXPECT_EQ(Guide::FirstBuiltArenaLevel(3), 6);
+    EXPECT_EQ(Run(others), "");
+    EXPECT_FALSE(Open(UIFormId::ExerciseUpgradeForm));
+    EXPECT_EQ(SettingExtension::GetStepId(), 2);
+    EXPECT_EQ(GuideEvents(), 1);
+}
+
+TEST_F(GuideStepsTest, StepFourShowsTheQuestButtonThroughTheHoleAndThenTheBottomRow)
+{
+    Start(4, {ArenaInfo::Create(0, ArenaType::Wooden)});
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide20"); }, 600));
+    GameForm* main = GameController::Instance().GetGameForm();
+    ASSERT_NE(main, nullptr);
+    EXPECT_FALSE(main->BtnMap->GetSceneObject()->ActiveSelf());
+    EXPECT_EQ(Run("wait 1\ntap GameForm/BtnTask\nwait 2\n"), "");
+    EXPECT_TRUE(Open(UIFormId::TaskForm));
+    EXPECT_FALSE(Open(UIFormId::GuideForm));
+    EXPECT_EQ(SettingExtension::GetStepId(), 5);
+    EXPECT_EQ(GuideEvents(), 1);
+    EXPECT_TRUE(main->BtnMap->GetSceneObject()->ActiveSelf());
+}
+
+// Steps 2 and 3: the form's one item must pass its level before the close button is offered.
+struct RaiseCase
+{
+    int Step;
+    const char* Term;
+    const char* Object;
+    UIFormId Form;
+    const char* Raise;
+    int Raises;
+};
+
+class GuideRaiseStepTest : public GuideStepsTest, public ::testing::WithParamInterface<RaiseCase>
+{
+};
+
+TEST_P(GuideRaiseStepTest, TheCloseButtonIsOfferedOnlyPastTheLevel)
+{
+    const RaiseCase& c = GetParam();
+    Start(c.Step, {ArenaInfo::Create(0, ArenaType::Wooden)});
+    SettingExtension::SetCoinCount(1, 100000);
+    ASSERT_TRUE(FramesUntil([&] { return Tip() == LocalizationExtension::Translate(c.Term); }, 600));
+    EXPECT_EQ(Run(std::string("wait 1\ntapobject ") + c.Object + "\nwait 2\n"), "");
+    ASSERT_TRUE(Open(c.Form));
+    const std::string close = std::string("tap ") + ToString(c.Form) + "/BtnClose\nwait 1\n";
+    for (int i = 0; i < c.Raises; ++i)
+    {
+        Run(close);
+        EXPECT_TRUE(Open(c.Form));
+        EXPECT_EQ(Run(std::string("tap ") + c.Raise + "\nwait 0.5\n"), "");
+    }
+    EXPECT_EQ(SettingExtension::GetStepId(), c.Step);
+    EXPECT_EQ(Run(close), "");
+    EXPECT_FALSE(Open(c.Form));
+    EXPECT_EQ(SettingExtension::GetStepId(), c.Step + 1);
+    EXPECT_EQ(GuideEvents(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(DeskAndRecruiting, GuideRaiseStepTest,
+                         ::testing::Values(RaiseCase{2, "Guide5", "Counter", UIFormId::ReceptionUpgradeForm,
+                                                     "ReceptionUpgradeForm/Row0/UpgradeButton", 2},
+                                           RaiseCase{3, "Guide6", "RecruitPosition",
+                                                     UIFormId::RecruitUpgradeForm,
+                                                     "RecruitUpgradeForm/UpgradeButton", 1}));
+
+} // namespace
+} // namespace Pavondel2
