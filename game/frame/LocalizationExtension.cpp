@@ -224,6 +224,23 @@ void LocalizationExtension::EnableLocalize(engine::Text& text, bool /*enable*/)
     StopLocalizing(text);
 }
 
+void LocalizationExtension::SetTerm(engine::Text* text, const std::string& term)
+{
+    if (text != nullptr)
+    {
+        SetTerm(*text, term);
+    }
+}
+
+void LocalizationExtension::SetPlainText(engine::Text* text, const std::string& value)
+{
+    if (text != nullptr)
+    {
+        StopLocalizing(*text);
+        text->SetText(value);
+    }
+}
+
 void LocalizationExtension::SetTerm(engine::TextMesh& text, const std::string& term)
 {
     SetTermOn(text, term);

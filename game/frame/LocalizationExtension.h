@@ -84,6 +84,10 @@ public:
     // Stops the text's translation for good (either value of enable), so plain text written
     // afterwards stays; a later SetTerm starts it again.
     static void EnableLocalize(engine::Text& text, bool enable);
+    // For parts a template may leave out: nothing happens without a text. SetPlainText stops the
+    // translation and writes the value as it is.
+    static void SetTerm(engine::Text* text, const std::string& term);
+    static void SetPlainText(engine::Text* text, const std::string& value);
 
     // The same for text meshes in the scene.
     static void SetTerm(engine::TextMesh& text, const std::string& term);

@@ -180,9 +180,8 @@ void BuildForm::UpdateArenaCount()
     const auto built = std::count_if(m_BuildInfo.begin(), m_BuildInfo.end(),
                                      [club](const DRBuild* build)
                                      { return club != nullptr && club->HasArena(build->Type()); });
-    LocalizationExtension::EnableLocalize(*TxtArenaCount, false);
-    TxtArenaCount->SetText(
-        engine::Format("{0}/{1}", static_cast<int>(built), static_cast<int>(m_BuildInfo.size())));
+    LocalizationExtension::SetPlainText(TxtArenaCount, engine::Format("{0}/{1}", static_cast<int>(built),
+                                                                      static_cast<int>(m_BuildInfo.size())));
 }
 
 engine::Sequence BuildForm::LoadItems()

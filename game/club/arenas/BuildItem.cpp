@@ -57,11 +57,7 @@ void BuildItem::OnShow(const DRBuild& build)
     {
         LocalizationExtension::SetTerm(*TxtTitle, build.Name());
     }
-    if (TxtCoin != nullptr)
-    {
-        LocalizationExtension::EnableLocalize(*TxtCoin, false);
-        TxtCoin->SetText(Utilities::FormatFloatValue(build.Cost()));
-    }
+    LocalizationExtension::SetPlainText(TxtCoin, Utilities::FormatFloatValue(build.Cost()));
     if (ImgIcon != nullptr)
     {
         ImgIcon->SetSprite("UI", build.Icon());

@@ -45,23 +45,6 @@ namespace
 
 using Attribute = Constant::Configs::ArenaAttribute;
 
-void SetTerm(engine::Text* text, const std::string& term)
-{
-    if (text != nullptr)
-    {
-        LocalizationExtension::SetTerm(*text, term);
-    }
-}
-
-void SetPlainText(engine::Text* text, const std::string& value)
-{
-    if (text != nullptr)
-    {
-        LocalizationExtension::EnableLocalize(*text, false);
-        text->SetText(value);
-    }
-}
-
 engine::TweenAnimation* FindTween(engine::Component* part, const char* id)
 {
     if (part == nullptr)
@@ -282,7 +265,7 @@ void ExerciseUpgradeForm::OnOpen(const std::any& userData)
     const auto& titles = Constant::Configs::AreaTitle;
     if (m_Index >= 0 && static_cast<size_t>(m_Index) < titles.size())
     {
-        SetPlainText(TxtTabTitle, titles[static_cast<size_t>(m_Index)]);
+        LocalizationExtension::SetPlainText(TxtTabTitle, titles[static_cast<size_t>(m_Index)]);
     }
     UpdateCapacityIcon();
     StartSequence(LoadingCo());
@@ -378,7 +361,7 @@ void ExerciseUpgradeForm::UpdateImprove(const DRImprove* improve)
     const int level = IncomeLevel();
     const float span = static_cast<float>(improve->Lv() - m_PreviousLv);
     SetBarFill(span > 0.0f ? static_cast<float>(level - m_PreviousLv) / span : 1.0f);
-    SetPlainText(TxtLevel, engine::Format("{0}/{1}", level, improve->Lv()));
+    LocalizationExtension::SetPlainText(TxtLevel, engine::Format("{0}/{1}", level, improve->Lv()));
 
     // How much faster the income grows from this milestone on.
     if (const auto* incomes = ArenaTables::Get<DRIncome>(); incomes != nullptr && TxtDesc2 != nullptr)
@@ -410,16 +393,16 @@ void ExerciseUpgradeForm::UpdatePanelUnlock(const DRDecorate* decorate)
 {
     if (m_Build != nullptr)
     {
-        SetTerm(TxtArena, m_Build->Name());
+        LocalizationExtension::SetTerm(TxtArena, m_Build->Name());
     }
     engine::SetActiveIfPresent(ImgIcon, decorate != nullptr);
     if (decorate == nullptr)
     {
         // A milestone without a decoration still raises the income; the panel says only that.
-        SetTerm(TxtDesc, "Improve_NoDecoration");
+        LocalizationExtension::SetTerm(TxtDesc, "Improve_NoDecoration");
         return;
     }
-    SetTerm(TxtDesc, decorate->Des());
+    LocalizationExtension::SetTerm(TxtDesc, decorate->Des());
     if (ImgIcon != nullptr)
     {
         ImgIcon->SetSprite(decorate->AtlasName(), decorate->Icon());
@@ -444,8 +427,8 @@ void ExerciseUpgradeForm::UpdateUI(bool changeBuild, bool handleTask)
     }
     if (changeBuild)
     {
-        SetTerm(TxtTitle, m_Build->Name());
-        SetTerm(TxtArenaDesc, m_Build->Desc());
+        LocalizationExtension::SetTerm(TxtTitle, m_Build->Name());
+        LocalizationExtension::SetTerm(TxtArenaDesc, m_Build->Desc());
         if (ImgArenaIcon != nullptr)
         {
             ImgArenaIcon->SetSprite("UI", m_Build->Icon());
@@ -541,7 +524,7 @@ void ExerciseUpgradeForm::UpdateFigure(int attribute, const DRUpgradeUI& row, co
     case Attribute::TeachingIncome:
         if (TxtIncome != nullptr)
         {
-            SetTerm(TxtIncome, row.Attribute());
+            LocalizationExtension::SetTerm(TxtIncome, row.Attribute());
             const auto* income = dynamic_cast<const IncomeUpgradeInfo*>(&info);
             LocalizationExtension::SetParameterValue(
                 *TxtIncome, "Float",
@@ -551,12 +534,13 @@ void ExerciseUpgradeForm::UpdateFigure(int attribute, const DRUpgradeUI& row, co
     case Attribute::TeachingSpeed:
         if (TxtTime != nullptr)
         {
-            SetTerm(TxtTime, row.Attribute());
+            LocalizationExtension::SetTerm(TxtTime, row.Attribute());
             LocalizationExtension::SetParameterValueFloat(*TxtTime, info.Para());
         }
         break;
     case Attribute::Count:
-        SetPlainText(TxtFacilityCount, PlacesText(info.Para(), m_Build != nullptr ? m_Build->Facility() : 0));
+        LocalizationExtension::SetPlainText(
+            TxtFacilityCount, PlacesText(info.Para(), m_Build != nullptr ? m_Build->Facility() : 0));
         break;
     default:
         break;
@@ -610,7 +594,7 @@ UpgradeItem* ExerciseUpgradeForm::GetTeachingIncomeItem() const
 void ExerciseUpgradeForm::UpdateCapacityIcon()
 {
     const bool staff = m_Build != nullptr && m_Build->ShowType() == DRBuild::ArenaShowType::ExpansionStaff;
-    SetTerm(TxtCapacityTitle, staff ? "Upgrade5" : "Upgrade1");
+    LocalizationExtension::SetTerm(TxtCapacityTitle, staff ? "Upgrade5" : "Upgrade1");
     if (ImgCapacity != nullptr)
     {
         ImgCapacity->SetSprite("UI", staff ? PersonIcon : BuildIcon);
@@ -628,7 +612,8 @@ void ExerciseUpgradeForm::UpdateIncomeColor()
     if (debuff.has_value())
     {
         TxtIncome->SetColor(m_ReduceIncomeColor);
-        SetPlainText(TxtDebuff, engine::Format("{0}%", static_cast<int>(std::nearbyint(*debuff * 100.0f))));
+        LocalizationExtension::SetPlainText(
+            TxtDebuff, engine::Format("{0}%", static_cast<int>(std::nearbyint(*debuff * 100.0f))));
         return;
     }
     TxtIncome->SetColor(GameController::Instance().InDoubleIncome ? m_DoubleIncomeColor : m_IncomeColor);
@@ -729,7 +714,7 @@ engine::Sequence ExerciseUpgradeForm::ChangeTabCo(int index)
     const auto& titles = Constant::Configs::AreaTitle;
     if (index >= 0 && static_cast<size_t>(index) < titles.size())
     {
-        SetPlainText(TxtTabTitle, titles[static_cast<size_t>(index)]);
+        LocalizationExtension::SetPlainText(TxtTabTitle, titles[static_cast<size_t>(index)]);
     }
 }
 
@@ -766,7 +751,7 @@ void ExerciseUpgradeForm::OnItemUpgraded(const void* /*sender*/, const framework
             const float fill = span > 0.0f ? static_cast<float>(level - m_PreviousLv) / span : 1.0f;
             SetBarFill(fill);
             RestartLight();
-            SetPlainText(TxtLevel, engine::Format("{0}/{1}", level, m_Improve->Lv()));
+            LocalizationExtension::SetPlainText(TxtLevel, engine::Format("{0}/{1}", level, m_Improve->Lv()));
         }
     }
     UpdateUI(false, false);
@@ -794,7 +779,7 @@ engine::Sequence ExerciseUpgradeForm::MilestoneReachedCo(const DRImprove* reache
     UpdateImprove(reached);
     SetBarFill(1.0f);
     RestartLight();
-    SetPlainText(TxtLevel, engine::Format("{0}/{1}", reached->Lv(), reached->Lv()));
+    LocalizationExtension::SetPlainText(TxtLevel, engine::Format("{0}/{1}", reached->Lv(), reached->Lv()));
     engine::SetActiveIfPresent(TxtTreasureTitle, false);
     engine::SetActiveIfPresent(PanelUnlock, true);
     if (m_Decorate != nullptr && m_AnimationTreasure2Move != nullptr)

@@ -159,11 +159,7 @@ void ReceptionUpgradeForm::InitReceptions()
         }
     }
     const int desks = static_cast<int>(m_Receptions.size());
-    if (TxtStuffCount != nullptr)
-    {
-        LocalizationExtension::EnableLocalize(*TxtStuffCount, false);
-        TxtStuffCount->SetText(std::to_string(desks));
-    }
+    LocalizationExtension::SetPlainText(TxtStuffCount, std::to_string(desks));
     if (TxtEffiency != nullptr)
     {
         const float a = SettingExtension::GetReceptionSpeedAddition();

@@ -152,10 +152,10 @@ void RecruitUpgradeForm::UpdateUI(bool handleTask)
     const std::optional<float> debuff = GameController::Instance().DebuffReduceRecruitSpeed();
     const int speed = RecruitSpeed(row->Para(), SettingExtension::GetRecruitSpeedAddition(), debuff);
     engine::SetActiveIfPresent(PanelDebuff, debuff.has_value());
-    if (debuff.has_value() && TxtDebuff != nullptr)
+    if (debuff.has_value())
     {
-        LocalizationExtension::EnableLocalize(*TxtDebuff, false);
-        TxtDebuff->SetText(engine::Format("{0}%", engine::Mathf::RoundToInt(*debuff * 100.0f)));
+        LocalizationExtension::SetPlainText(
+            TxtDebuff, engine::Format("{0}%", engine::Mathf::RoundToInt(*debuff * 100.0f)));
     }
     if (SpeedText != nullptr)
     {

@@ -64,23 +64,6 @@ template <class Part> void SetParentActive(Part* part, bool active)
     }
 }
 
-void SetTerm(engine::Text* text, const std::string& term)
-{
-    if (text != nullptr)
-    {
-        LocalizationExtension::SetTerm(*text, term);
-    }
-}
-
-void SetPlainText(engine::Text* text, const std::string& value)
-{
-    if (text != nullptr)
-    {
-        LocalizationExtension::EnableLocalize(*text, false);
-        text->SetText(value);
-    }
-}
-
 double CurrentCoins()
 {
     const ClubInfo* club = GameController::Instance().GetClubInfo();
@@ -139,7 +122,7 @@ void UpgradeItem::OnInit()
         m_SpriteUpgradeAtlas = m_ImgUpgrade->atlasName();
         m_SpriteUpgrade = m_ImgUpgrade->spriteName();
     }
-    SetTerm(TxtCondition, "Require");
+    LocalizationExtension::SetTerm(TxtCondition, "Require");
 }
 
 void UpgradeItem::OnEnable()
@@ -195,7 +178,7 @@ void UpgradeItem::OnShow(int index, DRUpgradeUI::UpgradeType upgradeType,
 
     if (m_UpgradeUIInfo != nullptr)
     {
-        SetTerm(TitleText, m_UpgradeUIInfo->TitleName());
+        LocalizationExtension::SetTerm(TitleText, m_UpgradeUIInfo->TitleName());
     }
     if (TitleText != nullptr && m_UpgradeType == DRUpgradeUI::UpgradeType::Reception)
     {
@@ -229,15 +212,15 @@ void UpgradeItem::ShowDeskUnlock()
     m_Cost = GetReceptionUnlockCost(m_Index);
     if (m_Cost.has_value())
     {
-        SetPlainText(CostText, Utilities::FormatFloatValue(*m_Cost));
+        LocalizationExtension::SetPlainText(CostText, Utilities::FormatFloatValue(*m_Cost));
     }
     else
     {
-        SetPlainText(CostText, "--");
+        LocalizationExtension::SetPlainText(CostText, "--");
     }
     engine::SetActiveIfPresent(CategoryText, true);
-    SetTerm(CategoryText, "Reception_Unlock");
-    SetTerm(TxtUpgradeTitle, "Role_Recuit");
+    LocalizationExtension::SetTerm(CategoryText, "Reception_Unlock");
+    LocalizationExtension::SetTerm(TxtUpgradeTitle, "Role_Recuit");
 }
 
 void UpgradeItem::ShowLevel(bool play)
@@ -266,14 +249,14 @@ void UpgradeItem::ShowLevel(bool play)
         engine::SetActiveIfPresent(CategoryText, true);
         if (m_UpgradeUIInfo != nullptr)
         {
-            SetTerm(CategoryText, m_UpgradeUIInfo->ContentName());
+            LocalizationExtension::SetTerm(CategoryText, m_UpgradeUIInfo->ContentName());
         }
         engine::SetActiveIfPresent(UpgradeButton, true);
         engine::SetActiveIfPresent(PanelMaxLevel, false);
         engine::SetActiveIfPresent(NextValueText, true);
         if (NextValueText != nullptr && m_UpgradeUIInfo != nullptr)
         {
-            SetTerm(NextValueText, m_UpgradeUIInfo->Attribute());
+            LocalizationExtension::SetTerm(NextValueText, m_UpgradeUIInfo->Attribute());
             const float gain = std::fabs(next->Para() - m_UpgradeInfo->Para());
             if (reception)
             {
@@ -304,19 +287,19 @@ void UpgradeItem::ShowLevel(bool play)
         engine::SetActiveIfPresent(CategoryText, hasMaxDesc);
         if (hasMaxDesc)
         {
-            SetTerm(CategoryText, m_UpgradeUIInfo->MaxDesc());
+            LocalizationExtension::SetTerm(CategoryText, m_UpgradeUIInfo->MaxDesc());
         }
         engine::SetActiveIfPresent(NextValueText, reception);
         if (reception && NextValueText != nullptr && m_UpgradeUIInfo != nullptr)
         {
-            SetTerm(NextValueText, m_UpgradeUIInfo->Attribute());
+            LocalizationExtension::SetTerm(NextValueText, m_UpgradeUIInfo->Attribute());
             LocalizationExtension::SetParameterValue(
                 *NextValueText, "Float", Utilities::FormatFloatValue(CalReceptionDuration(*m_UpgradeInfo)));
         }
     }
     m_Cost = m_UpgradeInfo->Cost();
-    SetPlainText(CostText, Utilities::FormatFloatValue(*m_Cost));
-    SetTerm(TxtUpgradeTitle, "Upgrade");
+    LocalizationExtension::SetPlainText(CostText, Utilities::FormatFloatValue(*m_Cost));
+    LocalizationExtension::SetTerm(TxtUpgradeTitle, "Upgrade");
 }
 
 engine::Sequence UpgradeItem::ShowRoleCo(bool play)

@@ -157,12 +157,8 @@ void LibraryForm::SelectedItem(int index)
     }
     m_SelectedIndex = index;
     LibrayArenaItem& item = *Items[static_cast<size_t>(index)];
-    if (TxtArenaName != nullptr)
-    {
-        // A copy, not the term: the entry's name may be the lock text.
-        LocalizationExtension::EnableLocalize(*TxtArenaName, false);
-        TxtArenaName->SetText(item.ArenaName());
-    }
+    // A copy, not the term: the entry's name may be the lock text.
+    LocalizationExtension::SetPlainText(TxtArenaName, item.ArenaName());
     item.Selected(true);
 
     if (item.Info() != nullptr)
