@@ -179,6 +179,10 @@ std::vector<RaycastResult> EventSystem::RaycastWorld(Vector2 screenPoint) const
     hits.reserve(colliders.size());
     for (size_t i = 0; i < colliders.size(); ++i)
     {
+        if (!ui::HearsPointers(colliders[i]->GetSceneObject()))
+        {
+            continue;
+        }
         RaycastResult hit;
         hit.gameObject = colliders[i]->GetSceneObject();
         hit.depth = -static_cast<int32_t>(i);

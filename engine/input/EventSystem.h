@@ -40,8 +40,8 @@ public:
 
     // UI hits at the screen point, front first.
     std::vector<RaycastResult> RaycastAll(Vector2 screenPoint) const;
-    // World colliders at the screen point through the main camera, topmost first; empty without a
-    // camera. Does not look at the UI.
+    // World colliders at the screen point through the main camera that hear pointer events (on them
+    // or a parent), topmost first; empty without a camera. Does not look at the UI.
     std::vector<RaycastResult> RaycastWorld(Vector2 screenPoint) const;
     // Whether the mouse or any touch is over a UI object this frame (world colliders do not count,
     // so a drag over world objects still pans the camera).

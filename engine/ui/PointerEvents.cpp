@@ -14,4 +14,16 @@ bool ReportHandlerException(const SceneObject& object, const char* what)
     return false;
 }
 
+bool HearsPointers(SceneObject* object)
+{
+    return FindEventHandler<IPointerDownHandler>(object) != nullptr ||
+           FindEventHandler<IPointerUpHandler>(object) != nullptr ||
+           FindEventHandler<IPointerClickHandler>(object) != nullptr ||
+           FindEventHandler<IPointerEnterHandler>(object) != nullptr ||
+           FindEventHandler<IPointerExitHandler>(object) != nullptr ||
+           FindEventHandler<IBeginDragHandler>(object) != nullptr ||
+           FindEventHandler<IDragHandler>(object) != nullptr ||
+           FindEventHandler<IEndDragHandler>(object) != nullptr;
+}
+
 } // namespace engine::ui

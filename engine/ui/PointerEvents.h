@@ -168,6 +168,10 @@ template <class H> SceneObject* FindEventHandler(SceneObject* object)
     return nullptr;
 }
 
+// Whether the object or a parent hears any pointer event: a world collider that hears none (a
+// walker's body, say) lets a tap through to what lies under it.
+bool HearsPointers(SceneObject* object);
+
 // Calls method on every handler of type H on the object; false when it has none. An exception from a
 // handler is logged and the others still run.
 bool ReportHandlerException(const SceneObject& object, const char* what);

@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # A new player's first tutorial steps, played with taps only on a fresh save folder: the opening
 # story, then each step's tap on what the overlay's hole shows (a scene object or a form's part).
-# Each step saves the next "StepId" and reports "QZ_Guide". A fixed seed keeps the walkers from stepping
-# in front of a tap target at an unlucky moment. KEEP_SHOTS=DIR keeps the screenshots.
+# Each step saves the next "StepId" and reports "QZ_Guide". KEEP_SHOTS=DIR keeps the screenshots.
 set -euo pipefail
 source "$(dirname "$0")/lib/run.sh" "$@"
 mkdir -p "$save"

@@ -198,6 +198,25 @@ TEST_F(WorldPointerTest, ATapOnAWorldColliderReachesTheNearestHandlerAboveIt)
     EXPECT_TRUE(m_Area->m_Heard.empty());
 }
 
+TEST_F(WorldPointerTest, AColliderThatHearsNoPointerLetsTheTapThroughToTheOneUnderIt)
+{
+    // A walker drawn in front of the counter: its body's collider hears nothing.
+    BoxCollider2D* walker = MakeBox("Walker", {2, 3, 0}, {1, 2});
+    Draw(walker->GetSceneObject(), 10);
+    Tap({740, 1260});
+    EXPECT_EQ(m_Area->m_Heard.size(), 3u);
+    ASSERT_EQ(m_EventSystem->RaycastWorld({740, 1260}).size(), 1u);
+
+    // Once it hears taps (through a parent too), it takes them.
+    SceneObject* robber = m_World.CreateObject("Robber");
+    auto* robberRecorder = robber->AddComponent<TapRecorder>();
+    walker->GetTransform()->SetParent(robber->GetTransform());
+    m_Area->m_Heard.clear();
+    Tap({740, 1260});
+    EXPECT_TRUE(m_Area->m_Heard.empty());
+    EXPECT_EQ(robberRecorder->m_Heard.size(), 3u);
+}
+
 TEST_F(WorldPointerTest, UiOverTheWorldTakesTheTapInstead)
 {
     SceneObject* canvas = MakeCanvas("Canvas");
