@@ -316,24 +316,7 @@ void Tutor::ForceAvailable()
     if (m_InExercising == StateExercising || m_InExercising == StateExerciseFinished)
     {
         const int position = SettingExtension::GetTutorExcercisePosition(tutorId);
-        int gain = ArenaTables::ParamInt("Exp_Add", 0);
-        if (position >= 0)
-        {
-            const int bookId = SettingExtension::GetExpBookIdByPosition(position);
-            const auto* books = ArenaTables::Get<DRBook>();
-            const DRBook* book = bookId > 0 && books != nullptr ? books->GetDataRow(bookId) : nullptr;
-            if (book != nullptr)
-            {
-                gain += book->EffectValue();
-            }
-        }
-        SettingExtension::SetTutorExp(tutorId, SettingExtension::GetTutorExp(tutorId) + gain);
-        if (position >= 0)
-        {
-            SettingExtension::SetExpBookIdByPosition(position, 0);
-            SettingExtension::ResetExcerciseStartTime(position);
-        }
-        SettingExtension::SetTutorExcercisePosition(tutorId, -1);
+        TutorRules::ClaimExercise(position, tutorId);
         CheckTaskExerciseTimes();
         BackToInner();
     }
