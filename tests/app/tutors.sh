@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# Tutors by taps, on a player in club 2 past the tutorial with 200 jade and one experience book: the
+# hall buys tutor 1; it goes to exercise place 0 with the book; a restart ten minutes on finds it
+# still exercising; half an hour on the claim pays "Exp_Add" plus the book's value, and the hall
+# raises the tutor with it, keeping the surplus. KEEP_SHOTS=DIR keeps the screenshots.
+set -euo pipefail
+source "$(dirname "$0")/lib/run.sh" "$@"
+
+new_save_at_step 20
+put CurrentClubId int 2
+put Story_2 int 1
+put MapUnlocked_2 int 1
+"$game" --headless --save-dir "$save" --frames 30 --log-level error
+put JadeCoin string 200
+put CurBattleId int 1
+put BookCount_1 int 1
+put BookUnlock_1 int 1
+
+cost="$(awk -F'\t' '!/^#/ && $3 == 1 && $5 == 0 { print $6; exit }' "$tables/Tutor.txt")"
+need="$(awk -F'\t' '!/^#/ && $3 == 1 && $5 == 1 { print $8; exit }' "$tables/Tutor.txt")"
+exp_add="$(awk -F'\t' '!/^#/ && $3 == "Exp_Add" { print $4; exit }' "$tables/Param.txt")"
+exp_cd="$(awk -F'\t' '!/^#/ && $3 == "Exp_CD" { print $4; exit }' "$tables/Param.txt")"
+book="$(cell Book 1 6)"
+[[ -n "$cost" && -n "$need" && -n "$exp_add" && -n "$exp_cd" && -n "$book" ]] || fail "the tables do not give the tutor's numbers"
+gain=$((exp_add + book))
+
+probe_screenshots
+run() { # clock, script file, name
+    local log
+    log="$("$game" --headless --save-dir "$save" --seed 7 --clock "$1" --script "$2" --log-level info 2>&1)" \
+        || fail "$3 failed: $(tail -5 <<<"$log")"
+    expect_clean_log "$log" "$3" warning
+}
+
+# ---- The hall buys tutor 1; the exercise form sends it to place 0 with the experience book.
+cat >"$work/buy.txt" <<SCRIPT
+wait 2
+tap GameForm/BarButton
+wait 1
+$(shot hall.png 540x960)
+tap BarForm/UnlockButton
+wait 1.5
+$(shot unlock.png)
+tap TutorUnlockForm/ConfirmButton
+wait 0.5
+tap BarForm/BtnClose
+wait 0.5
+tap GameForm/ExerciseButton
+wait 1
+tap ExcerciseForm/Place0/AddPanel/AddButton
+wait 1.5
+tap RoleChooseForm/AddButton
+wait 1.5
+$(shot books.png 540x960)
+tap BookForm/Row0/ChooseButton
+wait 1
+$(shot picker.png 540x960)
+tap RoleChooseForm/Row0/UpgradeButton
+wait 1.5
+$(shot exercising.png 540x960)
+save
+quit
+SCRIPT
+run "2026-04-01 09:00:00" "$work/buy.txt" "the purchase"
+[[ "$(get TutorLevel_1)" == 1 ]] || fail "tutor 1 was not bought: level '$(get TutorLevel_1)'"
+python3 -c "import sys; sys.exit(abs(float('$(get JadeCoin)') - (200 - $cost)) > 1e-9)" \
+    || fail "$(get JadeCoin) jade left after a purchase of $cost"
+[[ "$(get ExcercisePos_1)" == 0 && "$(get ExpBookPos_0)" == 1 && "$(get BookCount_1)" == 0 ]] \
+    || fail "the exercise did not start with the book: place '$(get ExcercisePos_1)', book '$(get ExpBookPos_0)', copies '$(get BookCount_1)'"
+[[ "$(get ExcerciseStartTime_0)" == "2026-04-01 09:00:"* ]] || fail "start '$(get ExcerciseStartTime_0)'"
+
+# ---- Ten minutes on the exercise still runs: the claim is not there to tap.
+cat >"$work/early.txt" <<SCRIPT
+wait 1
+tap GameForm/ExerciseButton
+wait 1
+tap ExcerciseForm/Place0/RolePanel/ClaimPanel/ClaimButton
+quit
+SCRIPT
+if "$game" --headless --save-dir "$save" --clock "2026-04-01 09:10:00" --script "$work/early.txt" \
+    --log-level error >/dev/null 2>&1; then
+    fail "the claim was offered ten minutes into a ${exp_cd}-minute exercise"
+fi
+[[ "$(get TutorExp_1)" == "" || "$(get TutorExp_1)" == 0 ]] || fail "experience paid early: $(get TutorExp_1)"
+
+# ---- Past the exercise time: the claim pays, and the hall raises the tutor.
+cat >"$work/claim.txt" <<SCRIPT
+wait 1
+tap GameForm/ExerciseButton
+wait 1
+$(shot claim.png 540x960)
+tap ExcerciseForm/Place0/RolePanel/ClaimPanel/ClaimButton
+wait 3.5
+tap ExcerciseForm/BtnClose
+wait 0.5
+tap GameForm/BarButton
+wait 1
+tap BarForm/UpgradeButton
+wait 1
+$(shot raised.png 540x960)
+save
+quit
+SCRIPT
+run "2026-04-01 09:$((exp_cd + 1)):00" "$work/claim.txt" "the claim"
+[[ "$(get TutorLevel_1)" == 2 ]] || fail "tutor 1 is at level '$(get TutorLevel_1)' after the raise"
+[[ "$(get TutorExp_1)" == $((gain - need)) ]] || fail "experience '$(get TutorExp_1)', expected $gain - $need"
+[[ "$(get ExcercisePos_1)" == -1 && -z "$(get ExcerciseStartTime_0)" && "$(get ExpBookPos_0)" == 0 ]] \
+    || fail "the place was not freed"
+grep -q '"QZ_HeroLevelUp"' "$save/analytics.jsonl" || fail "no level-up analytics line"
+keep_shots
+echo "ok: bought for $cost jade, claimed $gain experience, raised to level 2 with $((gain - need)) left"
