@@ -2,7 +2,10 @@
 # Tutors by taps, on a player in club 2 past the tutorial with 200 jade and one experience book: the
 # hall buys tutor 1; it goes to exercise place 0 with the book; a restart ten minutes on finds it
 # still exercising; half an hour on the claim pays "Exp_Add" plus the book's value, and the hall
-# raises the tutor with it, keeping the surplus. KEEP_SHOTS=DIR keeps the screenshots.
+# raises the tutor with it, keeping the surplus. The tutor then copies book 1 at writing desk 0; a
+# restart midway finds the copy still running, and past the desk's time the video claim gives two
+# copies, which the combining form turns into one copy of book 2 for its jade price.
+# KEEP_SHOTS=DIR keeps the screenshots.
 set -euo pipefail
 source "$(dirname "$0")/lib/run.sh" "$@"
 
@@ -12,16 +15,20 @@ put Story_2 int 1
 put MapUnlocked_2 int 1
 "$game" --headless --save-dir "$save" --frames 30 --log-level error
 put JadeCoin string 200
-put CurBattleId int 1
+put CurBattleId int 2
 put BookCount_1 int 1
 put BookUnlock_1 int 1
+put BookUnlock_2 int 1
 
 cost="$(awk -F'\t' '!/^#/ && $3 == 1 && $5 == 0 { print $6; exit }' "$tables/Tutor.txt")"
 need="$(awk -F'\t' '!/^#/ && $3 == 1 && $5 == 1 { print $8; exit }' "$tables/Tutor.txt")"
 exp_add="$(awk -F'\t' '!/^#/ && $3 == "Exp_Add" { print $4; exit }' "$tables/Param.txt")"
 exp_cd="$(awk -F'\t' '!/^#/ && $3 == "Exp_CD" { print $4; exit }' "$tables/Param.txt")"
 book="$(cell Book 1 6)"
-[[ -n "$cost" && -n "$need" && -n "$exp_add" && -n "$exp_cd" && -n "$book" ]] || fail "the tables do not give the tutor's numbers"
+combine_cost="$(cell Book 2 8)"
+write_cd="$(awk -F'\t' '!/^#/ && $3 == "Write_CD" { split($4, m, ","); print m[1]; exit }' "$tables/Param.txt")"
+[[ -n "$cost" && -n "$need" && -n "$exp_add" && -n "$exp_cd" && -n "$book" && -n "$combine_cost" && -n "$write_cd" ]] \
+    || fail "the tables do not give the tutor's numbers"
 gain=$((exp_add + book))
 
 probe_screenshots
@@ -98,6 +105,16 @@ wait 1
 tap BarForm/UpgradeButton
 wait 1
 $(shot raised.png 540x960)
+tap BarForm/BtnClose
+wait 0.5
+tap GameForm/BtnBookStatus
+wait 1
+tap WriteForm/Desk0/AddButton
+wait 1.5
+$(shot writepicker.png 540x960)
+tap WriteRoleForm/Row0/AssignButton
+wait 1.5
+$(shot writing.png 540x960)
 save
 quit
 SCRIPT
@@ -107,5 +124,59 @@ run "2026-04-01 09:$((exp_cd + 1)):00" "$work/claim.txt" "the claim"
 [[ "$(get ExcercisePos_1)" == -1 && -z "$(get ExcerciseStartTime_0)" && "$(get ExpBookPos_0)" == 0 ]] \
     || fail "the place was not freed"
 grep -q '"QZ_HeroLevelUp"' "$save/analytics.jsonl" || fail "no level-up analytics line"
+[[ "$(get WritePos_1)" == 0 && -n "$(get WriteStartTime_0)" ]] || fail "the copy did not start"
+
+# ---- Midway through the copy a restart finds it running: no claim yet, the writer still at work.
+after_claim=$((exp_cd + 1))
+mid=$((after_claim + write_cd / 2))
+copy_done=$((after_claim + write_cd + 2))
+clock() { printf "2026-04-01 %02d:%02d:00" $((9 + $1 / 60)) $(($1 % 60)); }
+cat >"$work/mid.txt" <<SCRIPT
+wait 1
+tap GameForm/BtnBookStatus
+wait 1
+$(shot midcopy.png 540x960)
+tap WriteForm/Desk0/ClaimPanel/ClaimButton
+quit
+SCRIPT
+if "$game" --headless --save-dir "$save" --clock "$(clock $mid)" --script "$work/mid.txt" \
+    --log-level error >/dev/null 2>&1; then
+    fail "the claim was offered midway through a ${write_cd}-minute copy"
+fi
+[[ "$(get WritePos_1)" == 0 ]] || fail "the writer left midway: '$(get WritePos_1)'"
+
+# ---- Past the copy: the video claim gives two copies; combining makes book 2 of them.
+cat >"$work/copy.txt" <<SCRIPT
+wait 1
+tap GameForm/BtnBookStatus
+wait 1
+tap WriteForm/Desk0/ClaimPanel/ClaimButton
+wait 1
+$(shot double.png 540x960)
+tap DoubleBookForm/AdButton
+wait 0.5
+video completed
+wait 1.5
+tap WriteForm/BtnClose
+wait 0.5
+tap GameForm/CombineButton
+wait 1
+tap CombineForm/Slot1/SelfButton
+wait 0.5
+$(shot combine.png 540x960)
+tap CombineForm/UpgradeButton
+wait 1
+$(shot combined.png 540x960)
+save
+quit
+SCRIPT
+jade_before="$(get JadeCoin)"
+run "$(clock $copy_done)" "$work/copy.txt" "the copy claim"
+[[ "$(get WritePos_1)" == -1 && -z "$(get WriteStartTime_0)" ]] || fail "the desk was not freed"
+[[ "$(get BookCount_1)" == 0 && "$(get BookCount_2)" == 1 ]] \
+    || fail "books after the double claim and combining: book 1 '$(get BookCount_1)', book 2 '$(get BookCount_2)'"
+python3 -c "import sys; sys.exit(abs(float('$(get JadeCoin)') - ($jade_before - $combine_cost)) > 1e-9)" \
+    || fail "$(get JadeCoin) jade after combining for $combine_cost from $jade_before"
+grep -q '"QZ_BookCombine"' "$save/analytics.jsonl" || fail "no combining analytics line"
 keep_shots
-echo "ok: bought for $cost jade, claimed $gain experience, raised to level 2 with $((gain - need)) left"
+echo "ok: bought for $cost jade, claimed $gain experience, raised to level 2 with $((gain - need)) left, copied twice, combined for $combine_cost jade"

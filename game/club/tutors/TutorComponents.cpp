@@ -2,6 +2,7 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "game/club/tutors/BarForm.h"
+#include "game/club/tutors/CombineForm.h"
 #include "game/club/tutors/ExcerciseArea.h"
 #include "game/club/tutors/ExcerciseForm.h"
 #include "game/club/tutors/ExcerciseTutorItem.h"
@@ -14,6 +15,7 @@
 #include "game/club/tutors/TutorPickers.h"
 #include "game/club/tutors/WriteArea.h"
 #include "game/club/tutors/WriteAreaItem.h"
+#include "game/club/tutors/WriteForms.h"
 
 namespace Pavondel2
 {
@@ -23,6 +25,8 @@ void RegisterTutorComponents()
     engine::ComponentRegistry::Register<BarForm>("BarForm");
     engine::ComponentRegistry::Register<BookForm>("BookForm");
     engine::ComponentRegistry::Register<BookItem>("BookItem");
+    engine::ComponentRegistry::Register<CombineBookItem>("CombineBookItem");
+    engine::ComponentRegistry::Register<CombineForm>("CombineForm");
     engine::ComponentRegistry::Register<ExcerciseArea>("ExcerciseArea");
     engine::ComponentRegistry::Register<ExcerciseForm>("ExcerciseForm");
     engine::ComponentRegistry::Register<ExcerciseRoleItem>("ExcerciseRoleItem");
@@ -39,6 +43,11 @@ void RegisterTutorComponents()
     engine::ComponentRegistry::Register<TutorUnlockForm>("TutorUnlockForm");
     engine::ComponentRegistry::Register<WriteArea>("WriteArea");
     engine::ComponentRegistry::Register<WriteAreaItem>("WriteAreaItem");
+    engine::ComponentRegistry::Register<DoubleBookForm>("DoubleBookForm");
+    engine::ComponentRegistry::Register<WriteForm>("WriteForm");
+    engine::ComponentRegistry::Register<WriteRoleForm>("WriteRoleForm");
+    engine::ComponentRegistry::Register<WriteRoleItem>("WriteRoleItem");
+    engine::ComponentRegistry::Register<WriteRoleListItem>("WriteRoleListItem");
 }
 
 } // namespace Pavondel2
