@@ -4,7 +4,9 @@
 # still exercising; half an hour on the claim pays "Exp_Add" plus the book's value, and the hall
 # raises the tutor with it, keeping the surplus. The tutor then copies book 1 at writing desk 0; a
 # restart midway finds the copy still running, and past the desk's time the video claim gives two
-# copies, which the combining form turns into one copy of book 2 for its jade price.
+# copies, which the combining form turns into one copy of book 2 for its jade price. Last, the won
+# statue of sculpture 3 is tapped and its exercise-time bonus raised: an exercise started after that
+# can be claimed before the table's exercise time is over.
 # KEEP_SHOTS=DIR keeps the screenshots.
 set -euo pipefail
 source "$(dirname "$0")/lib/run.sh" "$@"
@@ -19,6 +21,7 @@ put CurBattleId int 2
 put BookCount_1 int 1
 put BookUnlock_1 int 1
 put BookUnlock_2 int 1
+put SculptureLevel_3 string '{"Id":3,"Attributes":[{"Attribute":10,"Level":0},{"Attribute":13,"Level":0},{"Attribute":11,"Level":0}]}'
 
 cost="$(awk -F'\t' '!/^#/ && $3 == 1 && $5 == 0 { print $6; exit }' "$tables/Tutor.txt")"
 need="$(awk -F'\t' '!/^#/ && $3 == 1 && $5 == 1 { print $8; exit }' "$tables/Tutor.txt")"
@@ -37,6 +40,7 @@ run() { # clock, script file, name
     log="$("$game" --headless --save-dir "$save" --seed 7 --clock "$1" --script "$2" --log-level info 2>&1)" \
         || fail "$3 failed: $(tail -5 <<<"$log")"
     expect_clean_log "$log" "$3" warning
+    printf '%s\n' "$log" >"$work/last.log"
 }
 
 # ---- The hall buys tutor 1; the exercise form sends it to place 0 with the experience book.
@@ -178,5 +182,65 @@ run "$(clock $copy_done)" "$work/copy.txt" "the copy claim"
 python3 -c "import sys; sys.exit(abs(float('$(get JadeCoin)') - ($jade_before - $combine_cost)) > 1e-9)" \
     || fail "$(get JadeCoin) jade after combining for $combine_cost from $jade_before"
 grep -q '"QZ_BookCombine"' "$save/analytics.jsonl" || fail "no combining analytics line"
+# ---- The statue: its exercise-time bonus, raised with jade, shortens the next exercise.
+bonus_cost="$(awk -F'\t' '!/^#/ && $2 == 11 { split($7, c, ","); print c[1]; exit }' "$tables/SculptureUpgrade.txt")"
+bonus="$(awk -F'\t' '!/^#/ && $2 == 11 { split($6, v, ","); print v[1]; exit }' "$tables/SculptureUpgrade.txt")"
+[[ -n "$bonus_cost" && -n "$bonus" ]] || fail "the tables do not give the exercise-time bonus"
+statue_at=$((copy_done + 5))
+echo "wait 1" >"$work/look.txt"; echo "quit" >>"$work/look.txt"
+run "$(clock $statue_at)" "$work/look.txt" "the look at the statue"
+statue="$(grep -oE "'Statue \[-?[0-9]+\]' shows sculpture 3" "$work/last.log" | head -1 | cut -d"'" -f2)"
+[[ -n "$statue" ]] || fail "no statue of sculpture 3 in the club"
+cat >"$work/statue.txt" <<SCRIPT
+wait 1
+drag 100 1000 1000 1000
+wait 0.5
+drag 100 1000 1000 1000
+wait 1
+$(shot statue.png 540x960)
+tapobject $statue
+wait 1.5
+$(shot sculpture.png 540x960)
+$(shot sculpture_full.png)
+tap SculptureForm/Buff2/BtnUpgrade
+wait 1
+$(shot raisedbonus.png 540x960)
+tap SculptureForm/BtnClose
+wait 0.5
+tap GameForm/ExerciseButton
+wait 1
+tap ExcerciseForm/Place0/AddPanel/AddButton
+wait 1.5
+$(shot shorter.png 540x960)
+tap RoleChooseForm/Row0/UpgradeButton
+wait 1.5
+save
+quit
+SCRIPT
+jade_before="$(get JadeCoin)"
+run "$(clock $statue_at)" "$work/statue.txt" "the sculpture raise"
+[[ "$(get SculptureLevel_3)" == *'{"Attribute":11,"Level":1}'* ]] || fail "the bonus was not raised: $(get SculptureLevel_3)"
+python3 -c "import sys; sys.exit(abs(float('$(get JadeCoin)') - ($jade_before - $bonus_cost)) > 1e-9)" \
+    || fail "$(get JadeCoin) jade after a bonus of $bonus_cost from $jade_before"
+grep -q '"QZ_Sculpture"' "$save/analytics.jsonl" || fail "no sculpture analytics line"
+# The exercise now takes the table's time less the bonus: claimable 20 s before the table's time.
+start="$(get ExcerciseStartTime_0)"
+claim_at="$(python3 -c "
+import datetime
+s = datetime.datetime.strptime('$start', '%Y-%m-%d %H:%M:%S')
+print((s + datetime.timedelta(seconds=$exp_cd * 60 - 20)).strftime('%Y-%m-%d %H:%M:%S'))")"
+python3 -c "import sys; sys.exit(not ($exp_cd * 60 * (1 - $bonus) < $exp_cd * 60 - 20))" || fail "the bonus is too small to show"
+exp_before="$(get TutorExp_1)"
+cat >"$work/early_claim.txt" <<SCRIPT
+wait 1
+tap GameForm/ExerciseButton
+wait 1
+tap ExcerciseForm/Place0/RolePanel/ClaimPanel/ClaimButton
+wait 3.5
+save
+quit
+SCRIPT
+run "$claim_at" "$work/early_claim.txt" "the claim of the shorter exercise"
+[[ "$(get TutorExp_1)" == $((exp_before + exp_add)) ]] || fail "experience '$(get TutorExp_1)' after the shorter exercise, was $exp_before"
 keep_shots
-echo "ok: bought for $cost jade, claimed $gain experience, raised to level 2 with $((gain - need)) left, copied twice, combined for $combine_cost jade"
+echo "ok: bought for $cost jade, claimed $gain experience, raised to level 2 with $((gain - need)) left, copied twice, combined for $combine_cost jade, raised a bonus for $bonus_cost jade"
