@@ -93,6 +93,13 @@ if "$game" --headless --save-dir "$save" --clock "2026-04-01 09:10:00" --script 
     fail "the claim was offered ten minutes into a ${exp_cd}-minute exercise"
 fi
 [[ "$(get TutorExp_1)" == "" || "$(get TutorExp_1)" == 0 ]] || fail "experience paid early: $(get TutorExp_1)"
+# A clock moved behind the start pays nothing either: the place reads as just begun.
+if "$game" --headless --save-dir "$save" --clock "2026-04-01 07:00:00" --script "$work/early.txt" \
+    --log-level error >/dev/null 2>&1; then
+    fail "the claim was offered with the clock two hours behind the start"
+fi
+[[ "$(get TutorExp_1)" == "" || "$(get TutorExp_1)" == 0 ]] || fail "experience paid on a clock moved back"
+[[ "$(get ExcercisePos_1)" == 0 ]] || fail "the exercise was lost on a clock moved back"
 
 # ---- Past the exercise time: the claim pays, and the hall raises the tutor.
 cat >"$work/claim.txt" <<SCRIPT

@@ -27,6 +27,7 @@
 #include "game/frame/effects/ProgressBarEntity.h"
 #include "game/frame/entity/EntityExtension.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace Pavondel2
@@ -471,7 +472,8 @@ double Tutor::ExerciseElapsedSeconds() const
     {
         return std::numeric_limits<double>::infinity();
     }
-    return TutorRules::SecondsSince(SettingExtension::GetExcerciseStartTime(position));
+    // A clock moved behind the start reads as an exercise just begun, never as a bar below empty.
+    return std::max(0.0, TutorRules::SecondsSince(SettingExtension::GetExcerciseStartTime(position)));
 }
 
 } // namespace Pavondel2
