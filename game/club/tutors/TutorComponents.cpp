@@ -36,6 +36,7 @@ void RegisterTutorComponents()
     engine::ComponentRegistry::Register<LibraryForm>("LibraryForm");
     engine::ComponentRegistry::Register<LibrayArenaItem>("LibrayArenaItem");
     engine::ComponentRegistry::Register<NewAnimationForm>("NewAnimationForm");
+    engine::ComponentRegistry::Register<NewBookForm>("NewBookForm");
     engine::ComponentRegistry::Register<RoleChooseForm>("RoleChooseForm");
     engine::ComponentRegistry::Register<RoleItem>("RoleItem");
     engine::ComponentRegistry::Register<Tutor>("Tutor");

@@ -5,6 +5,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/text/Format.h"
+#include "engine/tween/TweenAnimation.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RecyclingListView.h"
@@ -622,6 +623,77 @@ void BookForm::OnClose(bool isShutdown, const std::any& userData)
     m_Books.clear();
     m_ShowCompleted = false;
     BaseAnimateForm::OnClose(isShutdown, userData);
+}
+
+// ---- NewBookForm ----
+
+void NewBookForm::Deserialize(const engine::JsonValue& fields, engine::TemplateReferences& refs)
+{
+    refs.Bind(fields, "Icon", Icon);
+    refs.Bind(fields, "NameText", NameText);
+    refs.Bind(fields, "DescText", DescText);
+    refs.Bind(fields, "EffectText", EffectText);
+    refs.Bind(fields, "CloseButton", CloseButton);
+    refs.Bind(fields, "ItemObject", ItemObject);
+}
+
+void NewBookForm::OnInit(const std::any& userData)
+{
+    UGuiForm::OnInit(userData);
+    if (engine::Transform* background = GetTransform()->Find("Background"))
+    {
+        m_In = engine::TweenAnimation::Find(*background->GetSceneObject(), "BG_In");
+        m_Out = engine::TweenAnimation::Find(*background->GetSceneObject(), "BG_Out");
+    }
+    if (m_Out != nullptr)
+    {
+        m_Out->SetOnComplete([this] { Close(); });
+    }
+    if (CloseButton != nullptr)
+    {
+        CloseButton->onClick().AddListener(
+            [this]
+            {
+                SoundExtension::PlaySound(Constant::Sound::ButtonTap);
+                if (m_Out != nullptr)
+                {
+                    m_Out->DORestart();
+                }
+                else
+                {
+                    Close();
+                }
+            });
+    }
+}
+
+void NewBookForm::OnOpen(const std::any& userData)
+{
+    UGuiForm::OnOpen(userData);
+    const auto* books = ArenaTables::Get<DRBook>();
+    const DRBook* book = books != nullptr ? books->GetDataRow(Utilities::UnlockBookId) : nullptr;
+    Utilities::UnlockBookId = -1;
+    if (book == nullptr)
+    {
+        framework::Log::Warning("The new-book popup has no book to show.");
+        return;
+    }
+    SoundExtension::PlaySound(Constant::Sound::GetNewBook);
+    if (Icon != nullptr)
+    {
+        Icon->SetSprite("UI", book->Icon());
+    }
+    LocalizationExtension::SetTerm(NameText, book->Name());
+    if (DescText != nullptr)
+    {
+        LocalizationExtension::SetTerm(*DescText, book->Des());
+        LocalizationExtension::SetParameterValueInt(*DescText, book->EffectValue());
+    }
+    LocalizationExtension::SetPlainText(EffectText, engine::Format("+{0}", book->EffectValue()));
+    if (m_In != nullptr)
+    {
+        m_In->DORestart();
+    }
 }
 
 } // namespace Pavondel2

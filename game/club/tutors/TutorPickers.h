@@ -5,6 +5,7 @@
 #include "engine/sequence/Sequence.h"
 #include "engine/text/Json.h"
 #include "game/frame/ui/BaseAnimateForm.h"
+#include "game/frame/ui/UGuiForm.h"
 
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@ class RecyclingListView;
 class SceneObject;
 class Text;
 class Transform;
+class TweenAnimation;
 } // namespace engine
 
 namespace Pavondel2
@@ -195,6 +197,30 @@ private:
     std::vector<const DRBook*> m_Books;
     bool m_ShowCompleted = false;
     bool m_Chosen = false;
+};
+
+// The popup that greets a book received for the first time from a battle (Utilities::UnlockBookId).
+//
+// Template type "NewBookForm"; the parts "Icon", "NameText", "DescText", "EffectText",
+// "CloseButton", "ItemObject" by path; the form's Background carries the tweens "BG_In" and "BG_Out".
+class NewBookForm : public UGuiForm
+{
+public:
+    engine::Image* Icon = nullptr;
+    engine::Text* NameText = nullptr;
+    engine::Text* DescText = nullptr;
+    engine::Text* EffectText = nullptr;
+    engine::Button* CloseButton = nullptr;
+    engine::SceneObject* ItemObject = nullptr;
+
+    void OnInit(const std::any& userData) override;
+    void OnOpen(const std::any& userData) override;
+
+    void Deserialize(const engine::JsonValue& fields, engine::TemplateReferences& refs);
+
+private:
+    engine::TweenAnimation* m_In = nullptr;
+    engine::TweenAnimation* m_Out = nullptr;
 };
 
 // The chapter and level that open a book ("chapter,level"), or {0, 0} when the row is broken.

@@ -1,3 +1,4 @@
+#include "game/club/tutors/TutorPickers.h"
 #include "game/club/tutors/TutorRules.h"
 #include "game/data/SettingExtension.h"
 #include "game/data/records/StatueInfo.h"
@@ -268,6 +269,34 @@ TEST_F(TutorRulesTest, CombiningTakesTwoCopiesOfThePreviousBookAndJadeAtTheSculp
         EXPECT_EQ(TutorRules::CanCombine(second), c.Combinable)
             << "unlocked " << c.Unlocked << ", copies " << c.Copies << ", jade " << c.Jade;
     }
+}
+
+TEST_F(TutorRulesTest, PickersListFreeTutorsByLevelThenIdAndUnlockedBooksFirst)
+{
+    S::SetTutorLevel(2, 2);
+    S::SetTutorLevel(4, 1);
+    S::SetTutorLevel(1, 1);
+    S::SetTutorLevel(3, 1);
+    S::SetTutorWritePosition(3, 0);
+    std::vector<int> ids;
+    for (const DRTutor* row : FreeTutorRows())
+    {
+        ids.push_back(row->TutorID());
+    }
+    EXPECT_EQ(ids, (std::vector<int>{1, 4, 2})) << "tutor 3 is writing";
+
+    S::SetBookCount(1, 1);
+    S::SetBookCount(3, 1);
+    S::SetBookCount(3, 0);
+    std::vector<int> books;
+    for (const DRBook* book : BookForm::DisplayOrder())
+    {
+        books.push_back(book->Id());
+    }
+    EXPECT_EQ(books, (std::vector<int>{1, 3, 2, 4, 5})) << "book 3, spent, stays unlocked";
+    EXPECT_TRUE(RoleChooseForm::HasBook());
+    S::SetBookCount(1, 0);
+    EXPECT_FALSE(RoleChooseForm::HasBook()) << "unlocked books without copies";
 }
 
 } // namespace
