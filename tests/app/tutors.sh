@@ -49,6 +49,7 @@ wait 2
 tap GameForm/BarButton
 wait 1
 $(shot hall.png 540x960)
+$(shot hall_full.png)
 tap BarForm/UnlockButton
 wait 1.5
 $(shot unlock.png)
@@ -63,9 +64,11 @@ wait 1.5
 tap RoleChooseForm/AddButton
 wait 1.5
 $(shot books.png 540x960)
+$(shot books_full.png)
 tap BookForm/Row0/ChooseButton
 wait 1
 $(shot picker.png 540x960)
+$(shot picker_full.png)
 tap RoleChooseForm/Row0/UpgradeButton
 wait 1.5
 $(shot exercising.png 540x960)
@@ -107,6 +110,7 @@ wait 1
 tap GameForm/ExerciseButton
 wait 1
 $(shot claim.png 540x960)
+$(shot claim_full.png)
 tap ExcerciseForm/Place0/RolePanel/ClaimPanel/ClaimButton
 wait 3.5
 tap ExcerciseForm/BtnClose
@@ -123,9 +127,11 @@ wait 1
 tap WriteForm/Desk0/AddButton
 wait 1.5
 $(shot writepicker.png 540x960)
+$(shot writepicker_full.png)
 tap WriteRoleForm/Row0/AssignButton
 wait 1.5
 $(shot writing.png 540x960)
+$(shot writing_full.png)
 save
 quit
 SCRIPT
@@ -164,6 +170,7 @@ wait 1
 tap WriteForm/Desk0/ClaimPanel/ClaimButton
 wait 1
 $(shot double.png 540x960)
+$(shot double_full.png)
 tap DoubleBookForm/AdButton
 wait 0.5
 video completed
@@ -175,6 +182,7 @@ wait 1
 tap CombineForm/Slot1/SelfButton
 wait 0.5
 $(shot combine.png 540x960)
+$(shot combine_full.png)
 tap CombineForm/UpgradeButton
 wait 1
 $(shot combined.png 540x960)
