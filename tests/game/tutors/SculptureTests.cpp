@@ -103,6 +103,9 @@ TEST_F(SculptureTest, AnArenaBonusCountsOnceSomeClubHasThatArena)
     EXPECT_TRUE(SculptureRules::HasBuff(sword)) << "a sword arena in club 2 opens it";
     EXPECT_TRUE(SculptureRules::CanRaise(sword, &info, 40.0));
     EXPECT_FALSE(SculptureRules::CanRaise(sword, nullptr, 40.0)) << "a locked statue";
+    EXPECT_FALSE(SculptureRules::CanRaise(sword, &info, 39.0)) << "short of the price";
+    const StatueInfo top = Record(13, 2);
+    EXPECT_FALSE(SculptureRules::CanRaise(sword, &top, 1.0e9)) << "the last level, whatever the balance";
     EXPECT_EQ(SculptureRules::BoundArenaType(static_cast<int>(Upgrade::Pole)), ArenaType::Pole);
     EXPECT_FALSE(SculptureRules::BoundArenaType(static_cast<int>(Upgrade::BookCompoundCost)).has_value());
 }
