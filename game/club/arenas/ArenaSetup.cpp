@@ -7,6 +7,7 @@
 #include "game/club/arenas/ExerciseUpgradeForm.h"
 #include "game/club/arenas/ReceptionUpgradeForm.h"
 #include "game/club/arenas/RecruitUpgradeForm.h"
+#include "game/club/arenas/SculptureForm.h"
 #include "game/club/arenas/TrainingArea.h"
 #include "game/club/arenas/UpgradeItem.h"
 
@@ -20,6 +21,8 @@ void RegisterArenaComponents()
     engine::ComponentRegistry::Register<DecorationMaterial>("DecorationMaterial");
     engine::ComponentRegistry::Register<UpgradeItem>("UpgradeItem");
     engine::ComponentRegistry::Register<BuildForm>("BuildForm");
+    engine::ComponentRegistry::Register<SculptureBuffItem>("SculptureBuffItem");
+    engine::ComponentRegistry::Register<SculptureForm>("SculptureForm");
     engine::ComponentRegistry::Register<BuildItem>("BuildItem");
     engine::ComponentRegistry::Register<ReceptionUpgradeForm>("ReceptionUpgradeForm");
     engine::ComponentRegistry::Register<RecruitUpgradeForm>("RecruitUpgradeForm");

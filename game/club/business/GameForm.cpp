@@ -17,6 +17,7 @@
 #include "framework/setting/SettingComponent.h"
 #include "game/club/arenas/ArenaEvents.h"
 #include "game/club/arenas/ArenaTables.h"
+#include "game/club/arenas/SculptureEvents.h"
 #include "game/club/business/GameScene.h"
 #include "game/club/business/GameSceneConfigs.h"
 #include "game/club/tutors/TutorRules.h"
@@ -404,6 +405,15 @@ void GameForm::SubscribeEvents()
     m_Subscribed = true;
     GameEntry::Event->Subscribe(BuildArenaEventArgs::EventId(), this,
                                 [this](const void*, const framework::GameEventArgs&) { OnBuildArena(); });
+    GameEntry::Event->Subscribe(SculptureUpgradeEventArgs::EventId(), this,
+                                [this](const void*, const framework::GameEventArgs& e)
+                                {
+                                    const auto& args = static_cast<const SculptureUpgradeEventArgs&>(e);
+                                    if (args.Upgrade != nullptr)
+                                    {
+                                        OnSculptureUpgrade(*args.Upgrade, args.SculptureInfo);
+                                    }
+                                });
 }
 
 void GameForm::UnsubscribeEvents()
@@ -414,6 +424,7 @@ void GameForm::UnsubscribeEvents()
     }
     m_Subscribed = false;
     GameEntry::Event->Unsubscribe(BuildArenaEventArgs::EventId(), this);
+    GameEntry::Event->Unsubscribe(SculptureUpgradeEventArgs::EventId(), this);
 }
 
 void GameForm::OnBuildArena()

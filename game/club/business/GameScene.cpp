@@ -12,6 +12,7 @@
 #include "game/club/arenas/BaseArena.h"
 #include "game/club/arenas/BuildTrainer.h"
 #include "game/club/arenas/EmptyArena.h"
+#include "game/club/arenas/SculptureEvents.h"
 #include "game/club/arenas/TrainingArea.h"
 #include "game/club/business/GameSceneConfigs.h"
 #include "game/club/business/GameSceneData.h"
@@ -143,6 +144,7 @@ void GameScene::OnShow(const std::any& userData)
     ShowRecruitTrainer();
     ShowChief();
     ShowTutors();
+    ShowStatues();
     CheckNewBook();
 }
 
@@ -385,6 +387,31 @@ void GameScene::SubscribeEvents()
                                 [this](const void*, const framework::GameEventArgs& e) { OnBuildArena(e); });
     GameEntry::Event->Subscribe(UnlockTutorEventArgs::EventId(), this,
                                 [this](const void*, const framework::GameEventArgs& e) { OnUnlockTutor(e); });
+    GameEntry::Event->Subscribe(SculptureUpgradeEventArgs::EventId(), this,
+                                [this](const void*, const framework::GameEventArgs& e)
+                                {
+                                    const auto& args = static_cast<const SculptureUpgradeEventArgs&>(e);
+                                    if (args.Upgrade != nullptr && args.SculptureInfo != nullptr)
+                                    {
+                                        OnSculptureUpgrade(*args.Upgrade, *args.SculptureInfo);
+                                    }
+                                });
+}
+
+void GameScene::OnSculptureUpgrade(const DRSculptureUpgrade& upgrade, const StatueInfo& statue)
+{
+    if (m_Configs == nullptr)
+    {
+        return;
+    }
+    if (m_Configs->ExcerciseArea != nullptr)
+    {
+        m_Configs->ExcerciseArea->OnSculptureUpgrade(upgrade, statue);
+    }
+    if (m_Configs->WriteArea != nullptr)
+    {
+        m_Configs->WriteArea->OnSculptureUpgrade(upgrade, statue);
+    }
 }
 
 void GameScene::UnsubscribeEvents()
@@ -396,6 +423,7 @@ void GameScene::UnsubscribeEvents()
     m_Subscribed = false;
     GameEntry::Event->Unsubscribe(BuildArenaEventArgs::EventId(), this);
     GameEntry::Event->Unsubscribe(UnlockTutorEventArgs::EventId(), this);
+    GameEntry::Event->Unsubscribe(SculptureUpgradeEventArgs::EventId(), this);
 }
 
 void GameScene::OnBuildArena(const framework::GameEventArgs& e)

@@ -15,6 +15,9 @@ class GameEventArgs;
 namespace Pavondel2
 {
 
+class DRSculptureUpgrade;
+class StatueInfo;
+
 class DRRole;
 class ExcerciseTutorItem;
 class GameSceneConfigs;
@@ -102,6 +105,8 @@ private:
     // ---- recruiter, chief and pointer hand (private) ----
     // The chief stands at ChiefPostion, hung under the scene.
     void ShowChief();
+    // One statue per won sculpture, at the statue places in table order.
+    void ShowStatues();
 
     void ShowTutors();
     void ShowTutorAt(const DRRole& role, int index);
@@ -111,6 +116,8 @@ private:
     void UnsubscribeEvents();
     void OnBuildArena(const framework::GameEventArgs& e);
     void OnUnlockTutor(const framework::GameEventArgs& e);
+    // Hands an exercise- or writing-time bonus to those corners.
+    void OnSculptureUpgrade(const DRSculptureUpgrade& upgrade, const StatueInfo& statue);
 
     std::shared_ptr<GameSceneData> m_Data;
     GameSceneConfigs* m_Configs = nullptr;

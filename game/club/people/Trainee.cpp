@@ -14,6 +14,7 @@
 #include "game/club/areas/QueueArea.h"
 #include "game/club/areas/ReceptionArea.h"
 #include "game/club/arenas/ArenaTables.h"
+#include "game/club/arenas/SculptureEvents.h"
 #include "game/club/arenas/TrainingArea.h"
 #include "game/club/business/GameScene.h"
 #include "game/club/business/GameSceneConfigs.h"
@@ -384,6 +385,15 @@ void Trainee::SubscribeEvents()
     GameEntry::Event->Subscribe(TraineeRewardClickedEventArgs::EventId(), this,
                                 [this](const void* sender, const framework::GameEventArgs&)
                                 { OnTraineeRewardClicked(sender); });
+    GameEntry::Event->Subscribe(SculptureUpgradeEventArgs::EventId(), this,
+                                [this](const void*, const framework::GameEventArgs& e)
+                                {
+                                    const auto& args = static_cast<const SculptureUpgradeEventArgs&>(e);
+                                    if (args.Upgrade != nullptr)
+                                    {
+                                        OnSculptureUpgrade(*args.Upgrade, args.SculptureInfo);
+                                    }
+                                });
     m_Subscribed = true;
 }
 
@@ -395,6 +405,7 @@ void Trainee::UnsubscribeEvents()
     }
     GameEntry::Event->Unsubscribe(UpgradeLibraryEventArgs::EventId(), this);
     GameEntry::Event->Unsubscribe(TraineeRewardClickedEventArgs::EventId(), this);
+    GameEntry::Event->Unsubscribe(SculptureUpgradeEventArgs::EventId(), this);
     m_Subscribed = false;
 }
 

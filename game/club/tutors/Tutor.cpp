@@ -27,6 +27,7 @@
 #include "game/frame/effects/ProgressBarEntity.h"
 #include "game/frame/entity/EntityExtension.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace Pavondel2
@@ -316,24 +317,7 @@ void Tutor::ForceAvailable()
     if (m_InExercising == StateExercising || m_InExercising == StateExerciseFinished)
     {
         const int position = SettingExtension::GetTutorExcercisePosition(tutorId);
-        int gain = ArenaTables::ParamInt("Exp_Add", 0);
-        if (position >= 0)
-        {
-            const int bookId = SettingExtension::GetExpBookIdByPosition(position);
-            const auto* books = ArenaTables::Get<DRBook>();
-            const DRBook* book = bookId > 0 && books != nullptr ? books->GetDataRow(bookId) : nullptr;
-            if (book != nullptr)
-            {
-                gain += book->EffectValue();
-            }
-        }
-        SettingExtension::SetTutorExp(tutorId, SettingExtension::GetTutorExp(tutorId) + gain);
-        if (position >= 0)
-        {
-            SettingExtension::SetExpBookIdByPosition(position, 0);
-            SettingExtension::ResetExcerciseStartTime(position);
-        }
-        SettingExtension::SetTutorExcercisePosition(tutorId, -1);
+        TutorRules::ClaimExercise(position, tutorId);
         CheckTaskExerciseTimes();
         BackToInner();
     }
@@ -488,7 +472,8 @@ double Tutor::ExerciseElapsedSeconds() const
     {
         return std::numeric_limits<double>::infinity();
     }
-    return TutorRules::SecondsSince(SettingExtension::GetExcerciseStartTime(position));
+    // A clock moved behind the start reads as an exercise just begun, never as a bar below empty.
+    return std::max(0.0, TutorRules::SecondsSince(SettingExtension::GetExcerciseStartTime(position)));
 }
 
 } // namespace Pavondel2

@@ -192,4 +192,36 @@ public:
     void Clear() override { Position = 0; }
 };
 
+// A tutor button of the hall was tapped: Index is its place (tutor id - 1).
+class TutorRoleItemArgs : public framework::GameEventArgsOf<TutorRoleItemArgs>
+{
+public:
+    static TutorRoleItemArgs* Fill(int index)
+    {
+        auto* e = framework::ReferencePool::Acquire<TutorRoleItemArgs>();
+        e->Index = index;
+        return e;
+    }
+
+    int Index = 0;
+
+    void Clear() override { Index = 0; }
+};
+
+// A book was chosen in the book picker.
+class BookItemSelectedArgs : public framework::GameEventArgsOf<BookItemSelectedArgs>
+{
+public:
+    static BookItemSelectedArgs* Fill(const DRBook* book)
+    {
+        auto* e = framework::ReferencePool::Acquire<BookItemSelectedArgs>();
+        e->BookData = book;
+        return e;
+    }
+
+    const DRBook* BookData = nullptr;
+
+    void Clear() override { BookData = nullptr; }
+};
+
 } // namespace Pavondel2

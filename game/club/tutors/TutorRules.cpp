@@ -15,6 +15,7 @@
 #include "game/frame/SoundExtension.h"
 #include "game/frame/ui/UIExtension.h"
 
+#include <algorithm>
 #include <climits>
 #include <exception>
 
@@ -102,6 +103,157 @@ bool TutorRules::HasWritingTutor()
         }
     }
     return false;
+}
+
+float TutorRules::GetUnlockCost(int tutorId)
+{
+    const DRTutor* row = GetTutorRow(tutorId, 0);
+    return row != nullptr ? row->Cost() : 0.0f;
+}
+
+int TutorRules::GetTutorScene(int tutorId)
+{
+    const DRRole* role = GetTutorRole(tutorId);
+    return role != nullptr ? role->Scene() : 0;
+}
+
+bool TutorRules::CanUnlockTutor(int tutorId)
+{
+    if (IsTutorUnlocked(tutorId) || GetTutorRow(tutorId, 0) == nullptr)
+    {
+        return false;
+    }
+    const int scene = GetTutorScene(tutorId);
+    return scene > 0 && SettingExtension::IsMapUnlocked(scene) &&
+           SettingExtension::GetJadeCoin() >= static_cast<double>(GetUnlockCost(tutorId));
+}
+
+bool TutorRules::IsBattleGateOpen(const DRTutor& row)
+{
+    const int current = SettingExtension::GetCurBattle();
+    return current < 0 || current >= row.BattleId();
+}
+
+bool TutorRules::CanUpgradeTutor(int tutorId)
+{
+    if (!IsTutorUnlocked(tutorId))
+    {
+        return false;
+    }
+    const DRTutor* row = GetCurrentTutorRow(tutorId);
+    return row != nullptr && row->NextLevel() != nullptr && IsBattleGateOpen(*row) &&
+           SettingExtension::GetTutorExp(tutorId) >= row->Exp();
+}
+
+int TutorRules::ApplyUpgrade(int tutorId)
+{
+    if (!CanUpgradeTutor(tutorId))
+    {
+        return 0;
+    }
+    const DRTutor* row = GetCurrentTutorRow(tutorId);
+    SettingExtension::SetTutorExp(tutorId, SettingExtension::GetTutorExp(tutorId) - row->Exp());
+    SettingExtension::SetTutorLevel(tutorId, row->Lv() + 1);
+    return row->Lv() + 1;
+}
+
+float TutorRules::ExpFill(int exp, int need)
+{
+    if (need <= 0)
+    {
+        return 1.0f;
+    }
+    return engine::Mathf::Clamp01(static_cast<float>(exp) / static_cast<float>(need));
+}
+
+int TutorRules::GetExerciseGain(int position)
+{
+    int gain = ArenaTables::ParamInt("Exp_Add", 0);
+    const int bookId = position >= 0 ? SettingExtension::GetExpBookIdByPosition(position) : 0;
+    const auto* books = ArenaTables::Get<DRBook>();
+    const DRBook* book = bookId > 0 && books != nullptr ? books->GetDataRow(bookId) : nullptr;
+    if (book != nullptr)
+    {
+        gain += book->EffectValue();
+    }
+    return gain;
+}
+
+int TutorRules::ClaimExercise(int position, int tutorId)
+{
+    const int gain = GetExerciseGain(position);
+    if (tutorId > 0)
+    {
+        SettingExtension::SetTutorExp(tutorId, SettingExtension::GetTutorExp(tutorId) + gain);
+        SettingExtension::SetTutorExcercisePosition(tutorId, -1);
+    }
+    if (position >= 0)
+    {
+        SettingExtension::SetExpBookIdByPosition(position, 0);
+        SettingExtension::ResetExcerciseStartTime(position);
+    }
+    return gain;
+}
+
+void TutorRules::StartExercise(int position, int tutorId, const DRBook* book)
+{
+    engine::DateTime start = engine::Clock::Now();
+    if (book != nullptr)
+    {
+        SettingExtension::SetBookCount(book->Id(),
+                                       std::max(0, SettingExtension::GetBookCount(book->Id()) - 1));
+        if (book->Type() == Book_Type::ExtraExp)
+        {
+            SettingExtension::SetExpBookIdByPosition(position, book->Id());
+        }
+        else
+        {
+            start = start.AddSeconds(-60.0 * book->EffectValue());
+        }
+    }
+    SettingExtension::SetExcerciseStartTime(position, start);
+    SettingExtension::SetTutorExcercisePosition(tutorId, position);
+}
+
+void TutorRules::StartWrite(int position, int tutorId)
+{
+    SettingExtension::SetWriteStartTime(position, engine::Clock::Now());
+    SettingExtension::SetTutorWritePosition(tutorId, position);
+}
+
+void TutorRules::ClaimCopies(int position, int tutorId, int bookId, int copies)
+{
+    SettingExtension::SetBookCount(bookId, SettingExtension::GetBookCount(bookId) + copies);
+    if (tutorId > 0 && SettingExtension::GetTutorWritePosition(tutorId) == position)
+    {
+        SettingExtension::SetTutorWritePosition(tutorId, -1);
+    }
+    SettingExtension::ResetWriteStartTime(position);
+}
+
+double TutorRules::ClampedElapsed(const engine::DateTime& start, double total)
+{
+    return std::clamp(SecondsSince(start), 0.0, std::max(0.0, total));
+}
+
+float TutorRules::GetCombineCost(const DRBook& book)
+{
+    return (1.0f + GetSculptureAddition(DRSculptureUpgrade::UpgradeType::BookCompoundCost)) *
+           static_cast<float>(book.Cost());
+}
+
+const DRBook* TutorRules::GetCombineSource(const DRBook& book)
+{
+    const auto* table = ArenaTables::Get<DRBook>();
+    return table != nullptr && book.Id() > 1 ? table->GetDataRow(book.Id() - 1) : nullptr;
+}
+
+bool TutorRules::CanCombine(const DRBook& book)
+{
+    const DRBook* source = GetCombineSource(book);
+    return source != nullptr && SettingExtension::IsBookUnlocked(book.Id()) &&
+           SettingExtension::GetBookCount(source->Id()) >= 2 &&
+           SettingExtension::GetJadeCoin() >= static_cast<double>(GetCombineCost(book));
 }
 
 float TutorRules::GetSculptureAddition(DRSculptureUpgrade::UpgradeType type)

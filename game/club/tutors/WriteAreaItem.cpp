@@ -209,7 +209,9 @@ void WriteAreaItem::OnDoubleBookFormClosed(const framework::GameEventArgs& e)
     {
         return;
     }
-    engine::SetActiveIfPresent(m_Bubble, false);
+    // An offer closed without a claim leaves the copy waiting at the desk, still claimable.
+    engine::SetActiveIfPresent(
+        m_Bubble, m_PassTime < 0.0 && TutorRules::IsSet(SettingExtension::GetWriteStartTime(m_Position)));
     engine::SetActiveIfPresent(m_BookOpen, false);
 }
 
