@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "framework/core/Log.h"
 #include "framework/event/EventComponent.h"
 #include "game/club/arenas/ArenaTables.h"
 #include "game/data/SettingExtension.h"
@@ -95,6 +96,7 @@ void CountDownItem::StartCountDown(float current)
     UpdateCountDown();
     SetFlag(true);
     FireEvent(true);
+    framework::Log::Info("The boost '{0}' counts down from {1:0.##} s.", GetSceneObject()->name(), current);
 }
 
 void CountDownItem::Update()
@@ -138,6 +140,7 @@ void CountDownItem::StopCountDown()
     SetFlag(false);
     SaveSeconds(0.0f);
     FireEvent(false);
+    framework::Log::Info("The boost '{0}' has ended.", GetSceneObject()->name());
 }
 
 void CountDownItem::OnClicked()

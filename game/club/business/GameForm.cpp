@@ -611,13 +611,14 @@ void GameForm::UpdateAdRotation(float elapseSeconds)
         m_AdCurrent += elapseSeconds;
         return;
     }
+    const float waited = m_AdCurrent;
     m_AdCurrent = 0.0f;
     m_Interval =
         OfferRules::DrawInterval(m_AdIntervalRange.first, m_AdIntervalRange.second, engine::Random::Shared());
-    DrawAdButton();
+    DrawAdButton(waited);
 }
 
-void GameForm::DrawAdButton()
+void GameForm::DrawAdButton(float waited)
 {
     const bool robbers = GameController::Instance().GetRobberInfo() != nullptr;
     std::vector<bool> allowed(m_AllAdButtons.size(), false);
@@ -647,6 +648,7 @@ void GameForm::DrawAdButton()
             ImgWindfall->SetSprite("UI", jade ? SpriteJadeCoin : SpriteCoin);
         }
     }
+    framework::Log::Info("The offer '{0}' comes in after {1:0.##} s.", handle->name(), waited);
     SlideInAdButton(handle, true);
     auto* group = GameEntry::Task->GetAvailableTaskGroup<ParallelTaskGroup>();
     auto* task = group->CreateTask<GameFormItemHideTask>();

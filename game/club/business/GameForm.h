@@ -253,7 +253,7 @@ private:
     engine::Vector3 AnchorOf(const engine::Button* button) const;
     void ReadAdParameters();
     void UpdateAdRotation(float elapseSeconds);
-    void DrawAdButton();
+    void DrawAdButton(float waited);
     void SlideInAdButton(engine::SceneObject* handle, bool animated);
     void TrackSlide(engine::SequenceHandle slide);
     engine::Sequence SlideInAdButtonCo(engine::SceneObject* handle, bool animated);
