@@ -4,6 +4,7 @@
 #include "engine/text/Format.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "framework/core/Log.h"
 #include "game/club/arenas/ArenaTables.h"
 #include "game/club/business/OfferRules.h"
 #include "game/club/tutors/TutorRules.h"
@@ -79,6 +80,8 @@ void OfflineForm::OnOpen(const std::any& userData)
     m_Income = OfferRules::OfflineIncome(
         seconds, m_MaxMinutes, GameController::Instance().CalSingleMinuteRevenue(), m_OfflineMultiple);
     LocalizationExtension::SetPlainText(TxtIncome, Utilities::FormatFloatValue(m_Income));
+    framework::Log::Info("{0:0.##} s away offer {1:0.##} coins (at most {2} minutes count).", seconds,
+                         m_Income, m_MaxMinutes);
     AnimateOpen();
     GameEntry::MobileSDK->ReportRewardButtonShow(AdType::ClaimOfflineReward);
 }
@@ -109,6 +112,8 @@ void OfflineForm::Claim(int multiple)
     {
         GameController::Instance().AddCoin(m_Income * multiple, true);
     }
+    framework::Log::Info("The offline income is claimed {0} times: {1:0.##} coins.", multiple,
+                         m_Income * multiple);
     AnimateClose();
 }
 
