@@ -23,6 +23,8 @@ IFS=, read -r least most <<<"$(param InstantStudent_Recuit)"
 new_save_at_step 20
 add_arena_json '{"Index":0,"Type":1,"Level":0,"Decorations":[],"Attributes":[{"Attribute":1,"Level":1},{"Attribute":3,"Level":1},{"Attribute":2,"Level":1}]}'
 put CoinCount_1 string 1000
+put JadeCoin string 30
+jade_start=30
 
 probe_screenshots
 
@@ -68,8 +70,8 @@ if ((shots)); then
 fi
 
 # The gift boy: one windfall, paid once, then gone.
-brought="$(grep -oP "The gift boy brings \K[0-9.]+(?= coins)" <<<"$log" || true)"
-[[ -n "$brought" ]] || fail "no gift boy came: $(grep -m3 -i "gift\|windfall" <<<"$log")"
+read -r brought currency <<<"$(grep -oP "The gift boy brings \K[0-9.]+ (coins|jade)" <<<"$log" || true)"
+[[ -n "${brought:-}" ]] || fail "no gift boy came: $(grep -m3 -i "gift\|windfall" <<<"$log")"
 [[ "$(grep -c "The gift boy pays" <<<"$log")" == 1 ]] || fail "the gift boy did not pay exactly once"
 grep -q "The gift boy pays $brought\." <<<"$log" || fail "the gift boy paid another amount than $brought"
 grep -q "The gift boy has walked out" <<<"$log" || fail "the gift boy did not walk out"
@@ -88,6 +90,12 @@ done
 grep -q "The car has driven off" <<<"$log" || fail "the car did not drive off"
 [[ "$(get IsFirstCar)" == 0 ]] || fail "the first car is still saved"
 
+# A jade windfall (past the treasure step) adds to the jade instead.
+if [[ "$currency" == jade ]]; then
+    python3 -c "import sys; sys.exit(0 if abs(float('$(get JadeCoin)') - float('$jade_start') - $brought) < 0.01 else 1)" ||
+        fail "the jade is $(get JadeCoin), not $jade_start + $brought"
+    brought=0
+fi
 echo "$log" >"$work/run.log"
 python3 - "$save/prefs.db" "$work/run.log" "$brought" <<'PY' || fail "the coins do not add up"
 import re, sqlite3, sys
@@ -95,6 +103,47 @@ paid = sum(float(m.group(1)) for line in open(sys.argv[2], encoding="utf-8")
            for m in [re.search(r"(?:registers at desk \d+|ends training at plot \d+) and pays ([0-9.]+)", line)] if m)
 coins = float(sqlite3.connect(sys.argv[1]).execute("SELECT value FROM prefs WHERE key='CoinCount_1'").fetchone()[0])
 expected = 1000 + paid + float(sys.argv[3])
+assert abs(coins - expected) < 0.02, f"coins {coins}, expected {expected}"
+PY
+
+# Both taken again (now for videos) and the game quit at once: the windfall and the visitors still
+# aboard are paid on the way out, never lost.
+before="$(get CoinCount_1)"
+jade_before="$(get JadeCoin)"
+cat >"$work/quit.txt" <<SCRIPT
+wait 8
+tap GameForm/BtnWindfall
+wait 1
+tap WindfallForm/BtnAd
+video completed
+wait 1
+tap GameForm/BtnMoreRecruit
+wait 1
+tap MoreRecruitForm/BtnAd
+video completed
+wait 0.3
+quit
+SCRIPT
+log="$("$game" --headless --save-dir "$save" --seed 22 --clock "2026-04-01 10:00:00" --script "$work/quit.txt" \
+    --log-level info 2>&1)" || fail "the quitting run failed: $(tail -5 <<<"$log")"
+expect_clean_log "$log" "the quitting run" warning
+read -r brought currency <<<"$(grep -oP "The gift boy brings \K[0-9.]+ (coins|jade)" <<<"$log" || true)"
+[[ -n "${brought:-}" ]] || fail "no gift boy came in the quitting run"
+grep -q "The gift boy pays $brought\." <<<"$log" || fail "the windfall of $brought $currency was lost on quitting"
+if [[ "$currency" == jade ]]; then
+    python3 -c "import sys; sys.exit(0 if abs(float('$(get JadeCoin)') - float('$jade_before') - $brought) < 0.01 else 1)" ||
+        fail "the jade is $(get JadeCoin), not $jade_before + $brought"
+    brought=0
+fi
+aboard="$(grep -oP "The car leaves with [0-9]+ visitors aboard; they pay \K[0-9.]+" <<<"$log" || true)"
+[[ -n "$aboard" ]] || fail "the car's visitors were lost on quitting: $(grep -m3 "car" <<<"$log")"
+echo "$log" >"$work/quit.log"
+python3 - "$save/prefs.db" "$work/quit.log" "$before" "$brought" "$aboard" <<'PY' || fail "the coins do not add up after quitting"
+import re, sqlite3, sys
+paid = sum(float(m.group(1)) for line in open(sys.argv[2], encoding="utf-8")
+           for m in [re.search(r"(?:registers at desk \d+|ends training at plot \d+) and pays ([0-9.]+)", line)] if m)
+coins = float(sqlite3.connect(sys.argv[1]).execute("SELECT value FROM prefs WHERE key='CoinCount_1'").fetchone()[0])
+expected = float(sys.argv[3]) + paid + float(sys.argv[4]) + float(sys.argv[5])
 assert abs(coins - expected) < 0.02, f"coins {coins}, expected {expected}"
 PY
 echo "ok"
