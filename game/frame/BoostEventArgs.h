@@ -6,13 +6,14 @@
 namespace Pavondel2
 {
 
-// The double-income boost started (Active) or ended; GameController::InDoubleIncome already says so.
-class DoubleIncomeEventArgs : public framework::GameEventArgsOf<DoubleIncomeEventArgs>
+// A boost started (Active) or ended. The flags on GameController already say so when the event is
+// heard; the event lets the club react at once (clip speeds, a registration in progress, effects).
+template <class T> class BoostEventArgs : public framework::GameEventArgsOf<T>
 {
 public:
-    static DoubleIncomeEventArgs* Fill(bool active)
+    static T* Fill(bool active)
     {
-        auto* e = framework::ReferencePool::Acquire<DoubleIncomeEventArgs>();
+        auto* e = framework::ReferencePool::Acquire<T>();
         e->Active = active;
         return e;
     }
@@ -21,6 +22,18 @@ public:
 
     // Fill sets the one field.
     void Clear() override {}
+};
+
+class DoubleIncomeEventArgs : public BoostEventArgs<DoubleIncomeEventArgs>
+{
+};
+
+class DoubleStudyEventArgs : public BoostEventArgs<DoubleStudyEventArgs>
+{
+};
+
+class FastReceptionEventArgs : public BoostEventArgs<FastReceptionEventArgs>
+{
 };
 
 } // namespace Pavondel2

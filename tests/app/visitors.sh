@@ -34,7 +34,7 @@ $(shot mid.png)
 wait 300
 quit
 EOF
-log="$("$game" --headless --save-dir "$save" --seed 7 --clock "2026-04-01 09:00:00" --script "$work/run.txt" \
+log="$("$game" --headless --save-dir "$save" --seed 2 --clock "2026-04-01 09:00:00" --script "$work/run.txt" \
     --log-level info 2>&1)" || fail "the ten-minute run failed: $(tail -5 <<<"$log")"
 expect_clean_log "$log" "the run"
 if ((shots)); then

@@ -14,6 +14,7 @@
 #include "game/data/records/ArenaInfo.h"
 #include "game/data/records/ClubInfo.h"
 #include "game/data/rows/DRDecorate.h"
+#include "game/frame/BoostEventArgs.h"
 #include "game/frame/Constant.h"
 #include "game/frame/GameController.h"
 #include "game/frame/effects/ParticleEffects.h"
@@ -409,10 +410,22 @@ void DartFacility::OnShow(const std::any& userData)
     Facility::OnShow(userData);
     m_Playing = false;
     m_Timer = 0.0f;
+    if (!m_Subscribed)
+    {
+        GameEntry::Event->Subscribe(DoubleStudyEventArgs::EventId(), this,
+                                    [this](const void* sender, const framework::GameEventArgs& e)
+                                    { OnDoubleStudy(sender, e); });
+        m_Subscribed = true;
+    }
 }
 
 void DartFacility::OnHide(bool isShutdown, const std::any& userData)
 {
+    if (m_Subscribed)
+    {
+        GameEntry::Event->Unsubscribe(DoubleStudyEventArgs::EventId(), this);
+        m_Subscribed = false;
+    }
     Facility::OnHide(isShutdown, userData);
     m_Playing = false;
     if (m_CachedAnimation != nullptr)

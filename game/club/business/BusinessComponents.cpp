@@ -2,9 +2,11 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "game/club/areas/ReceptionArea.h"
+#include "game/club/business/CountDownItem.h"
 #include "game/club/business/GameForm.h"
 #include "game/club/business/GameScene.h"
 #include "game/club/business/GameSceneConfigs.h"
+#include "game/club/business/OfferForms.h"
 
 namespace Pavondel2
 {
@@ -12,6 +14,8 @@ namespace Pavondel2
 void RegisterBusinessComponents()
 {
     RegisterReceptionComponents();
+    RegisterCountDownItems();
+    RegisterOfferForms();
     engine::ComponentRegistry::Register<GameForm>("GameForm");
     engine::ComponentRegistry::Register<GameScene>("GameScene");
     engine::ComponentRegistry::Register<GameSceneConfigs>("GameSceneConfigs");

@@ -1,25 +1,33 @@
 #include "game/club/business/GameForm.h"
 
+#include "engine/assets/Instantiate.h"
 #include "engine/assets/SpriteAtlas.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Mathf.h"
+#include "engine/core/Random.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 #include "engine/text/Format.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/TweenAnimation.h"
 #include "engine/tween/TweenShortcuts.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/core/Log.h"
 #include "framework/event/EventComponent.h"
 #include "framework/setting/SettingComponent.h"
+#include "framework/ui/UIComponent.h"
 #include "game/club/arenas/ArenaEvents.h"
 #include "game/club/arenas/ArenaTables.h"
 #include "game/club/arenas/SculptureEvents.h"
+#include "game/club/business/CountDownItem.h"
+#include "game/club/business/GameFormItemHideTask.h"
 #include "game/club/business/GameScene.h"
 #include "game/club/business/GameSceneConfigs.h"
+#include "game/club/business/OfferRules.h"
 #include "game/club/tutors/TutorRules.h"
 #include "game/data/DataRowCells.h"
 #include "game/data/SettingExtension.h"
@@ -36,6 +44,7 @@
 #include "game/data/rows/DRStory.h"
 #include "game/data/rows/DRTask.h"
 #include "game/data/rows/DRTutor.h"
+#include "game/frame/AssetUtility.h"
 #include "game/frame/Constant.h"
 #include "game/frame/GameController.h"
 #include "game/frame/GameEntry.h"
@@ -44,6 +53,9 @@
 #include "game/frame/SoundExtension.h"
 #include "game/frame/UIFormId.h"
 #include "game/frame/Utilities.h"
+#include "game/frame/task/ParallelTaskGroup.h"
+#include "game/frame/task/TaskComponent.h"
+#include "game/frame/ui/HasTaskForm.h"
 #include "game/frame/ui/UIExtension.h"
 
 #include <algorithm>
@@ -155,6 +167,23 @@ void GameForm::OnInit(const std::any& userData)
     m_AnimationKickIn =
         BtnKick != nullptr ? engine::TweenAnimation::Find(*BtnKick->GetSceneObject(), "In") : nullptr;
     m_StatusItems.reserve(2);
+
+    const auto countDown = [](engine::SceneObject* object) -> CountDownItem*
+    {
+        CountDownItem* item = object != nullptr ? object->GetComponent<CountDownItem>() : nullptr;
+        if (item != nullptr)
+        {
+            item->OnInit();
+        }
+        return item;
+    };
+    m_IncomeCountDown = countDown(IncomeItem);
+    m_StudyCountDown = countDown(StudyItem);
+    m_RegisteredCountDown = countDown(RegisteredItem);
+    m_AllAdButtons = {BtnMoreRecruit != nullptr ? BtnMoreRecruit->GetSceneObject() : nullptr, StudyItem,
+                      RegisteredItem, BtnWindfall != nullptr ? BtnWindfall->GetSceneObject() : nullptr};
+    m_Items.reserve(m_AllAdButtons.size());
+    ReadAdParameters();
 }
 
 void GameForm::OnOpen(const std::any& userData)
@@ -185,6 +214,10 @@ void GameForm::OnOpen(const std::any& userData)
     {
         ShowKickPanel();
     }
+    m_AdCurrent = 0.0f;
+    m_Interval =
+        OfferRules::DrawInterval(m_AdIntervalRange.first, m_AdIntervalRange.second, engine::Random::Shared());
+    ShowAdButtons();
     ShowFirstDoubleIncomeGuide();
 }
 
@@ -207,6 +240,22 @@ void GameForm::OnClose(bool isShutdown, const std::any& userData)
     m_ShowingStatusItem = false;
     m_HidingStatusItem = false;
     m_StatusItems.clear();
+    HideAllAdButtons();
+    for (GameFormItemHideTask* task : GameEntry::Task->GetAllAvailableTasks<GameFormItemHideTask>())
+    {
+        if (task->Form == this)
+        {
+            task->OnCancel();
+        }
+    }
+    for (CountDownItem* item : {m_IncomeCountDown, m_StudyCountDown, m_RegisteredCountDown})
+    {
+        if (item != nullptr)
+        {
+            item->OnHide();
+        }
+    }
+    DestroyGuideHand();
     m_ShouldShowAdButtons = false;
 }
 
@@ -237,6 +286,7 @@ void GameForm::OnUpdate(float elapseSeconds, float realElapseSeconds)
     engine::SetActiveIfPresent(StoryTip, m_ShowStoryTip);
     CheckExerciseStatus();
     CheckWriteStatus();
+    UpdateAdRotation(elapseSeconds);
 }
 
 void GameForm::BindTaps()
@@ -315,6 +365,14 @@ void GameForm::BindTaps()
     bind(BtnKick, [this] { OpenForm(static_cast<int>(UIFormId::ChallengeForm)); });
     bind(ExerciseButton, [this] { OpenForm(static_cast<int>(UIFormId::ExcerciseForm)); });
     bind(BtnBookStatus, [this] { OpenForm(static_cast<int>(UIFormId::WriteForm)); });
+    bind(BtnMoreRecruit,
+         [this] { OnOfferButtonClicked(UIFormId::MoreRecruitForm, BtnMoreRecruit->GetSceneObject(), {}); });
+    bind(BtnWindfall,
+         [this]
+         {
+             OnOfferButtonClicked(UIFormId::WindfallForm, BtnWindfall->GetSceneObject(),
+                                  std::any(m_WindfallCurrency));
+         });
 }
 
 void GameForm::OpenForm(int uiFormId)
@@ -521,7 +579,263 @@ void GameForm::ActiveBottomButtons(bool active)
     }
 }
 
-// ---- Offers: only the switch that the gates and the arena purchase drive ----
+// ---- Offers and boosts ----
+
+void GameForm::ReadAdParameters()
+{
+    m_AdIntervalRange = ArenaTables::ParamIntPair("AD_Gap", m_AdIntervalRange);
+    const auto intList = [](const char* name)
+    {
+        return ArenaTables::ReadParam(
+            name, [](const DRParam& p) { return p.IntList(); }, std::vector<int>{});
+    };
+    m_AdWeights = intList("AD_Weight");
+    m_AdStayTimes = intList("AD_Last");
+    // A short list leaves the missing buttons out of the draw (weight 0) and gone at once.
+    m_AdWeights.resize(m_AllAdButtons.size(), 0);
+    m_AdStayTimes.resize(m_AllAdButtons.size(), 0);
+    m_JadeRewardRate = ArenaTables::ParamFloat("Jade_RewardRate", m_JadeRewardRate);
+}
+
+bool GameForm::IsOnScreen(const engine::SceneObject* handle) const
+{
+    return std::find(m_Items.begin(), m_Items.end(), handle) != m_Items.end();
+}
+
+void GameForm::UpdateAdRotation(float elapseSeconds)
+{
+    if (!m_ShouldShowAdButtons)
+    {
+        return;
+    }
+    if (m_Items.size() >= m_AllAdButtons.size())
+    {
+        m_AdCurrent = 0.0f;
+        return;
+    }
+    if (m_ShowingAdButton || m_Hiding)
+    {
+        return;
+    }
+    if (m_AdCurrent < static_cast<float>(m_Interval))
+    {
+        m_AdCurrent += elapseSeconds;
+        return;
+    }
+    const float waited = m_AdCurrent;
+    m_AdCurrent = 0.0f;
+    m_Interval =
+        OfferRules::DrawInterval(m_AdIntervalRange.first, m_AdIntervalRange.second, engine::Random::Shared());
+    DrawAdButton(waited);
+}
+
+void GameForm::DrawAdButton(float waited)
+{
+    const bool robbers = GameController::Instance().GetRobberInfo() != nullptr;
+    std::vector<bool> allowed(m_AllAdButtons.size(), false);
+    for (std::size_t i = 0; i < m_AllAdButtons.size(); ++i)
+    {
+        engine::SceneObject* button = m_AllAdButtons[i];
+        // The car needs an arena to send its visitors to.
+        const bool needsArena = i == 0;
+        const ClubInfo* club = GameController::Instance().GetClubInfo();
+        allowed[i] = button != nullptr && !IsOnScreen(button) && !(needsArena && robbers) &&
+                     !(needsArena && (club == nullptr || club->Arenas.empty()));
+    }
+    const std::optional<int> chosen =
+        OfferRules::DrawWeighted(m_AdWeights, allowed, engine::Random::Shared());
+    if (!chosen)
+    {
+        return;
+    }
+    engine::SceneObject* handle = m_AllAdButtons[static_cast<std::size_t>(*chosen)];
+    if (BtnWindfall != nullptr && handle == BtnWindfall->GetSceneObject())
+    {
+        const bool jade = OfferRules::WindfallPaysJade(SettingExtension::GetStepId(), m_JadeRewardRate,
+                                                       engine::Random::Shared().Range(0, 10000));
+        m_WindfallCurrency = jade ? Currency::JadeCoin : Currency::Coin;
+        if (ImgWindfall != nullptr)
+        {
+            ImgWindfall->SetSprite("UI", jade ? SpriteJadeCoin : SpriteCoin);
+        }
+    }
+    framework::Log::Info("The offer '{0}' comes in after {1:0.##} s.", handle->name(), waited);
+    SlideInAdButton(handle, true);
+    auto* group = GameEntry::Task->GetAvailableTaskGroup<ParallelTaskGroup>();
+    auto* task = group->CreateTask<GameFormItemHideTask>();
+    task->Form = this;
+    task->Handle = handle;
+    task->Duration = static_cast<float>(m_AdStayTimes[static_cast<std::size_t>(*chosen)]);
+    group->AddTask(task);
+}
+
+void GameForm::SlideInAdButton(engine::SceneObject* handle, bool animated)
+{
+    if (handle != nullptr)
+    {
+        TrackSlide(StartSequence(SlideInAdButtonCo(handle, animated)));
+    }
+}
+
+void GameForm::TrackSlide(engine::SequenceHandle slide)
+{
+    std::erase_if(m_AdSlides, [](const engine::SequenceHandle& h) { return !h.IsRunning(); });
+    m_AdSlides.push_back(std::move(slide));
+}
+
+engine::Sequence GameForm::SlideInAdButtonCo(engine::SceneObject* handle, bool animated)
+{
+    co_await engine::WaitUntil([this] { return !m_ShowingAdButton && !m_Hiding; });
+    // Asked twice (a boost started while its button was coming in): the first slide did it.
+    if (IsOnScreen(handle))
+    {
+        co_return;
+    }
+    m_ShowingAdButton = true;
+    engine::Transform* transform = handle->GetTransform();
+    engine::Vector3 position = transform->localPosition();
+    position.y = -AdButtonSpacing * static_cast<float>(m_Items.size());
+    if (animated)
+    {
+        transform->SetLocalPosition(position);
+        engine::Tween tween =
+            engine::DOLocalMoveX(transform, AdButtonInX, AdButtonSlideSeconds).SetEase(engine::Ease::OutBack);
+        co_await tween.WaitForCompletion();
+    }
+    else
+    {
+        position.x = AdButtonInX;
+        transform->SetLocalPosition(position);
+    }
+    m_Items.push_back(handle);
+    m_ShowingAdButton = false;
+}
+
+void GameForm::HideItem(engine::SceneObject* handle)
+{
+    if (handle == nullptr || !IsOnScreen(handle))
+    {
+        return;
+    }
+    if (const CountDownItem* item = handle->GetComponent<CountDownItem>();
+        item != nullptr && item->Counting())
+    {
+        return;
+    }
+    TrackSlide(StartSequence(HideItemCo(handle)));
+}
+
+engine::Sequence GameForm::HideItemCo(engine::SceneObject* handle)
+{
+    co_await engine::WaitUntil([this] { return !m_ShowingAdButton && !m_Hiding; });
+    // Taken away meanwhile (every button hidden, or a second request for the same one).
+    if (!IsOnScreen(handle))
+    {
+        co_return;
+    }
+    auto* button = handle->GetComponent<engine::Button>();
+    if (button != nullptr)
+    {
+        button->SetEnabled(false);
+    }
+    m_Hiding = true;
+    const auto at = std::find(m_Items.begin(), m_Items.end(), handle);
+    const std::size_t slot = static_cast<std::size_t>(at - m_Items.begin());
+    m_Items.erase(at);
+    engine::Tween out = engine::DOLocalMoveX(handle->GetTransform(), AdButtonOutX, AdButtonSlideSeconds)
+                            .SetEase(engine::Ease::InBack);
+    co_await out.WaitForCompletion();
+    for (std::size_t k = slot; k < m_Items.size(); ++k)
+    {
+        engine::Transform* below = m_Items[k]->GetTransform();
+        engine::Tween up =
+            engine::DOLocalMoveY(below, below->localPosition().y + AdButtonSpacing, AdButtonSlideSeconds);
+        co_await up.WaitForCompletion();
+    }
+    if (button != nullptr)
+    {
+        button->SetEnabled(true);
+    }
+    m_Hiding = false;
+}
+
+void GameForm::HideAllAdButtons()
+{
+    // A slide under way would otherwise finish after this and leave its button on screen.
+    for (const engine::SequenceHandle& slide : m_AdSlides)
+    {
+        StopSequence(slide);
+    }
+    m_AdSlides.clear();
+    m_ShowingAdButton = false;
+    m_Hiding = false;
+    for (engine::SceneObject* handle : m_AllAdButtons)
+    {
+        if (handle == nullptr)
+        {
+            continue;
+        }
+        engine::DOKill(handle);
+        engine::Transform* transform = handle->GetTransform();
+        engine::Vector3 position = transform->localPosition();
+        position.x = AdButtonOutX;
+        transform->SetLocalPosition(position);
+        if (auto* button = handle->GetComponent<engine::Button>())
+        {
+            button->SetEnabled(true);
+        }
+    }
+    m_Items.clear();
+}
+
+void GameForm::CancelTask(engine::SceneObject* go)
+{
+    for (GameFormItemHideTask* task : GameEntry::Task->GetAllAvailableTasks<GameFormItemHideTask>())
+    {
+        if (task->Handle == go)
+        {
+            task->OnCancel();
+            return;
+        }
+    }
+}
+
+void GameForm::OnOfferButtonClicked(UIFormId form, engine::SceneObject* handle, std::any userData)
+{
+    SoundExtension::PlaySound(Constant::Sound::ButtonTap);
+    const std::optional<int> serialId = UIExtension::OpenUIForm(*GameEntry::UI, form, std::move(userData));
+    if (serialId)
+    {
+        TrackSlide(StartSequence(LeaveWhenClosedCo(*serialId, handle)));
+    }
+}
+
+engine::Sequence GameForm::LeaveWhenClosedCo(int serialId, engine::SceneObject* handle)
+{
+    co_await engine::WaitUntil(
+        [serialId]
+        { return !GameEntry::UI->IsLoadingUIForm(serialId) && !GameEntry::UI->HasUIForm(serialId); });
+    CancelTask(handle);
+    HideItem(handle);
+}
+
+void GameForm::ShowAdButtons()
+{
+    for (CountDownItem* item : {m_IncomeCountDown, m_StudyCountDown, m_RegisteredCountDown})
+    {
+        if (item != nullptr)
+        {
+            item->OnShow();
+        }
+    }
+    for (CountDownItem* item : {m_StudyCountDown, m_RegisteredCountDown})
+    {
+        if (item != nullptr && item->Counting())
+        {
+            SlideInAdButton(item->GetSceneObject(), false);
+        }
+    }
+}
 
 void GameForm::ShouldShowAdButtons(bool value)
 {
@@ -546,9 +860,116 @@ void GameForm::ActiveAdButtons(bool active)
     }
 }
 
+void GameForm::StartDoubleIncome()
+{
+    if (m_IncomeCountDown != nullptr)
+    {
+        m_IncomeCountDown->StartCountDown();
+    }
+}
+
+void GameForm::StartRotatingBoost(CountDownItem* item)
+{
+    if (item == nullptr)
+    {
+        return;
+    }
+    CancelTask(item->GetSceneObject());
+    if (!IsOnScreen(item->GetSceneObject()))
+    {
+        SlideInAdButton(item->GetSceneObject(), true);
+    }
+    item->StartCountDown();
+}
+
+void GameForm::HideRotatingBoost(CountDownItem* item)
+{
+    if (item != nullptr)
+    {
+        CancelTask(item->GetSceneObject());
+        HideItem(item->GetSceneObject());
+    }
+}
+
+void GameForm::StartDoubleStudy()
+{
+    StartRotatingBoost(m_StudyCountDown);
+}
+
+void GameForm::HideDoubleStudyItem()
+{
+    HideRotatingBoost(m_StudyCountDown);
+}
+
+void GameForm::StartFastRegister()
+{
+    StartRotatingBoost(m_RegisteredCountDown);
+}
+
+void GameForm::HideFastRegisteredItem()
+{
+    HideRotatingBoost(m_RegisteredCountDown);
+}
+
 void GameForm::StopCountDownItem(CountDownItem* item)
 {
-    (void)item;
+    if (item != nullptr)
+    {
+        HideItem(item->GetSceneObject());
+    }
+}
+
+void GameForm::ShowFirstDoubleIncomeGuide()
+{
+    if (m_GuideHand != nullptr || IncomeItem == nullptr ||
+        SettingExtension::GetStepId() <= Constant::Configs::GuideStep::Task ||
+        !SettingExtension::IsDoubleIncomeFree())
+    {
+        return;
+    }
+    StopSequence(m_GuideHandSequence);
+    m_GuideHandSequence = StartSequence(GuideHandCo());
+}
+
+engine::Sequence GameForm::GuideHandCo()
+{
+    // Locals at the top level of the body: GCC 12 mishandles block-scoped ones across a suspension.
+    ResourceCacheComponent* cache = GameEntry::ResourceCache;
+    const std::string path = AssetUtility::GetUIFormAsset(TaskGuide::GuideHandAsset);
+    if (!cache->HasCachedPrefab(path))
+    {
+        cache->LoadPrefab(
+            path, [](const std::string&, std::shared_ptr<const engine::Template>, const std::string&) {});
+        co_await engine::WaitUntil([cache, &path] { return cache->HasCachedPrefab(path); });
+    }
+    std::shared_ptr<const engine::Template> prefab = cache->GetCachedPrefab(path);
+    if (prefab == nullptr || m_GuideHand != nullptr)
+    {
+        co_return;
+    }
+    m_GuideHand = engine::Instantiate(*prefab, IncomeItem->GetTransform());
+    m_GuideHand->GetTransform()->SetLocalScale({1.0f, 1.0f, 1.0f});
+    if (auto* rect = dynamic_cast<engine::RectTransform*>(m_GuideHand->GetTransform()))
+    {
+        rect->SetAnchoredPosition({50.0f, -50.0f});
+    }
+    m_GuideHand->SetActive(true);
+    co_await engine::WaitUntil([] { return !SettingExtension::IsDoubleIncomeFree(); });
+    if (m_GuideHand != nullptr && !m_GuideHand->IsDestroyed())
+    {
+        engine::World::Destroy(m_GuideHand);
+    }
+    m_GuideHand = nullptr;
+}
+
+void GameForm::DestroyGuideHand()
+{
+    StopSequence(m_GuideHandSequence);
+    if (m_GuideHand != nullptr && !m_GuideHand->IsDestroyed())
+    {
+        engine::World::Destroy(m_GuideHand);
+    }
+    m_GuideHand = nullptr;
 }
 
 void GameForm::UpdateInnerCount(AdventureType type, const ClubInfo* clubInfo)

@@ -6,13 +6,17 @@
 #include "engine/sequence/Sequence.h"
 #include "engine/text/Json.h"
 #include "game/data/Enums.h"
+#include "game/data/rows/Currency.h"
+#include "game/frame/UIFormId.h"
 #include "game/frame/ui/UGuiForm.h"
 
+#include <any>
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine
@@ -67,7 +71,7 @@ public:
     engine::Button* BtnTask = nullptr;
     engine::SceneObject* TaskTip = nullptr;
     engine::SceneObject* TaskFinishedTip = nullptr;
-    // Offers and boosts; their behaviour comes with the offer rotation.
+    // Offers and boosts: the double-income item is fixed; the other four rotate in from the right.
     engine::SceneObject* IncomeItem = nullptr;
     engine::SceneObject* StudyItem = nullptr;
     engine::Button* BtnMoreRecruit = nullptr;
@@ -127,20 +131,46 @@ public:
     void OnShowRobbers(const RobberInfo* robberInfo);
     void OnSculptureUpgrade(const DRSculptureUpgrade& upgrade, const StatueInfo* sculptureInfo);
 
-    // The inner-pool counters and the offers: empty until those screens exist.
+    // The inner-pool counters: empty until that screen exists.
     void RefreshInnerCount() {}
     void UpdateInnerCount(AdventureType type, const ClubInfo* clubInfo);
-    void HideAllAdButtons() {}
+
+    // ---- Offers and boosts ----
+    // Rotating buttons: local x off screen and on screen, the step between two slots, the slide time.
+    static constexpr float AdButtonOutX = 0.0f;
+    static constexpr float AdButtonInX = -220.0f;
+    static constexpr float AdButtonSpacing = 210.0f;
+    static constexpr float AdButtonSlideSeconds = 0.5f;
+
+    // Switches the rotation and the double-income button; buttons on screen stay until they leave.
     void ShouldShowAdButtons(bool value);
-    void StartDoubleIncome() {}
-    void StartDoubleStudy() {}
-    void HideDoubleStudyItem() {}
-    void StartFastRegister() {}
-    void HideFastRegisteredItem() {}
-    void StopCountDownItem(CountDownItem* item);
-    void ShowFirstDoubleIncomeGuide() {}
-    void ActiveAdButtons(bool active);
     bool ShouldShowAdButtonsValue() const { return m_ShouldShowAdButtons; }
+    // The boost items show their idle look or resume from their saved seconds.
+    void ShowAdButtons();
+    // Every rotating button off screen at once, slides in progress included.
+    void HideAllAdButtons();
+    // Slides a rotating button out, unless it is not on screen or is a counting boost.
+    void HideItem(engine::SceneObject* handle);
+    // Cancels the pending hide task of that button.
+    void CancelTask(engine::SceneObject* go);
+    void StartDoubleIncome();
+    void StartDoubleStudy();
+    void HideDoubleStudyItem();
+    void StartFastRegister();
+    void HideFastRegisteredItem();
+    void StopCountDownItem(CountDownItem* item);
+    void ShowFirstDoubleIncomeGuide();
+    void ActiveAdButtons(bool active);
+    // The rotating buttons on screen, slot by slot; the slides and the draw's state.
+    const std::vector<engine::SceneObject*>& AdItems() const { return m_Items; }
+    bool IsSlidingAdButton() const { return m_ShowingAdButton || m_Hiding; }
+    int AdInterval() const { return m_Interval; }
+    float AdElapsed() const { return m_AdCurrent; }
+    Currency WindfallCurrency() const { return m_WindfallCurrency; }
+    CountDownItem* IncomeCountDown() const { return m_IncomeCountDown; }
+    CountDownItem* StudyCountDown() const { return m_StudyCountDown; }
+    CountDownItem* RegisteredCountDown() const { return m_RegisteredCountDown; }
+    bool HasGuideHand() const { return m_GuideHand != nullptr; }
 
     // ---- Feature gates; the tutorial turns single ones on as it reaches them ----
     void ActiveMapButton(bool active);
@@ -221,6 +251,20 @@ private:
     engine::Sequence ShowStatusItemCo(engine::Button* button);
     engine::Sequence HideStatusItemCo(engine::Button* button);
     engine::Vector3 AnchorOf(const engine::Button* button) const;
+    void ReadAdParameters();
+    void UpdateAdRotation(float elapseSeconds);
+    void DrawAdButton(float waited);
+    void SlideInAdButton(engine::SceneObject* handle, bool animated);
+    void TrackSlide(engine::SequenceHandle slide);
+    engine::Sequence SlideInAdButtonCo(engine::SceneObject* handle, bool animated);
+    engine::Sequence HideItemCo(engine::SceneObject* handle);
+    engine::Sequence LeaveWhenClosedCo(int serialId, engine::SceneObject* handle);
+    engine::Sequence GuideHandCo();
+    void OnOfferButtonClicked(UIFormId form, engine::SceneObject* handle, std::any userData);
+    void StartRotatingBoost(CountDownItem* item);
+    void HideRotatingBoost(CountDownItem* item);
+    void DestroyGuideHand();
+    bool IsOnScreen(const engine::SceneObject* handle) const;
 
     engine::Image* m_ImgMap = nullptr;
     engine::Image* m_ImgBar = nullptr;
@@ -251,6 +295,24 @@ private:
     std::vector<int> m_WriteDurations;
     float m_WriteDurationAddition = 0.0f;
     bool m_ShouldShowAdButtons = false;
+    // The offer rotation (read once at initialisation).
+    std::vector<engine::SceneObject*> m_AllAdButtons;
+    std::vector<engine::SceneObject*> m_Items;
+    std::pair<int, int> m_AdIntervalRange{30, 60};
+    std::vector<int> m_AdWeights;
+    std::vector<int> m_AdStayTimes;
+    float m_AdCurrent = 0.0f;
+    int m_Interval = 0;
+    bool m_ShowingAdButton = false;
+    bool m_Hiding = false;
+    float m_JadeRewardRate = 0.4f;
+    Currency m_WindfallCurrency = Currency::Coin;
+    CountDownItem* m_IncomeCountDown = nullptr;
+    CountDownItem* m_StudyCountDown = nullptr;
+    CountDownItem* m_RegisteredCountDown = nullptr;
+    std::vector<engine::SequenceHandle> m_AdSlides;
+    engine::SceneObject* m_GuideHand = nullptr;
+    engine::SequenceHandle m_GuideHandSequence;
     bool m_Subscribed = false;
     // What the tips and the status buttons read from the settings, kept until a setting, a gate or
     // the story progress source changes.

@@ -6,9 +6,11 @@
 #include "engine/scene/Transform.h"
 #include "engine/text/Format.h"
 #include "framework/entity/EntityComponent.h"
+#include "framework/event/EventComponent.h"
 #include "game/club/arenas/ArenaTables.h"
 #include "game/data/SettingExtension.h"
 #include "game/data/rows/DRDialog.h"
+#include "game/frame/BoostEventArgs.h"
 #include "game/frame/Constant.h"
 #include "game/frame/GameController.h"
 #include "game/frame/GameEntry.h"
@@ -60,6 +62,18 @@ void RegisteredTrainer::OnShow(const std::any& userData)
     m_BubbleEntityId = 0;
     m_SparkEntityId = 0;
     m_GuideHandEntityId = 0;
+    if (!GameEntry::Event->Check(FastReceptionEventArgs::EventId(), this))
+    {
+        GameEntry::Event->Subscribe(FastReceptionEventArgs::EventId(), this,
+                                    [this](const void*, const framework::GameEventArgs& e)
+                                    {
+                                        if (const auto* args =
+                                                dynamic_cast<const FastReceptionEventArgs*>(&e))
+                                        {
+                                            OnFastReception(args->Active);
+                                        }
+                                    });
+    }
     if (GameController::Instance().InFastRegister)
     {
         ShowEffectFastReception();
@@ -71,6 +85,7 @@ void RegisteredTrainer::OnHide(bool isShutdown, const std::any& userData)
 {
     Trainer::OnHide(isShutdown, userData);
     StopAllSequences();
+    GameEntry::Event->Unsubscribe(FastReceptionEventArgs::EventId(), this);
     if (!isShutdown)
     {
         // Attached children go with the clerk; what is still loading, and the hand, which hangs in

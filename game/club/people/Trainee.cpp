@@ -25,6 +25,7 @@
 #include "game/data/records/StatueInfo.h"
 #include "game/data/rows/DRRole.h"
 #include "game/data/rows/DRSculptureUpgrade.h"
+#include "game/frame/BoostEventArgs.h"
 #include "game/frame/Constant.h"
 #include "game/frame/GameController.h"
 #include "game/frame/GameEntry.h"
@@ -394,6 +395,22 @@ void Trainee::SubscribeEvents()
                                         OnSculptureUpgrade(*args.Upgrade, args.SculptureInfo);
                                     }
                                 });
+    GameEntry::Event->Subscribe(DoubleStudyEventArgs::EventId(), this,
+                                [this](const void*, const framework::GameEventArgs& e)
+                                {
+                                    if (const auto* args = dynamic_cast<const DoubleStudyEventArgs*>(&e))
+                                    {
+                                        OnDoubleStudy(args->Active);
+                                    }
+                                });
+    GameEntry::Event->Subscribe(FastReceptionEventArgs::EventId(), this,
+                                [this](const void*, const framework::GameEventArgs& e)
+                                {
+                                    if (const auto* args = dynamic_cast<const FastReceptionEventArgs*>(&e))
+                                    {
+                                        OnFastReception(args->Active);
+                                    }
+                                });
     m_Subscribed = true;
 }
 
@@ -406,6 +423,8 @@ void Trainee::UnsubscribeEvents()
     GameEntry::Event->Unsubscribe(UpgradeLibraryEventArgs::EventId(), this);
     GameEntry::Event->Unsubscribe(TraineeRewardClickedEventArgs::EventId(), this);
     GameEntry::Event->Unsubscribe(SculptureUpgradeEventArgs::EventId(), this);
+    GameEntry::Event->Unsubscribe(DoubleStudyEventArgs::EventId(), this);
+    GameEntry::Event->Unsubscribe(FastReceptionEventArgs::EventId(), this);
     m_Subscribed = false;
 }
 

@@ -213,7 +213,8 @@ void Trainee::OnRegisterEnd()
 
     const int coin = controller.GetReceptionIncome();
     controller.AddCoin(coin, false);
-    framework::Log::Info("A visitor registers at desk {0} and pays {1}.", m_QueueIndex, coin);
+    framework::Log::Info("A visitor registers at desk {0} and pays {1} (visitor {2}).", m_QueueIndex, coin,
+                         Id());
     const engine::Vector3 at =
         clerk != nullptr ? clerk->GetTransform()->position() : GetTransform()->position();
     controller.ShowCoinEffect(at);

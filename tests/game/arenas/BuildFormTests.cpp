@@ -95,10 +95,11 @@ protected:
         return UIExtension::HasUIForm(*GameEntry::UI, UIFormId::BuildForm) ||
                UIExtension::IsLoadingUIForm(*GameEntry::UI, UIFormId::BuildForm);
     }
-    static bool MessageShown()
+    // Coins short of a price open the rewarded remedy offer.
+    static bool RemedyShown()
     {
-        return UIExtension::HasUIForm(*GameEntry::UI, UIFormId::MessageForm) ||
-               UIExtension::IsLoadingUIForm(*GameEntry::UI, UIFormId::MessageForm);
+        return UIExtension::HasUIForm(*GameEntry::UI, UIFormId::RemedyForm) ||
+               UIExtension::IsLoadingUIForm(*GameEntry::UI, UIFormId::RemedyForm);
     }
 
     // Taps the plot and waits until its form shows its rows.
@@ -197,12 +198,12 @@ TEST_F(BuildFormTest, PressesThatFindTheCoinsShortOrThePlotTakenPayNothing)
     BuildForm* form = TapPlot(0);
     ASSERT_NE(form, nullptr);
 
-    // Too dear: the message, nothing paid or built, the form stays.
+    // Too dear: the remedy offer, nothing paid or built, the form stays.
     form->OnBuyBuild(2);
     EXPECT_EQ(Coins(), 150.0);
     EXPECT_EQ(SavedArenaCount(), 0u);
     Frames(2);
-    EXPECT_TRUE(MessageShown());
+    EXPECT_TRUE(RemedyShown());
     EXPECT_TRUE(UIExtension::HasUIForm(*GameEntry::UI, UIFormId::BuildForm));
 
     // A double tap on the plum posts and a press on another row in the same frame: one arena, paid

@@ -114,10 +114,11 @@ protected:
     {
         return SettingExtension::GetClubInfo(1)->GetArena(0)->GetAttributeInfo(attribute)->Level;
     }
-    static bool MessageShown()
+    // Coins short of a price open the rewarded remedy offer.
+    static bool RemedyShown()
     {
-        return UIExtension::HasUIForm(*GameEntry::UI, UIFormId::MessageForm) ||
-               UIExtension::IsLoadingUIForm(*GameEntry::UI, UIFormId::MessageForm);
+        return UIExtension::HasUIForm(*GameEntry::UI, UIFormId::RemedyForm) ||
+               UIExtension::IsLoadingUIForm(*GameEntry::UI, UIFormId::RemedyForm);
     }
     static std::shared_ptr<const IUpgradeInfo> Income(int level)
     {
@@ -162,7 +163,7 @@ TEST_F(UpgradeItemTest, AHeldButtonBuysOneLevelPerRepeatAtThePriceShownThenOffer
 
     EXPECT_EQ(SavedArenaLevel(TeachingIncome), 4);
     EXPECT_EQ(Coins(), 0.0);
-    EXPECT_TRUE(MessageShown()) << "the fourth repeat finds too few coins";
+    EXPECT_TRUE(RemedyShown()) << "the fourth repeat finds too few coins";
     // The row shows the level bought and the price of the next step.
     EXPECT_EQ(m_Item->UpgradeInfo()->Level(), 4);
     EXPECT_DOUBLE_EQ(*m_Item->Cost(), IncomeUpgradeInfo::CalcCost(10.0, 4, 1.06f, 0.0f));
@@ -257,7 +258,7 @@ TEST_F(UpgradeItemTest, UnlockingADeskAddsItOnceFiresAnAddAndSendsNoAnalytics)
     m_Item->OnUpgradeButtonClicked();
     m_Item->OnUpgradeButtonClicked();
     EXPECT_EQ(Coins(), 0.0);
-    EXPECT_TRUE(MessageShown());
+    EXPECT_TRUE(RemedyShown());
     const auto saved = SettingExtension::GetClubInfo(1);
     EXPECT_EQ(saved->Receptions.size(), 2u);
     EXPECT_NE(saved->GetReception(1), nullptr);

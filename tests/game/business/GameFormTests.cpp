@@ -26,6 +26,7 @@
 #include "game/data/rows/DRTutor.h"
 #include "game/frame/GameController.h"
 #include "game/frame/MobileSDKComponent.h"
+#include "game/frame/task/TaskComponent.h"
 #include "game/frame/ui/MessageForm.h"
 #include "game/ui/FormTestSupport.h"
 
@@ -56,6 +57,7 @@ protected:
         engine::HostActivity::SetInstance(
             std::make_unique<engine::StandInHostActivity>(m_Folder.Path() / "analytics.jsonl"));
         GameEntry::MobileSDK = m_Launcher->AddComponent<MobileSDKComponent>();
+        GameEntry::Task = m_Launcher->AddComponent<TaskComponent>();
         SettingExtension::SetRegDate();
         SettingExtension::SetCurrentClubId(1);
         SettingExtension::SetIsMapUnlocked(1, true);
@@ -67,6 +69,7 @@ protected:
     {
         GameForm::SetStoryProgressSource({});
         GameEntry::MobileSDK = nullptr;
+        GameEntry::Task = nullptr;
         GameController::DestroyInstance();
         engine::HostActivity::SetInstance(nullptr);
         formtest::FormFixture::TearDown();
