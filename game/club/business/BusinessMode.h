@@ -92,6 +92,15 @@ public:
     void ShowRobberForGuide();
     void ShowKickForGuide();
 
+    // ---- conversions and club switching (public) ----
+    // The conversions that ended while the club was not played are credited and the rest queued.
+    void StartTasks();
+    // Tears the current club down and shows e.Map's club in its place, without leaving the mode.
+    void OnChangeGameScene(const class ChangeGameSceneEventArgs& e);
+    // The adventure map of the club to play on: its first not passed, else its last; null when the
+    // club has none.
+    static const class DRAdventureMap* CurrentAdventureMapOf(int clubId);
+
     // Sizes the path grid to the club scene's boundary and scans it; nothing without a scene.
     void ScanPathGrid();
     // Odd node counts of a grid over a boundary of that width and height (0.5 units a node).
@@ -133,6 +142,9 @@ public:
 private:
     void SubscribeEvents();
     void UnsubscribeEvents();
+    void SubscribeClubEvents();
+    void UnsubscribeClubEvents();
+    void OnInnerPoolChanged(AdventureType type);
     void ReadParameters();
     void SetCameraPosition();
     void UpdateSpawnInterval();

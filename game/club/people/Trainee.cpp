@@ -17,6 +17,7 @@
 #include "game/club/arenas/TrainingArea.h"
 #include "game/club/business/GameScene.h"
 #include "game/club/business/GameSceneConfigs.h"
+#include "game/club/people/InnerPoolEvents.h"
 #include "game/club/people/RoleConfigs.h"
 #include "game/club/tutors/TutorEvents.h"
 #include "game/data/SettingExtension.h"
@@ -522,7 +523,8 @@ void Trainee::OnTargetReached()
                 SettingExtension::SetInnerTraineeCount(club->Id, Pavondel2::AdventureType::None, count + 1);
             }
         }
-        // The pool's panel and the conversion form recount when told (wired with the inner pool).
+        // The pool's panel, the conversion form and the main screen recount.
+        GameEntry::Event->Fire(this, ChangeAbleToConvertEventArgs::Fill());
         m_MovingToInner = false;
         GameEntry::Entity->HideEntity(this);
         return;

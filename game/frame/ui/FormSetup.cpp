@@ -7,6 +7,8 @@
 #include "game/club/business/SourceBarForm.h"
 #include "game/club/business/TargetTipForm.h"
 #include "game/club/business/TaskForm.h"
+#include "game/club/people/PersonSwichForm.h"
+#include "game/club/people/PersonSwitchItem.h"
 #include "game/frame/LocalizationExtension.h"
 #include "game/frame/ui/LanguageItem.h"
 #include "game/frame/ui/LoadingForm.h"
@@ -30,6 +32,8 @@ void RegisterFormComponents()
     engine::ComponentRegistry::Register<LongPressButton>("LongPressButton");
     engine::ComponentRegistry::Register<MainStoryForm>("MainStoryForm");
     engine::ComponentRegistry::Register<MessageForm>("MessageForm");
+    engine::ComponentRegistry::Register<PersonSwichForm>("PersonSwichForm");
+    engine::ComponentRegistry::Register<PersonSwitchItem>("PersonSwitchItem");
     engine::ComponentRegistry::Register<SettingForm>("SettingForm");
     engine::ComponentRegistry::Register<SourceBarForm>("SourceBarForm");
     engine::ComponentRegistry::Register<TargetTipForm>("TargetTipForm");
