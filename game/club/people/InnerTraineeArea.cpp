@@ -7,6 +7,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/TweenAnimation.h"
+#include "framework/core/Log.h"
 #include "framework/event/EventComponent.h"
 #include "game/adventure/SamplingAlgorithm.h"
 #include "game/club/arenas/ArenaTables.h"
@@ -297,6 +298,8 @@ void InnerTraineeArea::ShowInnerTrainees()
     }
     const int count =
         std::min(SettingExtension::GetInnerTraineeCount(ClubId(), m_AdventureType), MaxInnerCount);
+    framework::Log::Info("Inner room {0} shows {1} figures.", InnerPool::TaskGroupName(m_AdventureType),
+                         count);
     for (int i = 0; i < count; ++i)
     {
         if (const DRRole* role = DrawRole(true))
@@ -334,6 +337,8 @@ void InnerTraineeArea::OnConvertTrainees(const framework::GameEventArgs& e)
     {
         fresh = std::min(converted.Count, MaxInnerCount - shown);
         target = std::min(shown + fresh, MaxInnerCount);
+        framework::Log::Info("Inner room {0} takes {1} new figures.",
+                             InnerPool::TaskGroupName(m_AdventureType), fresh);
         for (int i = 0; i < fresh; ++i)
         {
             if (const DRRole* role = DrawRole(false))

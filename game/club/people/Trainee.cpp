@@ -521,6 +521,8 @@ void Trainee::OnTargetReached()
             if (count < SettingExtension::GetInnerCapacity(club->Id, Pavondel2::AdventureType::None))
             {
                 SettingExtension::SetInnerTraineeCount(club->Id, Pavondel2::AdventureType::None, count + 1);
+                framework::Log::Info("A visitor joins the inner pool of club '{0}' ({1} now).", club->Id,
+                                     count + 1);
             }
         }
         // The pool's panel, the conversion form and the main screen recount.
