@@ -3,7 +3,9 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/scene/SceneObject.h"
 #include "framework/ui/UIComponent.h"
+#include "game/club/business/ConfirmForm.h"
 #include "game/club/business/GameInfoForm.h"
+#include "game/club/business/MapForm.h"
 #include "game/club/business/SourceBarForm.h"
 #include "game/club/business/TargetTipForm.h"
 #include "game/club/business/TaskForm.h"
@@ -24,7 +26,11 @@ namespace Pavondel2
 
 void RegisterFormComponents()
 {
+    engine::ComponentRegistry::Register<ConfirmForm>("ConfirmForm");
     engine::ComponentRegistry::Register<GameInfoForm>("GameInfoForm");
+    engine::ComponentRegistry::Register<MapArenaItem>("MapArenaItem");
+    engine::ComponentRegistry::Register<MapForm>("MapForm");
+    engine::ComponentRegistry::Register<MapItem>("MapItem");
     engine::ComponentRegistry::Register<GuideForm>("GuideForm");
     engine::ComponentRegistry::Register<LanguageItem>("LanguageItem");
     engine::ComponentRegistry::Register<LoadingForm>("LoadingForm");
