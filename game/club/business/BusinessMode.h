@@ -82,7 +82,8 @@ public:
     bool IsCapacityInsufficient() const;
     // Updates the path grid over the bounds of the object's 2D collider.
     void AddGraphUpdateObject(engine::SceneObject* object);
-    void ClaimTreasureReward(double) {}
+    // The treasure chest's coins go to the club, and the chest starts filling again.
+    void ClaimTreasureReward(double reward);
     void StartDoubleIncome();
     void StartDoubleStudy();
     void HideDoubleStudyItem();

@@ -1,5 +1,6 @@
 // The business mode's bridges in time and place: the conversions caught up on entering a club, the
-// inner-pool events it hears, and the switch to another club without leaving the mode.
+// inner-pool events it hears, the treasure chest's claim, and the switch to another club without
+// leaving the mode.
 #include "framework/core/Log.h"
 #include "framework/datatable/DataTableComponent.h"
 #include "framework/entity/EntityComponent.h"
@@ -8,6 +9,7 @@
 #include "game/club/business/GameForm.h"
 #include "game/club/business/GameScene.h"
 #include "game/club/business/GameSceneData.h"
+#include "game/club/business/TreasureTask.h"
 #include "game/club/people/InnerPool.h"
 #include "game/club/people/InnerPoolEvents.h"
 #include "game/data/SettingExtension.h"
@@ -34,6 +36,21 @@ void BusinessMode::StartTasks()
     if (m_ClubInfo != nullptr)
     {
         InnerPool::StartTasks(m_ClubInfo->Id);
+    }
+}
+
+void BusinessMode::ClaimTreasureReward(double reward)
+{
+    framework::Log::Info("The treasure chest pays {0:0.##} coins.", reward);
+    if (reward > 0.0)
+    {
+        GameController::Instance().AddCoin(reward, true);
+    }
+    // Claimed minutes are gone; otherwise the same chest would pay again and again.
+    SettingExtension::SetTreasureDuration(0.0f);
+    for (TreasureTask* task : GameEntry::Task->GetAllAvailableTasks<TreasureTask>())
+    {
+        task->OnCancel();
     }
 }
 

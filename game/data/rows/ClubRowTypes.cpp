@@ -30,7 +30,6 @@ void RegisterClubRowTypes()
     RegisterRowType<DRImprove>("Improve");
     RegisterRowType<DRDecorate>("Decorate");
     RegisterRowType<DRLibrary>("Library");
-    // Known by name like every row type, although no Treasure table is loaded.
     RegisterRowType<DRTreasure>("Treasure");
 }
 

@@ -9,6 +9,7 @@
 #include "game/club/business/SourceBarForm.h"
 #include "game/club/business/TargetTipForm.h"
 #include "game/club/business/TaskForm.h"
+#include "game/club/business/TreasureForms.h"
 #include "game/club/people/PersonSwichForm.h"
 #include "game/club/people/PersonSwitchItem.h"
 #include "game/frame/LocalizationExtension.h"
@@ -31,6 +32,8 @@ void RegisterFormComponents()
     engine::ComponentRegistry::Register<MapArenaItem>("MapArenaItem");
     engine::ComponentRegistry::Register<MapForm>("MapForm");
     engine::ComponentRegistry::Register<MapItem>("MapItem");
+    engine::ComponentRegistry::Register<TreasureRewardForm>("TreasureRewardForm");
+    engine::ComponentRegistry::Register<TreasureUpgradeForm>("TreasureUpgradeForm");
     engine::ComponentRegistry::Register<GuideForm>("GuideForm");
     engine::ComponentRegistry::Register<LanguageItem>("LanguageItem");
     engine::ComponentRegistry::Register<LoadingForm>("LoadingForm");
