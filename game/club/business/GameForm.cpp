@@ -127,6 +127,7 @@ void GameForm::Deserialize(const engine::JsonValue& fields, engine::TemplateRefe
     LockSpriteStory = fields.value("LockSpriteStory", LockSpriteStory);
     SpriteCoin = fields.value("SpriteCoin", SpriteCoin);
     SpriteJadeCoin = fields.value("SpriteJadeCoin", SpriteJadeCoin);
+    BindInnerItems(fields, refs);
 }
 
 // ---- Form life cycle ----
@@ -154,6 +155,7 @@ void GameForm::OnInit(const std::any& userData)
     m_AnimationKickIn =
         BtnKick != nullptr ? engine::TweenAnimation::Find(*BtnKick->GetSceneObject(), "In") : nullptr;
     m_StatusItems.reserve(2);
+    InitInnerItems();
 }
 
 void GameForm::OnOpen(const std::any& userData)
@@ -185,6 +187,7 @@ void GameForm::OnOpen(const std::any& userData)
         ShowKickPanel();
     }
     ShowFirstDoubleIncomeGuide();
+    LayoutInnerItems();
 }
 
 void GameForm::OnClose(bool isShutdown, const std::any& userData)
@@ -192,6 +195,7 @@ void GameForm::OnClose(bool isShutdown, const std::any& userData)
     UGuiForm::OnClose(isShutdown, userData);
     UnsubscribeEvents();
     StopAllSequences();
+    HideInnerItems();
     if (m_AnimationRobberIn != nullptr)
     {
         m_AnimationRobberIn->DORewind();
@@ -404,6 +408,7 @@ void GameForm::SubscribeEvents()
     m_Subscribed = true;
     GameEntry::Event->Subscribe(BuildArenaEventArgs::EventId(), this,
                                 [this](const void*, const framework::GameEventArgs&) { OnBuildArena(); });
+    SubscribeInnerEvents();
 }
 
 void GameForm::UnsubscribeEvents()
@@ -414,6 +419,7 @@ void GameForm::UnsubscribeEvents()
     }
     m_Subscribed = false;
     GameEntry::Event->Unsubscribe(BuildArenaEventArgs::EventId(), this);
+    UnsubscribeInnerEvents();
 }
 
 void GameForm::OnBuildArena()
@@ -538,12 +544,6 @@ void GameForm::ActiveAdButtons(bool active)
 void GameForm::StopCountDownItem(CountDownItem* item)
 {
     (void)item;
-}
-
-void GameForm::UpdateInnerCount(AdventureType type, const ClubInfo* clubInfo)
-{
-    (void)type;
-    (void)clubInfo;
 }
 
 // ---- Pointing-hand anchors ----

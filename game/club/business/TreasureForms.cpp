@@ -104,7 +104,23 @@ void TreasureUpgradeForm::OnInit(const std::any& userData)
 void TreasureUpgradeForm::OnOpen(const std::any& userData)
 {
     BaseAnimateForm::OnOpen(userData);
+    TreasureTask::RequestTable();
     m_TreasureMultiple = TreasureTask::TreasureMultiple();
+    ShowCurrent();
+    AnimateOpen();
+}
+
+void TreasureUpgradeForm::OnUpdate(float elapseSeconds, float realElapseSeconds)
+{
+    BaseAnimateForm::OnUpdate(elapseSeconds, realElapseSeconds);
+    if (m_Current == nullptr && GameEntry::DataTable->HasDataTable<DRTreasure>())
+    {
+        ShowCurrent();
+    }
+}
+
+void TreasureUpgradeForm::ShowCurrent()
+{
     m_MaxTreasure = nullptr;
     if (const auto* table = GameEntry::DataTable->GetDataTable<DRTreasure>())
     {
@@ -117,7 +133,6 @@ void TreasureUpgradeForm::OnOpen(const std::any& userData)
         }
     }
     UpdateDetail(TreasureTask::CurrentTreasure());
-    AnimateOpen();
 }
 
 void TreasureUpgradeForm::OnClose(bool isShutdown, const std::any& userData)
@@ -133,7 +148,8 @@ void TreasureUpgradeForm::UpdateDetail(const DRTreasure* current)
     m_Next = nullptr;
     if (current == nullptr)
     {
-        framework::Log::Warning("The treasure chest has no level rows.");
+        // The table is still loading (or has no rows: the data check names it).
+        SetActive(BtnUpgrade, false);
         return;
     }
     if (TxtSingleMinuteRevenue != nullptr)
@@ -267,6 +283,7 @@ void TreasureRewardForm::OnInit(const std::any& userData)
 void TreasureRewardForm::OnOpen(const std::any& userData)
 {
     BaseAnimateForm::OnOpen(userData);
+    TreasureTask::RequestTable();
     m_TreasureMultiple = TreasureTask::TreasureMultiple();
     const DRTreasure* const* given = std::any_cast<const DRTreasure*>(&userData);
     m_Treasure = given != nullptr && *given != nullptr ? *given : TreasureTask::CurrentTreasure();
@@ -286,6 +303,10 @@ void TreasureRewardForm::OnClose(bool isShutdown, const std::any& userData)
 void TreasureRewardForm::OnUpdate(float elapseSeconds, float realElapseSeconds)
 {
     BaseAnimateForm::OnUpdate(elapseSeconds, realElapseSeconds);
+    if (m_Treasure == nullptr)
+    {
+        m_Treasure = TreasureTask::CurrentTreasure();
+    }
     LocalizationExtension::SetPlainText(TxtReward, Utilities::FormatFloatValue(Reward()));
 }
 

@@ -38,6 +38,7 @@ public:
     void OnInit(const std::any& userData) override;
     void OnOpen(const std::any& userData) override;
     void OnClose(bool isShutdown, const std::any& userData) override;
+    void OnUpdate(float elapseSeconds, float realElapseSeconds) override;
     void UpdateDetail(const DRTreasure* current);
     void OnBtnUpgradeClicked();
     engine::Vector3 GetBtnUpgradePosition() const;
@@ -57,6 +58,7 @@ public:
     engine::Text* TxtMaxLevel = nullptr;
 
 private:
+    void ShowCurrent();
     void UpdateButtonState();
 
     const DRTreasure* m_Current = nullptr;

@@ -2,9 +2,11 @@
 
 #include "engine/text/Format.h"
 #include "framework/datatable/DataTableComponent.h"
+#include "game/data/DataTableExtension.h"
 #include "game/data/SettingExtension.h"
 #include "game/data/rows/DRParam.h"
 #include "game/data/rows/DRTreasure.h"
+#include "game/frame/AssetUtility.h"
 #include "game/frame/GameController.h"
 #include "game/frame/GameEntry.h"
 #include "game/frame/task/ParallelTaskGroup.h"
@@ -74,6 +76,18 @@ void TreasureTask::StartIfIdle()
         group = GameEntry::Task->CreateTaskGroup<ParallelTaskGroup>(GroupName);
     }
     group->AddTask(group->CreateTask<TreasureTask>());
+}
+
+void TreasureTask::RequestTable()
+{
+    static bool s_Requested = false;
+    if (GameEntry::DataTable->HasDataTable<DRTreasure>() || s_Requested)
+    {
+        return;
+    }
+    s_Requested = true;
+    DataTableExtension::LoadDataTable(*GameEntry::DataTable, "Treasure",
+                                      AssetUtility::GetDataTableAsset("Treasure"), {});
 }
 
 const DRTreasure* TreasureTask::CurrentTreasure()

@@ -30,6 +30,7 @@ void RegisterClubRowTypes()
     RegisterRowType<DRImprove>("Improve");
     RegisterRowType<DRDecorate>("Decorate");
     RegisterRowType<DRLibrary>("Library");
+    // Read when the treasure chest first opens, not with the tables at start.
     RegisterRowType<DRTreasure>("Treasure");
 }
 

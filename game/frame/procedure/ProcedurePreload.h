@@ -19,7 +19,7 @@ namespace Pavondel2
 class ProcedurePreload : public ProcedureBase
 {
 public:
-    static constexpr std::array<const char*, 37> DataTableNames = {"Entity",
+    static constexpr std::array<const char*, 36> DataTableNames = {"Entity",
                                                                    "Music",
                                                                    "Scene",
                                                                    "Sound",
@@ -54,8 +54,7 @@ public:
                                                                    "Story",
                                                                    "MainStory",
                                                                    "Sculpture",
-                                                                   "SculptureUpgrade",
-                                                                   "Treasure"};
+                                                                   "SculptureUpgrade"};
 
 protected:
     void OnEnter(ProcedureOwner& procedureOwner) override;

@@ -5,6 +5,7 @@
 #include "framework/ui/UIComponent.h"
 #include "game/club/business/ConfirmForm.h"
 #include "game/club/business/GameInfoForm.h"
+#include "game/club/business/GameTraineeItem.h"
 #include "game/club/business/MapForm.h"
 #include "game/club/business/SourceBarForm.h"
 #include "game/club/business/TargetTipForm.h"
@@ -29,6 +30,7 @@ void RegisterFormComponents()
 {
     engine::ComponentRegistry::Register<ConfirmForm>("ConfirmForm");
     engine::ComponentRegistry::Register<GameInfoForm>("GameInfoForm");
+    engine::ComponentRegistry::Register<GameTraineeItem>("GameTraineeItem");
     engine::ComponentRegistry::Register<MapArenaItem>("MapArenaItem");
     engine::ComponentRegistry::Register<MapForm>("MapForm");
     engine::ComponentRegistry::Register<MapItem>("MapItem");
