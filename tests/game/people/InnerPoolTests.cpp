@@ -1,9 +1,14 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Random.h"
 #include "engine/host/StandInHostActivity.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "framework/event/EventComponent.h"
 #include "game/adventure/SamplingAlgorithm.h"
 #include "game/club/business/BusinessMode.h"
+#include "game/club/business/GameTraineeItem.h"
 #include "game/club/business/MapForm.h"
 #include "game/club/people/InnerPool.h"
 #include "game/club/people/InnerPoolEvents.h"
@@ -408,6 +413,60 @@ TEST_F(ClubUnlockTest, TheCurrentAdventureMapIsTheClubsFirstNotPassedElseItsLast
     EXPECT_EQ(BusinessMode::CurrentAdventureMapOf(Club), maps.back())
         << "all passed: the club's own last map";
     EXPECT_EQ(BusinessMode::CurrentAdventureMapOf(99), nullptr);
+}
+
+// ---- The main screen's counters ----
+
+class InnerCounterTest : public formtest::FormFixture
+{
+protected:
+    void SetUp() override
+    {
+        FormFixture::SetUp();
+        engine::SceneObject* object = m_App->GetWorld().CreateObject("Item_None");
+        object->AddComponent<engine::Button>();
+        m_Item = object->AddComponent<GameTraineeItem>();
+        m_Item->TxtCount = m_App->GetWorld().CreateObject("TxtCount")->AddComponent<engine::Text>();
+        m_Item->OnInit();
+    }
+
+    float X() const { return m_Item->CachedTransform()->localPosition().x; }
+    void Settle() { Frames(30); }
+
+    GameTraineeItem* m_Item = nullptr;
+};
+
+TEST_F(InnerCounterTest, AFullPoolSlidesTheCounterOutUnlessThePlayerHeldItOpen)
+{
+    const float home = X();
+    m_Item->UpdateCount(8, 8);
+    EXPECT_TRUE(m_Item->Expanded());
+    EXPECT_TRUE(m_Item->Animating());
+    m_Item->OnTap();
+    EXPECT_TRUE(m_Item->Expanded()) << "a tap while sliding does nothing";
+    Settle();
+    EXPECT_FLOAT_EQ(X(), home - GameTraineeItem::MoveOffset);
+    EXPECT_EQ(m_Item->TxtCount->text(), "8/8");
+
+    m_Item->UpdateCount(8, 7);
+    Settle();
+    EXPECT_FALSE(m_Item->Expanded());
+    EXPECT_FLOAT_EQ(X(), home);
+
+    // Opened by hand, it stays open when the count changes below the capacity.
+    m_Item->OnTap();
+    Settle();
+    m_Item->UpdateCount(8, 6);
+    Settle();
+    EXPECT_TRUE(m_Item->Expanded());
+    EXPECT_TRUE(m_Item->Manual());
+
+    // A pool with no capacity yet leaves the text as it was.
+    m_Item->UpdateCount(0, 3);
+    EXPECT_EQ(m_Item->TxtCount->text(), "6/8");
+    m_Item->OnHide();
+    EXPECT_FLOAT_EQ(X(), home);
+    EXPECT_FALSE(m_Item->Expanded());
 }
 
 } // namespace
