@@ -8,6 +8,7 @@
 #include "framework/event/EventComponent.h"
 #include "game/adventure/SamplingAlgorithm.h"
 #include "game/club/business/BusinessMode.h"
+#include "game/club/business/ConfirmForm.h"
 #include "game/club/business/GameTraineeItem.h"
 #include "game/club/business/MapForm.h"
 #include "game/club/people/InnerPool.h"
@@ -23,10 +24,12 @@
 #include "game/data/rows/DRMap.h"
 #include "game/data/rows/DRParam.h"
 #include "game/data/rows/DRSculptureUpgrade.h"
+#include "game/frame/ChangeGameSceneEventArgs.h"
 #include "game/frame/GameController.h"
 #include "game/frame/MobileSDKComponent.h"
 #include "game/frame/task/SerialTaskGroup.h"
 #include "game/frame/task/TaskComponent.h"
+#include "game/frame/ui/UIExtension.h"
 #include "tests/game/ui/FormTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -413,6 +416,61 @@ TEST_F(ClubUnlockTest, TheCurrentAdventureMapIsTheClubsFirstNotPassedElseItsLast
     EXPECT_EQ(BusinessMode::CurrentAdventureMapOf(Club), maps.back())
         << "all passed: the club's own last map";
     EXPECT_EQ(BusinessMode::CurrentAdventureMapOf(99), nullptr);
+}
+
+TEST_F(ClubUnlockTest, EnterSwitchesOnceAndTheConfirmChecksTheRuleAgain)
+{
+    std::vector<std::pair<int, bool>> switches;
+    GameEntry::Event->Subscribe(ChangeGameSceneEventArgs::EventId(), this,
+                                [&switches](const void*, const framework::GameEventArgs& e)
+                                {
+                                    const auto& change = static_cast<const ChangeGameSceneEventArgs&>(e);
+                                    switches.emplace_back(change.Map->Id(), change.Unlock);
+                                });
+    SettingExtension::SetIsMapUnlocked(2, true);
+    auto* map = Open<MapForm>(UIFormId::MapForm);
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->SelectedIndex(), 0);
+    EXPECT_FALSE(map->BtnEnter->GetSceneObject()->ActiveSelf()) << "the current club cannot be entered";
+    map->BtnRight->onClick().Invoke();
+    EXPECT_EQ(map->SelectedIndex(), 1);
+    ASSERT_TRUE(map->BtnEnter->GetSceneObject()->ActiveSelf());
+    map->BtnEnter->onClick().Invoke();
+    map->BtnEnter->onClick().Invoke();
+    Frames(3);
+    EXPECT_EQ(switches, (std::vector<std::pair<int, bool>>{{2, false}}));
+    EXPECT_FALSE(UIExtension::HasUIForm(*GameEntry::UI, UIFormId::MapForm)) << "the map closes on the switch";
+
+    // Club 2 offered while the coins sufficed: they are gone by the time the player confirms.
+    switches.clear();
+    SettingExtension::SetIsMapUnlocked(2, false);
+    SaveChapterOfClub2(true);
+    const DRMap* club2 = MapRow(2);
+    auto* confirm = Open<ConfirmForm>(UIFormId::ConfirmForm, club2);
+    ASSERT_NE(confirm, nullptr);
+    SettingExtension::SetCoinCount(Club, club2->UnlockCost() - 1.0);
+    EXPECT_FALSE(confirm->Confirm());
+    Frames(3);
+    EXPECT_FALSE(SettingExtension::IsMapUnlocked(2));
+    EXPECT_TRUE(switches.empty());
+
+    // With the coins back it unlocks, and the saved current adventure map and the controller's record
+    // both name club 2's first map.
+    SettingExtension::SetCoinCount(Club, club2->UnlockCost());
+    confirm = Open<ConfirmForm>(UIFormId::ConfirmForm, club2);
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_TRUE(confirm->Confirm());
+    Frames(3);
+    EXPECT_TRUE(SettingExtension::IsMapUnlocked(2));
+    EXPECT_EQ(switches, (std::vector<std::pair<int, bool>>{{2, true}}));
+    const DRAdventureMap* first = GameEntry::DataTable->GetDataTable<DRAdventureMap>()->GetDataRow(
+        [](const DRAdventureMap& row) { return row.MapId() == 2; });
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(SettingExtension::GetCurrentAdventureMapId(0), first->Id());
+    ASSERT_NE(GameController::Instance().GetAdventureInfo(), nullptr);
+    EXPECT_EQ(GameController::Instance().GetAdventureInfo()->AdventureMapId, first->Id());
+    EXPECT_DOUBLE_EQ(SettingExtension::GetCoinCount(Club), club2->UnlockCost()) << "unlocking spends nothing";
+    GameEntry::Event->Unsubscribe(ChangeGameSceneEventArgs::EventId(), this);
 }
 
 // ---- The main screen's counters ----
