@@ -114,6 +114,7 @@ void BusinessMode::OnEnter(const std::any& userData)
     m_ReceptionCheckInterval =
         engine::Random::Shared().RangeInclusive(m_ReceptionCheckIntervalMin, m_ReceptionCheckIntervalMax) *
         60;
+    StartTasks();
 }
 
 void BusinessMode::ReadParameters()
@@ -205,6 +206,7 @@ void BusinessMode::SubscribeEvents()
     GameEntry::Event->Subscribe(TutorUpgradeArgs::EventId(), this, tutorEvent);
     GameEntry::Event->Subscribe(TutorEndExerciseArgs::EventId(), this, tutorEvent);
     SubscribeReceptionEvents();
+    SubscribeClubEvents();
     GameEntry::Event->Subscribe(
         framework::OpenUIFormFailureEventArgs::EventId(), this,
         [this](const void*, const framework::GameEventArgs& e)
@@ -248,6 +250,7 @@ void BusinessMode::UnsubscribeEvents()
     GameEntry::Event->Unsubscribe(TutorUpgradeArgs::EventId(), this);
     GameEntry::Event->Unsubscribe(TutorEndExerciseArgs::EventId(), this);
     UnsubscribeReceptionEvents();
+    UnsubscribeClubEvents();
     GameEntry::Event->Unsubscribe(framework::OpenUIFormFailureEventArgs::EventId(), this);
     GameEntry::Event->Unsubscribe(framework::ShowEntityFailureEventArgs::EventId(), this);
 }

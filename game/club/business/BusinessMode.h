@@ -82,7 +82,8 @@ public:
     bool IsCapacityInsufficient() const;
     // Updates the path grid over the bounds of the object's 2D collider.
     void AddGraphUpdateObject(engine::SceneObject* object);
-    void ClaimTreasureReward(double) {}
+    // The treasure chest's coins go to the club, and the chest starts filling again.
+    void ClaimTreasureReward(double reward);
     void StartDoubleIncome();
     void StartDoubleStudy();
     void HideDoubleStudyItem();
@@ -91,6 +92,15 @@ public:
     void StopCountDownItem(CountDownItem* item);
     void ShowRobberForGuide();
     void ShowKickForGuide();
+
+    // ---- conversions and club switching (public) ----
+    // The conversions that ended while the club was not played are credited and the rest queued.
+    void StartTasks();
+    // Tears the current club down and shows e.Map's club in its place, without leaving the mode.
+    void OnChangeGameScene(const class ChangeGameSceneEventArgs& e);
+    // The adventure map of the club to play on: its first not passed, else its last; null when the
+    // club has none.
+    static const class DRAdventureMap* CurrentAdventureMapOf(int clubId);
 
     // Sizes the path grid to the club scene's boundary and scans it; nothing without a scene.
     void ScanPathGrid();
@@ -133,6 +143,9 @@ public:
 private:
     void SubscribeEvents();
     void UnsubscribeEvents();
+    void SubscribeClubEvents();
+    void UnsubscribeClubEvents();
+    void OnInnerPoolChanged(AdventureType type);
     void ReadParameters();
     void SetCameraPosition();
     void UpdateSpawnInterval();

@@ -197,6 +197,10 @@ bool BusinessMode::OnTraineeShown(const framework::GameEventArgs& e)
     // Figures of the inner pools stand in their rooms and are no business of the routing.
     if (trainee->AdventureType() != AdventureType::None)
     {
+        if (m_GameScene != nullptr)
+        {
+            m_GameScene->ShowInnerTrainee(trainee);
+        }
         return true;
     }
     if (const auto flag = m_LoadTraineeFlag.find(trainee->Id()); flag != m_LoadTraineeFlag.end())
@@ -297,6 +301,10 @@ void BusinessMode::LoadTraineeInfo()
                 }
             }
         }
+    }
+    if (m_GameScene != nullptr)
+    {
+        m_GameScene->ShowInnerTrainees();
     }
     if (m_LoadTraineeFlag.empty())
     {

@@ -140,6 +140,7 @@ void GameForm::Deserialize(const engine::JsonValue& fields, engine::TemplateRefe
     LockSpriteStory = fields.value("LockSpriteStory", LockSpriteStory);
     SpriteCoin = fields.value("SpriteCoin", SpriteCoin);
     SpriteJadeCoin = fields.value("SpriteJadeCoin", SpriteJadeCoin);
+    BindInnerItems(fields, refs);
 }
 
 // ---- Form life cycle ----
@@ -184,6 +185,7 @@ void GameForm::OnInit(const std::any& userData)
                       RegisteredItem, BtnWindfall != nullptr ? BtnWindfall->GetSceneObject() : nullptr};
     m_Items.reserve(m_AllAdButtons.size());
     ReadAdParameters();
+    InitInnerItems();
 }
 
 void GameForm::OnOpen(const std::any& userData)
@@ -219,6 +221,7 @@ void GameForm::OnOpen(const std::any& userData)
         OfferRules::DrawInterval(m_AdIntervalRange.first, m_AdIntervalRange.second, engine::Random::Shared());
     ShowAdButtons();
     ShowFirstDoubleIncomeGuide();
+    LayoutInnerItems();
 }
 
 void GameForm::OnClose(bool isShutdown, const std::any& userData)
@@ -226,6 +229,7 @@ void GameForm::OnClose(bool isShutdown, const std::any& userData)
     UGuiForm::OnClose(isShutdown, userData);
     UnsubscribeEvents();
     StopAllSequences();
+    HideInnerItems();
     if (m_AnimationRobberIn != nullptr)
     {
         m_AnimationRobberIn->DORewind();
@@ -472,6 +476,7 @@ void GameForm::SubscribeEvents()
                                         OnSculptureUpgrade(*args.Upgrade, args.SculptureInfo);
                                     }
                                 });
+    SubscribeInnerEvents();
 }
 
 void GameForm::UnsubscribeEvents()
@@ -483,6 +488,7 @@ void GameForm::UnsubscribeEvents()
     m_Subscribed = false;
     GameEntry::Event->Unsubscribe(BuildArenaEventArgs::EventId(), this);
     GameEntry::Event->Unsubscribe(SculptureUpgradeEventArgs::EventId(), this);
+    UnsubscribeInnerEvents();
 }
 
 void GameForm::OnBuildArena()
@@ -970,12 +976,6 @@ void GameForm::DestroyGuideHand()
         engine::World::Destroy(m_GuideHand);
     }
     m_GuideHand = nullptr;
-}
-
-void GameForm::UpdateInnerCount(AdventureType type, const ClubInfo* clubInfo)
-{
-    (void)type;
-    (void)clubInfo;
 }
 
 // ---- Pointing-hand anchors ----

@@ -41,6 +41,7 @@ class CountDownItem;
 class DRSculptureUpgrade;
 class DRStory;
 class DRTask;
+class GameTraineeItem;
 class RobberInfo;
 class StatueInfo;
 
@@ -52,7 +53,7 @@ class StatueInfo;
 // Template type "GameForm". Fields: the parts below by path; "LockSpriteMap", "LockSpriteBar",
 // "LockSpriteBattle", "LockSpriteAdventure", "LockSpriteCombine", "LockSpriteStory", "SpriteCoin" and
 // "SpriteJadeCoin" are sprite names of the UI atlas. BtnRobber and BtnKick each carry an authored
-// tween "In" that slides their panel in.
+// tween "In" that slides their panel in. "InnerTraineeItems" lists the inner-pool counters.
 class GameForm : public UGuiForm
 {
 public:
@@ -131,9 +132,10 @@ public:
     void OnShowRobbers(const RobberInfo* robberInfo);
     void OnSculptureUpgrade(const DRSculptureUpgrade& upgrade, const StatueInfo* sculptureInfo);
 
-    // The inner-pool counters: empty until that screen exists.
-    void RefreshInnerCount() {}
+    // The inner-pool counters of the current club, or of one pool of the given club.
+    void RefreshInnerCount();
     void UpdateInnerCount(AdventureType type, const ClubInfo* clubInfo);
+    const std::vector<GameTraineeItem*>& InnerTraineeItems() const { return m_InnerTraineeItems; }
 
     // ---- Offers and boosts ----
     // Rotating buttons: local x off screen and on screen, the step between two slots, the slide time.
@@ -233,6 +235,16 @@ public:
     static void SetStoryProgressSource(std::function<int(const DRStory&)> source);
 
 private:
+    // ---- inner-pool counters (GameFormInner.cpp) ----
+    void BindInnerItems(const engine::JsonValue& fields, engine::TemplateReferences& refs);
+    void InitInnerItems();
+    // Stacks the shown counters upward from the last one; a kind's counter shows once its room is open.
+    void LayoutInnerItems();
+    void HideInnerItems();
+    void SubscribeInnerEvents();
+    void UnsubscribeInnerEvents();
+    std::vector<GameTraineeItem*> m_InnerTraineeItems;
+
     void BindTaps();
     void ReadParameters();
     void ReadSculptureAdditions();

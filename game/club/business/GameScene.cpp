@@ -16,7 +16,11 @@
 #include "game/club/arenas/TrainingArea.h"
 #include "game/club/business/GameSceneConfigs.h"
 #include "game/club/business/GameSceneData.h"
+#include "game/club/people/InnerPool.h"
+#include "game/club/people/InnerTraineeArea.h"
+#include "game/club/people/InnerTraineePanel.h"
 #include "game/club/people/RecruitTrainer.h"
+#include "game/club/people/Trainee.h"
 #include "game/club/people/TrainerData.h"
 #include "game/club/tutors/ExcerciseArea.h"
 #include "game/club/tutors/ExclusiveArea.h"
@@ -97,6 +101,14 @@ void GameScene::OnInit(const std::any& userData)
     {
         m_Configs->WriteArea->OnInit();
     }
+    if (m_Configs->TransformPanel != nullptr)
+    {
+        m_Configs->TransformPanel->OnInit();
+    }
+    for (InnerTraineeArea* room : InnerAreas())
+    {
+        room->OnInit();
+    }
 }
 
 void GameScene::OnShow(const std::any& userData)
@@ -140,6 +152,14 @@ void GameScene::OnShow(const std::any& userData)
     {
         m_Configs->WriteArea->OnShow(this, {});
     }
+    if (m_Configs->TransformPanel != nullptr)
+    {
+        m_Configs->TransformPanel->OnShow(this, {});
+    }
+    for (InnerTraineeArea* room : InnerAreas())
+    {
+        room->OnShow();
+    }
 
     ShowRecruitTrainer();
     ShowChief();
@@ -172,6 +192,14 @@ void GameScene::OnHide(bool isShutdown, const std::any& userData)
         if (m_Configs->WriteArea != nullptr)
         {
             m_Configs->WriteArea->OnHide();
+        }
+        if (m_Configs->TransformPanel != nullptr)
+        {
+            m_Configs->TransformPanel->OnHide();
+        }
+        for (InnerTraineeArea* room : InnerAreas())
+        {
+            room->OnHide();
         }
     }
     m_TutorCount = 0;
@@ -273,6 +301,82 @@ void GameScene::OnUpdate(float elapseSeconds, float realElapseSeconds)
     if (m_Configs->WriteArea != nullptr)
     {
         m_Configs->WriteArea->OnUpdate(elapseSeconds, realElapseSeconds);
+    }
+    for (InnerTraineeArea* room : InnerAreas())
+    {
+        room->OnUpdate(elapseSeconds, realElapseSeconds);
+    }
+}
+
+void GameScene::OnApplicationFocus(bool hasFocus)
+{
+    if (hasFocus && Available())
+    {
+        StartTransformTask();
+    }
+}
+
+// ---- Inner pool ----
+
+std::vector<InnerTraineeArea*> GameScene::InnerAreas() const
+{
+    std::vector<InnerTraineeArea*> rooms;
+    if (m_Configs != nullptr)
+    {
+        for (InnerTraineeArea* room : {m_Configs->ForceArea, m_Configs->AgilityArea, m_Configs->SkillArea})
+        {
+            if (room != nullptr)
+            {
+                rooms.push_back(room);
+            }
+        }
+    }
+    return rooms;
+}
+
+InnerTraineeArea* GameScene::GetInnerArea(AdventureType type) const
+{
+    for (InnerTraineeArea* room : InnerAreas())
+    {
+        if (room->AdventureType() == type)
+        {
+            return room;
+        }
+    }
+    return nullptr;
+}
+
+void GameScene::ShowInnerTrainees()
+{
+    for (InnerTraineeArea* room : InnerAreas())
+    {
+        room->ShowInnerTrainees();
+    }
+}
+
+void GameScene::ShowInnerTrainee(Trainee* trainee)
+{
+    if (trainee == nullptr)
+    {
+        return;
+    }
+    if (InnerTraineeArea* room = GetInnerArea(trainee->AdventureType()))
+    {
+        room->AddInnerTrainee(trainee);
+    }
+}
+
+void GameScene::StartTransformTask()
+{
+    const ClubInfo* club = GameController::Instance().GetClubInfo();
+    if (club == nullptr)
+    {
+        return;
+    }
+    InnerPool::RestartTasks(club->Id);
+    for (InnerTraineeArea* room : InnerAreas())
+    {
+        room->UpdateInnerTraineeCount();
     }
 }
 

@@ -22,6 +22,8 @@ class DRRole;
 class ExcerciseTutorItem;
 class GameSceneConfigs;
 class GameSceneData;
+class InnerTraineeArea;
+class Trainee;
 class RecruitTrainer;
 class RegisteredArea;
 class TrainingArea;
@@ -47,6 +49,8 @@ public:
                     const std::any& userData) override;
     void OnDetached(framework::EntityLogic* childEntity, const std::any& userData) override;
     void OnUpdate(float elapseSeconds, float realElapseSeconds) override;
+    // Regaining focus catches up on the conversions that ended meanwhile.
+    void OnApplicationFocus(bool hasFocus) override;
 
     // Null only before the first showing (or on a template without the configs).
     const GameSceneConfigs* Configs() const { return m_Configs; }
@@ -86,6 +90,17 @@ public:
     void ResumeReception(int desk);
     void UpdateReceptionProgress(int desk, float value);
     // ---- recruiter, chief and pointer hand (public) ----
+
+    // ---- inner pool (public) ----
+    // The three rooms in the order Force, Agility, Skill (a room the template lacks is left out).
+    std::vector<InnerTraineeArea*> InnerAreas() const;
+    InnerTraineeArea* GetInnerArea(AdventureType type) const;
+    // Every open room shows its figures (the business mode calls it once the visitors are back).
+    void ShowInnerTrainees();
+    // A shown figure joins the room of its kind.
+    void ShowInnerTrainee(Trainee* trainee);
+    // The conversions of the current club are caught up and queued again, and the rooms recount.
+    void StartTransformTask();
 
 private:
     // ---- reception areas and clerks (private) ----

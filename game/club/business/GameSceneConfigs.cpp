@@ -4,6 +4,8 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "game/club/arenas/TrainingArea.h"
+#include "game/club/people/InnerTraineeArea.h"
+#include "game/club/people/InnerTraineePanel.h"
 #include "game/club/tutors/ExcerciseArea.h"
 #include "game/club/tutors/ExclusiveArea.h"
 #include "game/club/tutors/WriteArea.h"

@@ -19,6 +19,8 @@ namespace Pavondel2
 
 class ExcerciseArea;
 class ExclusiveArea;
+class InnerTraineeArea;
+class InnerTraineePanel;
 class TrainingArea;
 class WriteArea;
 
@@ -26,8 +28,8 @@ class WriteArea;
 // the visitors, staff and props use, and the club's areas. Anchors are transforms of the template
 // (their names double as attach paths for the staff hung under them).
 //
-// The reception areas, the conversion panel and the three inner rooms are authored as objects; their
-// area components arrive with the visitors, and until then these fields hold the objects.
+// The reception areas are authored as objects; their area components arrive with the visitors, and
+// until then these fields hold the objects.
 class GameSceneConfigs : public engine::Component
 {
 public:
@@ -50,10 +52,10 @@ public:
     engine::Transform* RecruitPosition = nullptr;
     engine::Transform* InnerDoorPosition = nullptr;
     engine::Transform* TransformPoint = nullptr;
-    engine::SceneObject* TransformPanel = nullptr;
-    engine::SceneObject* ForceArea = nullptr;
-    engine::SceneObject* AgilityArea = nullptr;
-    engine::SceneObject* SkillArea = nullptr;
+    InnerTraineePanel* TransformPanel = nullptr;
+    InnerTraineeArea* ForceArea = nullptr;
+    InnerTraineeArea* AgilityArea = nullptr;
+    InnerTraineeArea* SkillArea = nullptr;
     engine::Transform* CarSpawnPosition = nullptr;
     engine::Transform* CarStopPosition = nullptr;
     engine::Transform* CarLeavePosition = nullptr;

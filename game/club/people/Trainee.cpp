@@ -18,6 +18,7 @@
 #include "game/club/arenas/TrainingArea.h"
 #include "game/club/business/GameScene.h"
 #include "game/club/business/GameSceneConfigs.h"
+#include "game/club/people/InnerPoolEvents.h"
 #include "game/club/people/RoleConfigs.h"
 #include "game/club/tutors/TutorEvents.h"
 #include "game/data/SettingExtension.h"
@@ -550,9 +551,12 @@ void Trainee::OnTargetReached()
             if (count < SettingExtension::GetInnerCapacity(club->Id, Pavondel2::AdventureType::None))
             {
                 SettingExtension::SetInnerTraineeCount(club->Id, Pavondel2::AdventureType::None, count + 1);
+                framework::Log::Info("A visitor joins the inner pool of club '{0}' ({1} now).", club->Id,
+                                     count + 1);
             }
         }
-        // The pool's panel and the conversion form recount when told (wired with the inner pool).
+        // The pool's panel, the conversion form and the main screen recount.
+        GameEntry::Event->Fire(this, ChangeAbleToConvertEventArgs::Fill());
         m_MovingToInner = false;
         GameEntry::Entity->HideEntity(this);
         return;

@@ -30,7 +30,7 @@ void RegisterClubRowTypes()
     RegisterRowType<DRImprove>("Improve");
     RegisterRowType<DRDecorate>("Decorate");
     RegisterRowType<DRLibrary>("Library");
-    // Known by name like every row type, although no Treasure table is loaded.
+    // Read when the treasure chest first opens, not with the tables at start.
     RegisterRowType<DRTreasure>("Treasure");
 }
 

@@ -21,6 +21,23 @@ void TaskComponent::CancelAllTasks()
     }
 }
 
+void TaskComponent::ReleaseSpentTaskGroups()
+{
+    for (auto at = m_TaskGroups.begin(); at != m_TaskGroups.end();)
+    {
+        TaskGroup* group = *at;
+        if (group->GetAllAvailableTasks<BaseTask>().empty())
+        {
+            at = m_TaskGroups.erase(at);
+            framework::ReferencePool::Release(group);
+        }
+        else
+        {
+            ++at;
+        }
+    }
+}
+
 void TaskComponent::Step(float elapseSeconds, float realElapseSeconds)
 {
     // The next group is taken after the update, so a group created during this walk is still

@@ -86,6 +86,9 @@ public:
 
     // Only marks the tasks cancelled; they leave their groups in the next frames.
     void CancelAllTasks();
+    // Gives back at once every group with no waiting or running task left (cancelled ones would
+    // otherwise hold their names for a few frames). Not to be called from inside a task's step.
+    void ReleaseSpentTaskGroups();
 
     // One frame of the scheduler; Update calls it with the frame's deltas.
     void Step(float elapseSeconds, float realElapseSeconds);

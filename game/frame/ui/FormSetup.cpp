@@ -3,10 +3,16 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/scene/SceneObject.h"
 #include "framework/ui/UIComponent.h"
+#include "game/club/business/ConfirmForm.h"
 #include "game/club/business/GameInfoForm.h"
+#include "game/club/business/GameTraineeItem.h"
+#include "game/club/business/MapForm.h"
 #include "game/club/business/SourceBarForm.h"
 #include "game/club/business/TargetTipForm.h"
 #include "game/club/business/TaskForm.h"
+#include "game/club/business/TreasureForms.h"
+#include "game/club/people/PersonSwichForm.h"
+#include "game/club/people/PersonSwitchItem.h"
 #include "game/frame/LocalizationExtension.h"
 #include "game/frame/ui/LanguageItem.h"
 #include "game/frame/ui/LoadingForm.h"
@@ -22,7 +28,14 @@ namespace Pavondel2
 
 void RegisterFormComponents()
 {
+    engine::ComponentRegistry::Register<ConfirmForm>("ConfirmForm");
     engine::ComponentRegistry::Register<GameInfoForm>("GameInfoForm");
+    engine::ComponentRegistry::Register<GameTraineeItem>("GameTraineeItem");
+    engine::ComponentRegistry::Register<MapArenaItem>("MapArenaItem");
+    engine::ComponentRegistry::Register<MapForm>("MapForm");
+    engine::ComponentRegistry::Register<MapItem>("MapItem");
+    engine::ComponentRegistry::Register<TreasureRewardForm>("TreasureRewardForm");
+    engine::ComponentRegistry::Register<TreasureUpgradeForm>("TreasureUpgradeForm");
     engine::ComponentRegistry::Register<GuideForm>("GuideForm");
     engine::ComponentRegistry::Register<LanguageItem>("LanguageItem");
     engine::ComponentRegistry::Register<LoadingForm>("LoadingForm");
@@ -30,6 +43,8 @@ void RegisterFormComponents()
     engine::ComponentRegistry::Register<LongPressButton>("LongPressButton");
     engine::ComponentRegistry::Register<MainStoryForm>("MainStoryForm");
     engine::ComponentRegistry::Register<MessageForm>("MessageForm");
+    engine::ComponentRegistry::Register<PersonSwichForm>("PersonSwichForm");
+    engine::ComponentRegistry::Register<PersonSwitchItem>("PersonSwitchItem");
     engine::ComponentRegistry::Register<SettingForm>("SettingForm");
     engine::ComponentRegistry::Register<SourceBarForm>("SourceBarForm");
     engine::ComponentRegistry::Register<TargetTipForm>("TargetTipForm");

@@ -1,0 +1,390 @@
+#include "game/club/people/PersonSwitchItem.h"
+
+#include "engine/core/Clock.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/tween/TweenAnimation.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "framework/event/EventComponent.h"
+#include "game/club/people/InnerPool.h"
+#include "game/club/people/InnerPoolEvents.h"
+#include "game/data/SettingExtension.h"
+#include "game/data/records/ClubInfo.h"
+#include "game/data/rows/DRAttribute.h"
+#include "game/frame/Constant.h"
+#include "game/frame/CurrencyEventArgs.h"
+#include "game/frame/GameController.h"
+#include "game/frame/GameEntry.h"
+#include "game/frame/LocalizationExtension.h"
+#include "game/frame/SoundExtension.h"
+#include "game/frame/Utilities.h"
+#include "game/frame/ui/LongPressButton.h"
+#include "game/frame/ui/UIExtension.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Pavondel2
+{
+
+namespace
+{
+
+constexpr const char* GreyButtonSprite = "U_ButtonGrey1";
+constexpr int GuideStepOfConversion = 6;
+
+engine::TweenAnimation* FindTween(engine::Component* part, const char* id)
+{
+    return part != nullptr ? engine::TweenAnimation::Find(*part->GetSceneObject(), id) : nullptr;
+}
+
+void SetActive(engine::SceneObject* object, bool active)
+{
+    if (object != nullptr)
+    {
+        object->SetActive(active);
+    }
+}
+
+void SetActive(engine::Component* part, bool active)
+{
+    if (part != nullptr)
+    {
+        part->GetSceneObject()->SetActive(active);
+    }
+}
+
+} // namespace
+
+void PersonSwitchItem::Deserialize(const engine::JsonValue& fields, engine::TemplateReferences& refs)
+{
+    m_Type = static_cast<AdventureType>(fields.value("type", 0));
+    LockTopBgSprite = fields.value("lockTopBgSprite", std::string());
+    refs.Bind(fields, "ImgTopBg", ImgTopBg);
+    refs.Bind(fields, "PanelUnlocked", PanelUnlocked);
+    refs.Bind(fields, "PanelLocked", PanelLocked);
+    refs.Bind(fields, "PanelLockLimit", PanelLockLimit);
+    refs.Bind(fields, "PanelPerson", PanelPerson);
+    refs.Bind(fields, "BtnSwitch", BtnSwitch);
+    refs.Bind(fields, "TxtToBeConverted", TxtToBeConverted);
+    refs.Bind(fields, "TxtCurrent", TxtCurrent);
+    refs.Bind(fields, "TxtTotal", TxtTotal);
+    refs.Bind(fields, "PanelProgress", PanelProgress);
+    refs.Bind(fields, "ImgProgress", ImgProgress);
+    refs.Bind(fields, "TxtCountDown", TxtCountDown);
+    refs.Bind(fields, "BtnAddLimit", BtnAddLimit);
+    refs.Bind(fields, "ImgMax", ImgMax);
+    refs.Bind(fields, "TxtAddLimit", TxtAddLimit);
+    refs.Bind(fields, "TxtCoin", TxtCoin);
+}
+
+int PersonSwitchItem::ClubId() const
+{
+    const ClubInfo* club = GameController::Instance().GetClubInfo();
+    return club != nullptr ? club->Id : 0;
+}
+
+void PersonSwitchItem::Restart(engine::TweenAnimation* tween)
+{
+    if (tween == nullptr)
+    {
+        return;
+    }
+    if (tween->IsPlaying())
+    {
+        tween->DOComplete();
+    }
+    tween->DORestart();
+}
+
+void PersonSwitchItem::OnInit()
+{
+    if (BtnAddLimit != nullptr)
+    {
+        m_ImgAddLimit = BtnAddLimit->GetSceneObject()->GetComponent<engine::Image>();
+        m_LpbAddLimit = BtnAddLimit->GetSceneObject()->GetComponent<LongPressButton>();
+    }
+    if (m_ImgAddLimit != nullptr)
+    {
+        m_OriginalAddLimitSprite = m_ImgAddLimit->spriteName();
+    }
+    if (BtnSwitch != nullptr)
+    {
+        m_LpbSwitch = BtnSwitch->GetSceneObject()->GetComponent<LongPressButton>();
+    }
+    if (m_LpbSwitch != nullptr)
+    {
+        m_LpbSwitch->onLongPress.RemoveAllListeners();
+        m_LpbSwitch->onLongPress.AddListener([this] { OnBtnSwitchClicked(); });
+    }
+    if (m_LpbAddLimit != nullptr)
+    {
+        m_LpbAddLimit->onLongPress.RemoveAllListeners();
+        m_LpbAddLimit->onLongPress.AddListener([this] { OnBtnAddLimitClicked(); });
+    }
+    m_SwitchTime = InnerPool::SwitchTime();
+    if (ImgTopBg != nullptr)
+    {
+        m_OriginalTopBgSprite = ImgTopBg->spriteName();
+    }
+    m_AnimationCurrentNumLight = FindTween(TxtCurrent, "Light");
+    m_AnimationLimitNumLight = FindTween(TxtTotal, "Light");
+    m_RoleZoom = PanelPerson != nullptr ? engine::TweenAnimation::Find(*PanelPerson, "Zoom") : nullptr;
+    if (TxtAddLimit != nullptr)
+    {
+        if (const auto* localize = TxtAddLimit->GetSceneObject()->GetComponent<Localize>())
+        {
+            m_OriginalAddLimitTerm = localize->Term();
+        }
+    }
+}
+
+void PersonSwitchItem::OnShow()
+{
+    if (!m_Subscribed)
+    {
+        m_Subscribed = true;
+        GameEntry::Event->Subscribe(CoinChangedEventArgs::EventId(), this,
+                                    [this](const void*, const framework::GameEventArgs&)
+                                    { OnCoinChanged(); });
+        GameEntry::Event->Subscribe(ConvertTraineeEventArgs::EventId(), this,
+                                    [this](const void*, const framework::GameEventArgs& e)
+                                    { OnConvertTrainee(e); });
+    }
+    const int club = ClubId();
+    const bool open = SettingExtension::IsInnerAreaUnlock(club, m_Type);
+    SetActive(PanelUnlocked, open);
+    m_IsFocus = true;
+    if (open)
+    {
+        m_DurationAddition = m_SwitchTime * InnerPool::SculptureAddition();
+        SetActive(BtnSwitch, true);
+        SetActive(PanelPerson, true);
+        ShowCurrent(SettingExtension::GetInnerTraineeCount(club, m_Type));
+        UpdateCapacity(SettingExtension::GetInnerCapacity(club, m_Type));
+        UpdateToBeConverted();
+    }
+    else
+    {
+        SetActive(BtnSwitch, false);
+        SetActive(PanelPerson, false);
+        SetActive(BtnAddLimit, false);
+        SetActive(ImgMax, false);
+        SetActive(PanelProgress, false);
+        SetActive(TxtCountDown, false);
+    }
+    if (ImgTopBg != nullptr)
+    {
+        ImgTopBg->SetSprite("UI", open ? m_OriginalTopBgSprite : LockTopBgSprite);
+    }
+    SetActive(PanelLocked, !open);
+    SetActive(PanelLockLimit, !open);
+}
+
+void PersonSwitchItem::OnHide()
+{
+    if (m_Subscribed && GameEntry::Event != nullptr)
+    {
+        GameEntry::Event->Unsubscribe(CoinChangedEventArgs::EventId(), this);
+        GameEntry::Event->Unsubscribe(ConvertTraineeEventArgs::EventId(), this);
+    }
+    m_Subscribed = false;
+    m_CurrentInnerCount = 0;
+    m_InnerCapacity = 0;
+    m_UpgradeLimitCost = 0.0;
+    StopAllSequences();
+    SetActive(PanelProgress, false);
+    SetActive(TxtCountDown, false);
+}
+
+void PersonSwitchItem::ShowCurrent(int count)
+{
+    m_CurrentInnerCount = count;
+    LocalizationExtension::SetPlainText(TxtCurrent, std::to_string(count));
+}
+
+void PersonSwitchItem::ShowPending(int pending)
+{
+    if (pending <= 0)
+    {
+        LocalizationExtension::SetTerm(TxtToBeConverted, "Switch_People");
+    }
+    else
+    {
+        LocalizationExtension::SetPlainText(TxtToBeConverted, "x" + std::to_string(pending));
+    }
+    SetActive(PanelProgress, pending > 0);
+    SetActive(TxtCountDown, pending > 0);
+}
+
+void PersonSwitchItem::UpdateToBeConverted()
+{
+    ShowPending(SettingExtension::GetToBeConvertedCount(ClubId(), m_Type));
+}
+
+void PersonSwitchItem::OnUpdate()
+{
+    if (!m_IsFocus)
+    {
+        return;
+    }
+    const int club = ClubId();
+    const engine::DateTime start = SettingExtension::GetToBeConvertedTime(club, m_Type);
+    if (start == engine::DateTime::MinValue())
+    {
+        return;
+    }
+    const double duration = static_cast<double>(m_SwitchTime + m_DurationAddition);
+    if (duration <= 0.0)
+    {
+        return;
+    }
+    const int pending = SettingExtension::GetToBeConvertedCount(club, m_Type);
+    const double left = std::max(0.0, duration * pending - (engine::Clock::Now() - start).TotalSeconds());
+    if (ImgProgress != nullptr)
+    {
+        ImgProgress->SetFillAmount(static_cast<float>(1.0 - std::fmod(left, duration) / duration));
+    }
+    LocalizationExtension::SetPlainText(TxtCountDown,
+                                        Utilities::FormatSeconds(static_cast<int32_t>(std::floor(left))));
+}
+
+void PersonSwitchItem::OnFocusChanged(bool hasFocus)
+{
+    if (hasFocus)
+    {
+        const int club = ClubId();
+        int pending = SettingExtension::GetToBeConvertedCount(club, m_Type);
+        engine::DateTime start = SettingExtension::GetToBeConvertedTime(club, m_Type);
+        const engine::DateTime now = engine::Clock::Now();
+        if (start == engine::DateTime::MinValue())
+        {
+            start = now;
+        }
+        const int done = InnerPool::FinishedConversions(
+            pending, (now - start).TotalSeconds(), static_cast<double>(m_SwitchTime + m_DurationAddition));
+        pending -= done;
+        ShowCurrent(SettingExtension::GetInnerTraineeCount(club, m_Type) + done);
+        ShowPending(pending);
+    }
+    m_IsFocus = hasFocus;
+}
+
+void PersonSwitchItem::OnBtnSwitchClicked()
+{
+    SoundExtension::PlaySound(Constant::Sound::ButtonTap);
+    switch (InnerPool::OrderConversion(ClubId(), m_Type, GameController::Instance().Map(), this))
+    {
+    case InnerPool::OrderResult::NoPeople:
+        UIExtension::ShowMessageForm(*GameEntry::UI, "Tips_NoPeople");
+        return;
+    case InnerPool::OrderResult::Max:
+        UIExtension::ShowMessageForm(*GameEntry::UI, "Tips_Max");
+        return;
+    case InnerPool::OrderResult::Full:
+        UIExtension::ShowMessageForm(*GameEntry::UI, "Tips_Full");
+        return;
+    case InnerPool::OrderResult::Ordered:
+        break;
+    }
+    Restart(m_RoleZoom);
+    UpdateToBeConverted();
+}
+
+void PersonSwitchItem::UpdateCapacity(int capacity)
+{
+    m_InnerCapacity = capacity;
+    LocalizationExtension::SetPlainText(TxtTotal, std::to_string(capacity));
+    const DRAttribute* step = InnerPool::NextCapacityStep(m_Type, capacity);
+    if (step != nullptr && capacity < InnerPool::GetMaxCapacity(GameController::Instance().Map(), m_Type))
+    {
+        m_UpgradeLimitCost = step->Cost();
+        LocalizationExtension::SetPlainText(TxtCoin, Utilities::FormatFloatValue(m_UpgradeLimitCost));
+        SetActive(ImgMax, false);
+        if (!m_OriginalAddLimitTerm.empty())
+        {
+            LocalizationExtension::SetTerm(TxtAddLimit, m_OriginalAddLimitTerm);
+        }
+        SetActive(BtnAddLimit, true);
+        UpdateBtnAddLimitState();
+    }
+    else
+    {
+        SetActive(ImgMax, true);
+        LocalizationExtension::SetTerm(TxtAddLimit, "String_TransMax");
+        SetActive(BtnAddLimit, false);
+    }
+}
+
+void PersonSwitchItem::UpdateBtnAddLimitState()
+{
+    if (m_ImgAddLimit == nullptr)
+    {
+        return;
+    }
+    const bool affordable = SettingExtension::GetCoinCount(ClubId()) >= m_UpgradeLimitCost;
+    m_ImgAddLimit->SetSprite("UI", affordable ? m_OriginalAddLimitSprite : GreyButtonSprite);
+}
+
+void PersonSwitchItem::OnBtnAddLimitClicked()
+{
+    SoundExtension::PlaySound(Constant::Sound::ButtonTap);
+    switch (InnerPool::BuyCapacity(ClubId(), m_Type, GameController::Instance().Map(), this))
+    {
+    case InnerPool::PurchaseResult::NoMoney:
+        UIExtension::ShowNotEnoughCoins(*GameEntry::UI);
+        return;
+    case InnerPool::PurchaseResult::AtMax:
+    case InnerPool::PurchaseResult::NoPrice:
+        return;
+    case InnerPool::PurchaseResult::Bought:
+        break;
+    }
+    Restart(m_AnimationLimitNumLight);
+    UpdateCapacity(SettingExtension::GetInnerCapacity(ClubId(), m_Type));
+}
+
+int PersonSwitchItem::SwitchAllImmediately()
+{
+    const int converted = InnerPool::ConvertAllNow(ClubId(), m_Type, this);
+    if (converted > 0)
+    {
+        SetActive(PanelProgress, false);
+        SoundExtension::PlaySound(Constant::Sound::PersonSwitchAdd);
+        Restart(m_AnimationCurrentNumLight);
+    }
+    return converted;
+}
+
+void PersonSwitchItem::EnableAddCapacityButton(bool enable)
+{
+    if (BtnAddLimit != nullptr)
+    {
+        BtnAddLimit->SetInteractable(enable);
+    }
+    if (m_LpbAddLimit != nullptr)
+    {
+        m_LpbAddLimit->Interactable = enable;
+    }
+}
+
+void PersonSwitchItem::OnCoinChanged()
+{
+    if (SettingExtension::GetStepId() > GuideStepOfConversion)
+    {
+        UpdateBtnAddLimitState();
+    }
+}
+
+void PersonSwitchItem::OnConvertTrainee(const framework::GameEventArgs& e)
+{
+    if (static_cast<const ConvertTraineeEventArgs&>(e).Type != m_Type)
+    {
+        return;
+    }
+    ShowCurrent(SettingExtension::GetInnerTraineeCount(ClubId(), m_Type));
+    UpdateToBeConverted();
+}
+
+} // namespace Pavondel2
