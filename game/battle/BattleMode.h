@@ -24,9 +24,14 @@ struct BattleModeData
 class BattleMode : public BaseGameMode
 {
 public:
+    // The field template is laid out 12.5 units wide; the screen shows 5.6.
+    static constexpr float FieldScale = 0.45f;
+
     bool IsReady() const override;
     void OnEnter(const std::any& userData) override;
     void OnLeave(bool isShutDown) override;
+    void OnShowEntitySuccess(const void* sender, const framework::GameEventArgs& e) override;
+    void OnOpenUIFormSuccess(const void* sender, const framework::GameEventArgs& e) override;
 
     const BattleModeData& Data() const { return m_Data; }
     BattleField* Field() const { return m_BattleField; }
@@ -37,6 +42,7 @@ private:
     BattleContainerForm* m_ContainerForm = nullptr;
     BattleField* m_BattleField = nullptr;
     std::optional<int> m_ContainerFormSerialId;
+    bool m_FieldAsked = false;
 };
 
 } // namespace Pavondel2
