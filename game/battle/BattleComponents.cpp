@@ -3,6 +3,7 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "game/battle/BattleContainerForm.h"
 #include "game/battle/BattleForm.h"
+#include "game/battle/GradeForms.h"
 
 namespace Pavondel2
 {
@@ -11,6 +12,9 @@ void RegisterBattleComponents()
 {
     engine::ComponentRegistry::Register<BattleContainerForm>("BattleContainerForm");
     engine::ComponentRegistry::Register<BattleForm>("BattleForm");
+    engine::ComponentRegistry::Register<BattleInfoForm>("BattleInfoForm");
+    engine::ComponentRegistry::Register<GradeCollectForm>("GradeCollectForm");
+    engine::ComponentRegistry::Register<NewGradeForm>("NewGradeForm");
 }
 
 } // namespace Pavondel2

@@ -4,7 +4,8 @@
 # automatic placing and starts each round. Every win pays the battle's jade and counts its book, the
 # next battle is saved, and winning a chapter's last battle saves its title bonus. After the free
 # battles the chooser shows the recovery wait; once the wait runs out while it is open, it starts
-# again. KEEP_SHOTS=DIR keeps the screenshots.
+# again; back in the club the chapter's new title is announced and the title overview lists it.
+# KEEP_SHOTS=DIR keeps the screenshots.
 set -euo pipefail
 source "$(dirname "$0")/lib/run.sh" "$@"
 
@@ -116,6 +117,23 @@ clock="$(python3 -c "import datetime,sys; t=datetime.datetime.strptime('$last','
     echo "wait 1"
     battle 4
     battle 5
+    # Back in the club the new title is announced and flies to the board; the overview lists it.
+    shot newgrade.png 540x960
+    shot newgrade-big.png
+    echo "tap NewGradeForm/ConfirmButton"
+    echo "wait 2"
+    shot board.png 540x960
+    echo "tap GameForm/BattleButton"
+    echo "wait 1"
+    shot chapter2.png 540x960
+    echo "tap BattleForm/InfoButton"
+    echo "wait 1"
+    shot grades.png 540x960
+    shot grades-big.png
+    echo "tap GradeCollectForm/BtnClose"
+    echo "wait 1"
+    echo "tap BattleForm/BackButton"
+    echo "wait 1"
     echo "save"
     echo "quit"
 } >"$work/run2.txt"
@@ -135,7 +153,8 @@ PY
 
 keep_shots
 if ((shots)); then
-    for png in chooser.png field.png placed.png scoring.png result.png wait.png waiting.png waited.png; do
+    for png in chooser.png field.png placed.png scoring.png result.png wait.png waiting.png waited.png newgrade.png \
+        grades.png; do
         expect_png "$work/$png" 540x960
     done
 fi
