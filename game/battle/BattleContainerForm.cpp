@@ -6,6 +6,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/event/EventComponent.h"
 #include "framework/ui/UIComponent.h"
@@ -57,6 +58,22 @@ void SetTermWithParameter(engine::Text* text, const std::string& term, const std
         LocalizationExtension::SetTerm(*text, term);
         LocalizationExtension::SetParameterValue(*text, "0", value);
     }
+}
+
+engine::Vector3 HandAt(const engine::Button* button, bool large)
+{
+    if (button == nullptr)
+    {
+        return {};
+    }
+    const engine::Transform* t = button->GetTransform();
+    const auto* rect = dynamic_cast<const engine::RectTransform*>(t);
+    const float width = rect != nullptr ? rect->sizeDelta().x : 0.0f;
+    if (!large)
+    {
+        return BattleRules::SmallButtonHand(t->position());
+    }
+    return BattleRules::LargeButtonHand(t->position(), width, t->localScale().x);
 }
 
 } // namespace
@@ -541,6 +558,28 @@ void BattleContainerForm::AdEvent(bool played, AdType adType)
         engine::SetActiveIfPresent(AdButton, false);
         autoflag = removemaskflag = true;
     }
+}
+
+engine::Vector3 BattleContainerForm::GetBtnStartPosition() const
+{
+    return HandAt(StartButton, true);
+}
+
+engine::Vector3 BattleContainerForm::GetBtnInfoPosition() const
+{
+    return HandAt(InfoButton, false);
+}
+
+engine::Vector3 BattleContainerForm::GetBtnAdMulRewardPosition() const
+{
+    // Half the width, not scaled by the button's own x scale.
+    if (MulRewardAdButton == nullptr)
+    {
+        return {};
+    }
+    const auto* rect = dynamic_cast<const engine::RectTransform*>(MulRewardAdButton->GetTransform());
+    return BattleRules::LargeButtonHand(MulRewardAdButton->GetTransform()->position(),
+                                        rect != nullptr ? rect->sizeDelta().x * 1.25f : 0.0f, 1.0f);
 }
 
 void BattleContainerForm::OnBack()

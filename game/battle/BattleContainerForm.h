@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/assets/TemplateReferences.h"
+#include "engine/core/Vector.h"
 #include "engine/sequence/Sequence.h"
 #include "engine/text/Json.h"
 #include "game/battle/BattleMode.h"
@@ -91,6 +92,10 @@ public:
     bool Result() const { return ResultFlag; }
     bool ResultAnimationCompleted() const { return m_ResultAnimationCompleted; }
     double RewardJadeCoin() const { return m_RewardJadeCoin; }
+    // Where the tutorial's hand points at the start, info and double-claim buttons.
+    engine::Vector3 GetBtnStartPosition() const;
+    engine::Vector3 GetBtnInfoPosition() const;
+    engine::Vector3 GetBtnAdMulRewardPosition() const;
 
     void Deserialize(const engine::JsonValue& fields, engine::TemplateReferences& refs);
     void OnInit(const std::any& userData) override;

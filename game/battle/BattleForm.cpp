@@ -4,6 +4,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/core/Log.h"
 #include "framework/ui/UIComponent.h"
@@ -296,6 +297,18 @@ void BattleForm::OnStart()
         controller.StartBattleMode(data);
     }
     Close();
+}
+
+engine::Vector3 BattleForm::GetBtnStartPosition() const
+{
+    if (StartButton == nullptr)
+    {
+        return {};
+    }
+    const engine::Transform* t = StartButton->GetTransform();
+    const auto* rect = dynamic_cast<const engine::RectTransform*>(t);
+    return BattleRules::LargeButtonHand(t->position(), rect != nullptr ? rect->sizeDelta().x : 0.0f,
+                                        t->localScale().x);
 }
 
 void BattleForm::OnBack()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/assets/TemplateReferences.h"
+#include "engine/core/Vector.h"
 #include "engine/text/Json.h"
 #include "game/frame/IAdSource.h"
 #include "game/frame/ui/HasTaskForm.h"
@@ -54,6 +55,8 @@ public:
     int FreeTimes = 0;
 
     engine::Button* BtnStart() const { return StartButton; }
+    // Where the tutorial's hand points at the start button.
+    engine::Vector3 GetBtnStartPosition() const;
 
     void Deserialize(const engine::JsonValue& fields, engine::TemplateReferences& refs);
     void OnInit(const std::any& userData) override;

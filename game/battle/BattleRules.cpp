@@ -183,6 +183,16 @@ bool BattleRules::IsStartBlocked(int usedTimes, int freeTimes, const engine::Dat
     return (now - lastBattle).TotalSeconds() < cdSeconds;
 }
 
+engine::Vector3 BattleRules::LargeButtonHand(const engine::Vector3& position, float width, float xScale)
+{
+    return {position.x + 0.4f * width * xScale, position.y - 50.0f, position.z};
+}
+
+engine::Vector3 BattleRules::SmallButtonHand(const engine::Vector3& position)
+{
+    return {position.x + 50.0f, position.y - 50.0f, position.z};
+}
+
 // ---- the line-up ----
 
 void BattleLineup::Reset(std::vector<int> rounds, std::vector<std::pair<AttributeType, int>> order,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/DateTime.h"
+#include "engine/core/Vector.h"
 #include "game/data/Enums.h"
 
 #include <functional>
@@ -113,6 +114,11 @@ bool IsStartBlocked(int usedTimes, int freeTimes, const engine::DateTime& lastBa
                     const engine::DateTime& now, int cdSeconds);
 // Whole seconds left of the wait (0 when over).
 int RemainingWait(const engine::DateTime& lastBattle, const engine::DateTime& now, int cdSeconds);
+
+// The tutorial's hand over a large button: 2/5 of its width to the right (by the sign of its x scale)
+// and 50 down, or over a small one: (50, -50). UI space is the reference screen (scale factor 1).
+engine::Vector3 LargeButtonHand(const engine::Vector3& position, float width, float xScale);
+engine::Vector3 SmallButtonHand(const engine::Vector3& position);
 
 } // namespace BattleRules
 

@@ -5,7 +5,8 @@
 # next battle is saved, and winning a chapter's last battle saves its title bonus. After the free
 # battles the chooser shows the recovery wait; once the wait runs out while it is open, it starts
 # again; back in the club the chapter's new title is announced and the title overview lists it.
-# KEEP_SHOTS=DIR keeps the screenshots.
+# A lost battle pays nothing and sends the player back to the club, but counts against the free
+# battles. KEEP_SHOTS=DIR keeps the screenshots.
 set -euo pipefail
 source "$(dirname "$0")/lib/run.sh" "$@"
 
@@ -151,10 +152,47 @@ if abs(float(sys.argv[1] or 0) - float(sys.argv[2])) > 1e-6:
     sys.exit(f"FAIL: the chapter's title bonus saved {sys.argv[1]!r}, not {sys.argv[2]}")
 PY
 
+# ---- A loss: three weak tutors against battle 11 (Skill 6, Power 8, Agility 7: a straight the
+# tutors' 16 points and at most 9 of restraint cannot reach). The lose board sends the player back to
+# the club; the battle counts against the free battles, nothing is paid, the next battle stays.
+jade="$(get JadeCoin)"
+for tutor in 3 5; do put "TutorLevel_$tutor" int 0; done
+for tutor in 1 2 4; do put "TutorLevel_$tutor" int 1; done
+put CurBattleId int 11
+before="$(get BattleTimes)"
+{
+    echo "wait 2"
+    echo "tap GameForm/BattleButton"
+    echo "wait 1"
+    echo "tap BattleForm/StartButton"
+    echo "wait 2"
+    echo "tap BattleContainerForm/ConfigButton"
+    echo "wait 0.5"
+    echo "tap BattleContainerForm/StartButton"
+    echo "wait 2.3"
+    shot scoring3.png 540x960
+    echo "wait 10"
+    shot lost.png 540x960
+    shot lost-big.png
+    echo "tap BattleContainerForm/BtnFailedBack"
+    echo "wait 4"
+    shot club.png 540x960
+    echo "save"
+    echo "quit"
+} >"$work/run3.txt"
+log="$("$game" --headless --save-dir "$save" --seed 13 --clock "2026-05-02 10:00:00" --script "$work/run3.txt" \
+    --log-level info 2>&1)" || fail "the lost run failed: $(tail -5 <<<"$log")"
+expect_clean_log "$log" "the lost run"
+[[ "$(get JadeCoin)" == "$jade" ]] || fail "a lost battle paid jade: $jade became $(get JadeCoin)"
+[[ "$(get CurBattleId)" == 11 ]] || fail "a lost battle moved the next battle to $(get CurBattleId)"
+[[ "$(get TmpBattleTimes)" == 3 && "$(get BattleTimes)" == $((before + 1)) ]] ||
+    fail "the lost battle was not counted: $(get TmpBattleTimes) used, $(get BattleTimes) in all"
+[[ "$(get LastBattleTime)" == "2026-05-02 10:00:"* ]] || fail "the lost battle's time is $(get LastBattleTime)"
+
 keep_shots
 if ((shots)); then
     for png in chooser.png field.png placed.png scoring.png result.png wait.png waiting.png waited.png newgrade.png \
-        grades.png; do
+        grades.png scoring3.png lost.png club.png; do
         expect_png "$work/$png" 540x960
     done
 fi
