@@ -2,10 +2,12 @@
 
 #include "framework/entity/EntityComponent.h"
 #include "framework/entity/EntityEventArgs.h"
+#include "framework/event/EventComponent.h"
 #include "framework/ui/UIComponent.h"
 #include "framework/ui/UIForm.h"
 #include "framework/ui/UIFormEventArgs.h"
 #include "game/battle/BattleContainerForm.h"
+#include "game/battle/BattleEvents.h"
 #include "game/battle/BattleField.h"
 #include "game/frame/BICamera.h"
 #include "game/frame/Constant.h"
@@ -18,7 +20,13 @@ namespace Pavondel2
 
 bool BattleMode::IsReady() const
 {
-    return m_ContainerForm != nullptr && m_BattleField != nullptr && m_BattleField->IsReady();
+    return GetBattleContainerForm() != nullptr && m_BattleField != nullptr && m_BattleField->IsReady();
+}
+
+BattleContainerForm* BattleMode::GetBattleContainerForm() const
+{
+    const bool open = m_ContainerFormSerialId && GameEntry::UI->HasUIForm(*m_ContainerFormSerialId);
+    return open ? m_ContainerForm : nullptr;
 }
 
 void BattleMode::OnEnter(const std::any& userData)
@@ -45,6 +53,14 @@ void BattleMode::OnOpenUIFormSuccess(const void* sender, const framework::GameEv
     // shown serves it.
     m_ContainerForm = form;
     m_ContainerFormSerialId = args.Form->SerialId();
+    if (m_BattleField != nullptr)
+    {
+        // The reopened screen learns whether the drawn round still hides an enemy.
+        GameEntry::Event->Fire(static_cast<const void*>(m_BattleField),
+                               BattleArgs::Fill(m_BattleField->Lineup().HasMaskedEnemy()
+                                                    ? BattleArgsType::ShowMaskButton
+                                                    : BattleArgsType::HideMaskButton));
+    }
     if (m_FieldAsked || m_Data.BattleData == nullptr || m_Data.BattleChap == nullptr)
     {
         return;

@@ -35,7 +35,8 @@ public:
 
     const BattleModeData& Data() const { return m_Data; }
     BattleField* Field() const { return m_BattleField; }
-    BattleContainerForm* GetBattleContainerForm() const { return m_ContainerForm; }
+    // The open battle screen, or null while the chooser stands in for it.
+    BattleContainerForm* GetBattleContainerForm() const;
 
 private:
     BattleModeData m_Data;

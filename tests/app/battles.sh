@@ -41,6 +41,15 @@ battle() {
     fi
     echo "tap BattleForm/StartButton"
     echo "wait 2"
+    if [[ "$id" == 2 ]]; then
+        # Back to the chooser before the start, and in again: the same field serves the screen.
+        echo "tap BattleContainerForm/ConfigButton"
+        echo "wait 0.5"
+        echo "tap BattleContainerForm/BackButton"
+        echo "wait 1"
+        echo "tap BattleForm/StartButton"
+        echo "wait 1"
+    fi
     for ((r = 1; r <= rounds; r++)); do
         if [[ "$id" == 3 && "$r" == 1 ]]; then
             shot field.png 540x960
