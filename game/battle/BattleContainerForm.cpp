@@ -426,10 +426,11 @@ void BattleContainerForm::FinalResult()
         engine::SetActiveIfPresent(WinBoard, true);
         engine::SetActiveIfPresent(LoseBoard, false);
         AddTitleBonus();
-        CheckQuestProgress();
         const auto* battles = ArenaTables::Get<DRBattle>();
         const bool next = battles != nullptr && Data.BattleData->HasNextBattle(*battles);
         SettingExtension::SetCurBattle(next ? Data.BattleData->Id() + 1 : -1);
+        // After the next battle is saved, so a quest to pass this battle counts the win at once.
+        CheckQuestProgress();
         SoundExtension::PlaySound(kWinSound);
         StartSequence(JadeCountUp());
     }
@@ -513,9 +514,7 @@ void BattleContainerForm::CheckQuestProgress()
     {
         return;
     }
-    // The next battle is saved after this check, so a pass-the-chapter quest counts this win itself.
-    if (task->Type() == DRTask::TaskType::PassBattleChapter ? Data.BattleData->Id() >= task->Target()
-                                                            : task->IsReached())
+    if (task->IsReached())
     {
         SettingExtension::SetIsTaskTargetReached(taskId, true);
         UIExtension::OpenUIForm(*GameEntry::UI, UIFormId::TargetTipForm, std::string("Target_Complete"));
