@@ -161,7 +161,7 @@ if abs(float(sys.argv[1] or 0) - float(sys.argv[2])) > 1e-6:
     sys.exit(f"FAIL: the chapter's title bonus saved {sys.argv[1]!r}, not {sys.argv[2]}")
 PY
 
-# ---- A loss: three weak tutors against battle 11 (Skill 6, Power 8, Agility 7: a straight the
+# ---- A loss: three weak tutors, placed by tap, against battle 11 (Skill 6, Power 8, Agility 7: a straight the
 # tutors' 16 points and at most 9 of restraint cannot reach). The lose board sends the player back to
 # the club; the battle counts against the free battles, nothing is paid, the next battle stays.
 jade="$(get JadeCoin)"
@@ -175,8 +175,11 @@ before="$(get BattleTimes)"
     echo "wait 1"
     echo "tap BattleForm/StartButton"
     echo "wait 2"
-    echo "tap BattleContainerForm/ConfigButton"
-    echo "wait 0.5"
+    # Placed by tap this time: each tap fills the lowest free slot, a second tap withdraws.
+    for tutor in 0 1 1 1 2; do
+        echo "tapobject BattleTutor$tutor"
+        echo "wait 0.3"
+    done
     echo "tap BattleContainerForm/StartButton"
     echo "wait 2.3"
     shot scoring3.png 540x960
