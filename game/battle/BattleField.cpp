@@ -611,9 +611,10 @@ void BattleField::MakeBubbles()
 {
     ResourceCacheComponent* cache = GameEntry::ResourceCache;
     const std::string path = AssetUtility::GetEntityAsset(kBubbleAsset);
-    const auto make = [this](const std::shared_ptr<const engine::Template>& prefab)
+    const std::weak_ptr<int> alive = m_Alive;
+    const auto make = [this, alive](const std::shared_ptr<const engine::Template>& prefab)
     {
-        if (prefab == nullptr || !Available() || m_LeftBubble != nullptr)
+        if (alive.expired() || prefab == nullptr || !Available() || m_LeftBubble != nullptr)
         {
             return;
         }

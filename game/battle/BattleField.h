@@ -5,6 +5,7 @@
 #include "game/frame/entity/Entity.h"
 
 #include <array>
+#include <memory>
 #include <vector>
 
 namespace engine
@@ -126,6 +127,8 @@ private:
     engine::SpriteRenderer* m_ImgBattleField = nullptr;
     engine::SceneObject* m_LeftBubble = nullptr;
     engine::SceneObject* m_RightBubble = nullptr;
+    // A bubble load answered after the field is gone finds this expired.
+    std::shared_ptr<int> m_Alive = std::make_shared<int>(0);
 };
 
 } // namespace Pavondel2

@@ -199,9 +199,10 @@ void BattleTutor::MakeBadge()
     }
     ResourceCacheComponent* cache = GameEntry::ResourceCache;
     const std::string path = AssetUtility::GetEntityAsset(kAttributeAsset);
-    const auto make = [this](const std::shared_ptr<const engine::Template>& prefab)
+    const std::weak_ptr<int> alive = m_Alive;
+    const auto make = [this, alive](const std::shared_ptr<const engine::Template>& prefab)
     {
-        if (prefab == nullptr || m_AttributeObject != nullptr || !Available())
+        if (alive.expired() || prefab == nullptr || m_AttributeObject != nullptr || !Available())
         {
             return;
         }

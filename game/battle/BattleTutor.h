@@ -7,6 +7,7 @@
 #include "game/club/people/Trainer.h"
 #include "game/club/people/TrainerData.h"
 
+#include <memory>
 #include <optional>
 
 namespace engine
@@ -121,6 +122,8 @@ private:
     engine::BoxCollider2D* m_CachedCollider = nullptr;
     std::optional<int> m_MartialArtSoundId;
     bool m_InMask = false;
+    // A badge load answered after the piece is gone finds this expired.
+    std::shared_ptr<int> m_Alive = std::make_shared<int>(0);
 };
 
 } // namespace Pavondel2
