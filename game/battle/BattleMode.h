@@ -24,19 +24,26 @@ struct BattleModeData
 class BattleMode : public BaseGameMode
 {
 public:
+    // The field template is laid out 12.5 units wide; the screen shows 5.6.
+    static constexpr float FieldScale = 0.45f;
+
     bool IsReady() const override;
     void OnEnter(const std::any& userData) override;
     void OnLeave(bool isShutDown) override;
+    void OnShowEntitySuccess(const void* sender, const framework::GameEventArgs& e) override;
+    void OnOpenUIFormSuccess(const void* sender, const framework::GameEventArgs& e) override;
 
     const BattleModeData& Data() const { return m_Data; }
     BattleField* Field() const { return m_BattleField; }
-    BattleContainerForm* GetBattleContainerForm() const { return m_ContainerForm; }
+    // The open battle screen, or null while the chooser stands in for it.
+    BattleContainerForm* GetBattleContainerForm() const;
 
 private:
     BattleModeData m_Data;
     BattleContainerForm* m_ContainerForm = nullptr;
     BattleField* m_BattleField = nullptr;
     std::optional<int> m_ContainerFormSerialId;
+    bool m_FieldAsked = false;
 };
 
 } // namespace Pavondel2

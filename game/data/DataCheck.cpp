@@ -5,6 +5,7 @@
 #include "framework/datatable/DataRowTypeRegistry.h"
 #include "framework/datatable/DataTableComponent.h"
 #include "framework/resource/ResourceComponent.h"
+#include "game/battle/BattleRules.h"
 #include "game/data/DataRowCells.h"
 #include "game/data/DataTableExtension.h"
 #include "game/data/rows/DRAdventureEntity.h"
@@ -21,6 +22,7 @@
 #include "game/data/rows/DRDialog.h"
 #include "game/data/rows/DRIncome.h"
 #include "game/data/rows/DRLibrary.h"
+#include "game/data/rows/DRLogic.h"
 #include "game/data/rows/DRMainStory.h"
 #include "game/data/rows/DRMap.h"
 #include "game/data/rows/DRReception.h"
@@ -774,6 +776,61 @@ DataFaults DataCheck::CheckPeopleReferences(const framework::DataTableComponent&
     return findings.Take();
 }
 
+namespace
+{
+
+// A battle must fit the field: one count per round, each 1 to 3; one enemy and one mask flag per piece;
+// no more enemies than the field has waiting places.
+void CheckBattleLineUp(FaultList& findings, const DRBattle& row)
+{
+    std::vector<int> num;
+    std::vector<DRBattle::EnemyPiece> enemies;
+    std::vector<std::int32_t> masks;
+    try
+    {
+        num = DRBattle::ParseNum(row.Num());
+        enemies = DRBattle::ParseEnemy(row.Enemy());
+        masks = DataRowCells::ParseIntList(row.Unknown());
+    }
+    catch (const std::exception& e)
+    {
+        findings.Add("Battle", row.Id(), "Num", e.what());
+        return;
+    }
+    if (row.Round() < 1 || row.Round() > 3 || static_cast<int>(num.size()) != row.Round())
+    {
+        findings.Add("Battle", row.Id(), "Round",
+                     "rounds " + Text(row.Round()) + " need 1 to 3 counts in Num, one per round; Num has " +
+                         Text(static_cast<int>(num.size())));
+    }
+    for (int count : num)
+    {
+        if (count < 1 || count > 3)
+        {
+            findings.Add("Battle", row.Id(), "Num",
+                         "a round of " + Text(count) + " pieces; the field has 3 slots");
+        }
+    }
+    const int pieces = row.AllTutorNumber();
+    if (static_cast<int>(enemies.size()) != pieces)
+    {
+        findings.Add("Battle", row.Id(), "Enemy",
+                     Text(static_cast<int>(enemies.size())) + " enemies for a line-up of " + Text(pieces));
+    }
+    else if (pieces > BattleRules::WaitingCapacity(true, pieces))
+    {
+        findings.Add("Battle", row.Id(), "Enemy",
+                     Text(pieces) + " enemies; the field waits at most 5 (odd) or 6 (even)");
+    }
+    if (static_cast<int>(masks.size()) != pieces)
+    {
+        findings.Add("Battle", row.Id(), "Unknown",
+                     Text(static_cast<int>(masks.size())) + " mask flags for a line-up of " + Text(pieces));
+    }
+}
+
+} // namespace
+
 DataFaults DataCheck::CheckBattleAndRobberReferences(const framework::DataTableComponent& tables)
 {
     const Tables t(tables);
@@ -782,6 +839,23 @@ DataFaults DataCheck::CheckBattleAndRobberReferences(const framework::DataTableC
     for (const DRBattle* row : t.Get<DRBattle>().GetAllDataRows())
     {
         Refers(findings, "Battle", row->Id(), "BookId", row->BookId(), books, "Book");
+        CheckBattleLineUp(findings, *row);
+    }
+    // Every pair of attributes can face each other in a round.
+    for (int own = 1; own <= 3; ++own)
+    {
+        for (int enemy = 1; enemy <= 3; ++enemy)
+        {
+            if (t.Get<DRLogic>().GetDataRow(
+                    [&](const DRLogic& r) {
+                        return static_cast<int>(r.RoleType()) == own &&
+                               static_cast<int>(r.BlockType()) == enemy;
+                    }) == nullptr)
+            {
+                findings.AddTable("Logic",
+                                  "no row for attribute " + Text(own) + " facing attribute " + Text(enemy));
+            }
+        }
     }
     for (const DRRobberLayout* row : t.Get<DRRobberLayout>().GetAllDataRows())
     {

@@ -32,6 +32,7 @@
 #include "framework/sound/SoundComponent.h"
 #include "framework/ui/UIComponent.h"
 #include "framework/webrequest/WebRequestComponent.h"
+#include "game/battle/BattleComponents.h"
 #include "game/club/arenas/ArenaSetup.h"
 #include "game/club/business/BusinessComponents.h"
 #include "game/club/people/PeopleComponents.h"
@@ -133,6 +134,7 @@ engine::SceneObject* Launcher::Build(engine::World& world, const LaunchSettings&
     RegisterArenaComponents();
     RegisterTutorComponents();
     RegisterBusinessComponents();
+    RegisterBattleComponents();
     LoadDictionaries(settings.AssetRoot);
     std::vector<std::unique_ptr<framework::ProcedureBase>> procedures;
     procedures.push_back(std::make_unique<Pavondel2::ProcedureLaunch>());

@@ -1,12 +1,14 @@
 #include "game/club/business/GameScene.h"
 
 #include "engine/core/Random.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/text/Format.h"
 #include "framework/core/Log.h"
 #include "framework/entity/EntityComponent.h"
 #include "framework/event/EventComponent.h"
+#include "game/battle/BattleEvents.h"
 #include "game/club/arenas/ArenaEvents.h"
 #include "game/club/arenas/ArenaTables.h"
 #include "game/club/arenas/BaseArena.h"
@@ -31,6 +33,7 @@
 #include "game/data/SettingExtension.h"
 #include "game/data/records/ArenaInfo.h"
 #include "game/data/records/ClubInfo.h"
+#include "game/data/rows/DRBattleChap.h"
 #include "game/data/rows/DRRole.h"
 #include "game/data/rows/DRTutor.h"
 #include "game/frame/GameController.h"
@@ -38,6 +41,7 @@
 #include "game/frame/UIFormId.h"
 #include "game/frame/Utilities.h"
 #include "game/frame/entity/EntityExtension.h"
+#include "game/frame/ui/LanguageEvents.h"
 #include "game/frame/ui/UIExtension.h"
 
 #include <algorithm>
@@ -165,6 +169,7 @@ void GameScene::OnShow(const std::any& userData)
     ShowChief();
     ShowTutors();
     ShowStatues();
+    UpdateGradeBoard();
     CheckNewBook();
 }
 
@@ -470,6 +475,35 @@ void GameScene::ShowTutorAt(const DRRole& role, int index)
     ++m_TutorCount;
 }
 
+void GameScene::UpdateGradeBoard()
+{
+    engine::SceneObject* board = m_Configs != nullptr ? m_Configs->GradeBoard : nullptr;
+    const DRBattleChap* chap = board != nullptr ? Utilities::GetLastRetrievedChap() : nullptr;
+    if (chap == nullptr)
+    {
+        return;
+    }
+    GameController& controller = GameController::Instance();
+    if (chap != controller.CurBattleChap)
+    {
+        controller.CurBattleChap = chap;
+        UIExtension::OpenUIForm(*GameEntry::UI, UIFormId::NewGradeForm, chap);
+        board->SetActive(false);
+    }
+    if (auto* sprite = board->GetComponent<engine::SpriteRenderer>())
+    {
+        sprite->SetSprite("UI", chap->GradeIcon());
+    }
+}
+
+void GameScene::OnGradeClosed()
+{
+    if (m_Configs != nullptr && m_Configs->GradeBoard != nullptr)
+    {
+        m_Configs->GradeBoard->SetActive(true);
+    }
+}
+
 void GameScene::CheckNewBook()
 {
     if (Utilities::UnlockBookId > 0)
@@ -500,6 +534,10 @@ void GameScene::SubscribeEvents()
                                         OnSculptureUpgrade(*args.Upgrade, *args.SculptureInfo);
                                     }
                                 });
+    GameEntry::Event->Subscribe(NewGradeFormCloseArgs::EventId(), this,
+                                [this](const void*, const framework::GameEventArgs&) { OnGradeClosed(); });
+    GameEntry::Event->Subscribe(LanguageChangedArgs::EventId(), this,
+                                [this](const void*, const framework::GameEventArgs&) { UpdateGradeBoard(); });
 }
 
 void GameScene::OnSculptureUpgrade(const DRSculptureUpgrade& upgrade, const StatueInfo& statue)
@@ -528,6 +566,8 @@ void GameScene::UnsubscribeEvents()
     GameEntry::Event->Unsubscribe(BuildArenaEventArgs::EventId(), this);
     GameEntry::Event->Unsubscribe(UnlockTutorEventArgs::EventId(), this);
     GameEntry::Event->Unsubscribe(SculptureUpgradeEventArgs::EventId(), this);
+    GameEntry::Event->Unsubscribe(NewGradeFormCloseArgs::EventId(), this);
+    GameEntry::Event->Unsubscribe(LanguageChangedArgs::EventId(), this);
 }
 
 void GameScene::OnBuildArena(const framework::GameEventArgs& e)

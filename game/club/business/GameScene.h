@@ -127,6 +127,10 @@ private:
     void ShowTutorAt(const DRRole& role, int index);
     void ShowRecruitTrainer();
     void CheckNewBook();
+    // The board shows the last grade title won; a title not announced yet opens its popup first and the
+    // board waits for it (OnGradeClosed).
+    void UpdateGradeBoard();
+    void OnGradeClosed();
     void SubscribeEvents();
     void UnsubscribeEvents();
     void OnBuildArena(const framework::GameEventArgs& e);

@@ -24,6 +24,9 @@ class EmptyAreaData;
 class FacilityData;
 // --- forward declarations: tutors ---
 class TrainerData; // the tutors and the librarian are staff
+// --- forward declarations: battles ---
+class BattleFieldData;
+class BattleTutorData;
 // --- forward declarations: effects ---
 class BubbleEffectData;
 class BubbleEffectRewardData;
@@ -128,6 +131,13 @@ public:
                           const std::shared_ptr<TrainerData>& data);
     static void ShowLibrarian(framework::EntityComponent& entityComponent,
                               const std::shared_ptr<TrainerData>& data);
+    // --- show operations: battles (defined in game/battle/BattleField.cpp) ---
+    // The battle field through the entity table ("Background", high priority).
+    static void ShowBattleField(framework::EntityComponent& entityComponent,
+                                const std::shared_ptr<BattleFieldData>& data);
+    // A battle piece from the role's template in its BattleTutorData.
+    static void ShowBattleTutor(framework::EntityComponent& entityComponent,
+                                const std::shared_ptr<BattleTutorData>& data);
     // --- show operations: effects ---
     // Effects, progress bars and pointer hands, in "Effects", from the entity table
     // (defined in game/frame/effects/EffectShows.cpp).

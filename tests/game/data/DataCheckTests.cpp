@@ -314,6 +314,10 @@ TEST(BrokenTablesTest, AnIdThatPointsNowhereOrAValueOutsideItsMeaningIsNamedByTa
         {"Build", 3, 9, "Arena_Missing", "Entity",
          "no entity template 'Assets/Game/Entities/Arena_Missing.json'"},
         {"Tutor", 102, 8, "999", "BattleId", "no Battle row 999"},
+        // Battles that do not fit the field.
+        {"Battle", 1, 6, "1,1;2,3", "Enemy", "2 enemies for a line-up of 1"},
+        {"Battle", 3, 9, "0", "Unknown", "1 mask flags for a line-up of 2"},
+        {"Battle", 2, 4, "2", "Round", "rounds 2 need 1 to 3 counts in Num, one per round; Num has 1"},
         // Incomes, prices and multiples below zero.
         {"Income", 101, 4, "-1", "Multiple", "-1 is below 0"},
         {"Income", 101, 5, "-20", "Base", "-20 is below 0"},
