@@ -29,6 +29,7 @@
 #include "game/frame/ResourceCacheComponent.h"
 #include "game/frame/SoundExtension.h"
 #include "game/frame/Utilities.h"
+#include "game/frame/ui/UIExtension.h"
 
 #include <cmath>
 
@@ -493,6 +494,11 @@ void SculptureForm::OnBtnUpgradeClicked(SculptureBuffItem& item)
     GameEntry::MobileSDK->SendEvent_Sculpture(upgrade->Type(), attribute->Level);
     // The stars follow at once; the rows follow the jade event.
     UpdateUI();
+}
+
+engine::Vector3 SculptureBuffItem::GetBtnUpgradePosition() const
+{
+    return UIExtension::GuideHandPosition(BtnUpgrade, {0.5f, 0.0f}, {0.0f, 0.0f});
 }
 
 } // namespace Pavondel2

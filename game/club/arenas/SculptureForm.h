@@ -93,6 +93,8 @@ public:
     const DRSculptureUpgrade* Upgrade() const { return m_Upgrade; }
     StatueInfo* SculptureInfo() const { return m_Info; }
     double Cost() const { return m_Cost; }
+    // The tutorial's hand on the raise button.
+    engine::Vector3 GetBtnUpgradePosition() const;
 
     void Deserialize(const engine::JsonValue& fields, engine::TemplateReferences& refs);
 

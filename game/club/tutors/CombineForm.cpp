@@ -291,4 +291,14 @@ void CombineForm::OnCombineClicked()
     SelectItem(m_SelectedIndex);
 }
 
+engine::Vector3 CombineForm::GetSecondBookPosition() const
+{
+    return UIExtension::GuideHandPosition(SecondBookItem(), {0.0f, 0.0f}, {50.0f, -50.0f});
+}
+
+engine::Vector3 CombineForm::GetBtnCombinePosition() const
+{
+    return UIExtension::GuideHandPosition(UpgradeButton, {0.4f, 0.4f}, {0.0f, 0.0f});
+}
+
 } // namespace Pavondel2

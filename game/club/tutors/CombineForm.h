@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/assets/TemplateReferences.h"
+#include "engine/core/Vector.h"
 #include "engine/scene/Component.h"
 #include "engine/text/Json.h"
 #include "game/frame/ui/BaseAnimateForm.h"
@@ -87,6 +88,11 @@ public:
     void OnCombineClicked();
     int CurrentSelectedIndex() const { return m_SelectedIndex; }
     float CompoundCost() const { return m_CompoundCost; }
+    // The first slot that combining makes.
+    CombineBookItem* SecondBookItem() const { return Items.size() > 1 ? Items[1] : nullptr; }
+    // The tutorial's hands on the first slot made by combining and on the combine button.
+    engine::Vector3 GetSecondBookPosition() const;
+    engine::Vector3 GetBtnCombinePosition() const;
 
     void Deserialize(const engine::JsonValue& fields, engine::TemplateReferences& refs);
 

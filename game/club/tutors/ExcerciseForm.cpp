@@ -465,4 +465,19 @@ void ExcerciseForm::AdEvent(bool played, AdType type)
     }
 }
 
+engine::Vector3 ExcerciseRoleItem::GetBtnClaimPosition() const
+{
+    return UIExtension::GuideHandPosition(ClaimButton, {0.25f, 0.0f}, {0.0f, -50.0f});
+}
+
+engine::Vector3 ExcerciseRoleItem::GetBtnAddPosition() const
+{
+    return UIExtension::GuideHandPosition(this, {0.0f, 0.0f}, {50.0f, -50.0f});
+}
+
+engine::Vector3 ExcerciseForm::GetBtnReducePosition() const
+{
+    return UIExtension::GuideHandPosition(ReduceButton, {0.4f, 0.0f}, {50.0f, -50.0f});
+}
+
 } // namespace Pavondel2

@@ -2,6 +2,7 @@
 
 #include "engine/assets/TemplateReferences.h"
 #include "engine/core/DateTime.h"
+#include "engine/core/Vector.h"
 #include "engine/scene/Component.h"
 #include "engine/sequence/Sequence.h"
 #include "engine/text/Json.h"
@@ -70,6 +71,9 @@ public:
 
     const DRTutor* Tutor() const { return m_TutorData; }
     bool IsClaiming() const { return m_Claim.IsRunning(); }
+    // The tutorial's hands on the claim button and on the place itself.
+    engine::Vector3 GetBtnClaimPosition() const;
+    engine::Vector3 GetBtnAddPosition() const;
 
     void Deserialize(const engine::JsonValue& fields, engine::TemplateReferences& refs);
 
@@ -104,6 +108,8 @@ public:
 
     void OnReduceClicked();
     ExcerciseRoleItem* FirstRoleItem() const { return Items.empty() ? nullptr : Items.front(); }
+    // The tutorial's hand on the video cut.
+    engine::Vector3 GetBtnReducePosition() const;
 
     void Deserialize(const engine::JsonValue& fields, engine::TemplateReferences& refs);
 

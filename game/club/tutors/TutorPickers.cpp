@@ -696,4 +696,19 @@ void NewBookForm::OnOpen(const std::any& userData)
     }
 }
 
+engine::Vector3 RoleItem::GetBtnUpgradePosition() const
+{
+    return UIExtension::GuideHandPosition(UpgradeButton, {0.0f, 0.0f}, {50.0f, -50.0f});
+}
+
+engine::Vector3 RoleChooseForm::GetBtnAddPosition() const
+{
+    return UIExtension::GuideHandPosition(AddButton, {0.5f, 0.0f}, {0.0f, -50.0f});
+}
+
+engine::Vector3 BookItem::GetBtnChoosePosition() const
+{
+    return UIExtension::GuideHandPosition(ChooseButton, {0.0f, 0.0f}, {50.0f, -50.0f});
+}
+
 } // namespace Pavondel2

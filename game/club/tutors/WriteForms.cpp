@@ -652,4 +652,29 @@ void DoubleBookForm::OnClose(bool isShutdown, const std::any& userData)
     GameEntry::Event->Fire(this, DoubleBookFormClosedArgs::Fill(m_Data.Position));
 }
 
+engine::Vector3 WriteRoleItem::GetTouchPosition() const
+{
+    return UIExtension::GuideHandPosition(AddButton, {0.0f, 0.0f}, {50.0f, -50.0f});
+}
+
+engine::Vector3 WriteRoleItem::GetBtnClaimPosition() const
+{
+    return UIExtension::GuideHandPosition(ClaimButton, {0.4f, 0.4f}, {0.0f, 0.0f}, true);
+}
+
+engine::Vector3 WriteForm::GetBtnSpeedUpPosition() const
+{
+    return UIExtension::GuideHandPosition(SpeedUpButton, {0.4f, 0.4f}, {0.0f, 0.0f});
+}
+
+engine::Vector3 WriteRoleListItem::GetBtnAssignPosition() const
+{
+    return UIExtension::GuideHandPosition(AssignButton, {0.0f, 0.0f}, {50.0f, -50.0f});
+}
+
+engine::Vector3 DoubleBookForm::GetBtnAdPosition() const
+{
+    return UIExtension::GuideHandPosition(AdButton, {0.4f, 0.4f}, {0.0f, 0.0f});
+}
+
 } // namespace Pavondel2

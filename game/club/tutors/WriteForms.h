@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/assets/TemplateReferences.h"
+#include "engine/core/Vector.h"
 #include "engine/scene/Component.h"
 #include "engine/text/Json.h"
 #include "game/club/tutors/TutorPickers.h"
@@ -58,6 +59,9 @@ public:
     void OnAddClicked();
     void OnClaimClicked();
     int GetRealWriteTime() const { return m_CdTime + m_WriteTimeAddition; }
+    // The tutorial's hands on the add button and on the claim button (which may be scaled).
+    engine::Vector3 GetTouchPosition() const;
+    engine::Vector3 GetBtnClaimPosition() const;
     bool AbleToClaim() const;
     bool InWrite() const;
     // Ends the copy at the scene desk at once (the tutorial).
@@ -105,6 +109,9 @@ public:
     void OnSpeedUpClicked();
     WriteRoleItem* FirstWriteItem() const { return Items.empty() ? nullptr : Items.front(); }
 
+    // The tutorial's hand on the speed-up.
+    engine::Vector3 GetBtnSpeedUpPosition() const;
+
     void Deserialize(const engine::JsonValue& fields, engine::TemplateReferences& refs);
 
 private:
@@ -136,6 +143,9 @@ public:
 
     void SetData(const DRTutor& tutor);
     const DRTutor* Tutor() const { return m_TutorData; }
+
+    // The tutorial's hand on the assign button.
+    engine::Vector3 GetBtnAssignPosition() const;
 
     void Deserialize(const engine::JsonValue& fields, engine::TemplateReferences& refs);
 
@@ -198,6 +208,9 @@ public:
 
     // Adds one copy, or two by video, frees the desk and closes; a second claim does nothing.
     void Claim(bool byAd);
+
+    // The tutorial's hand on the video claim.
+    engine::Vector3 GetBtnAdPosition() const;
 
     void Deserialize(const engine::JsonValue& fields, engine::TemplateReferences& refs);
 
