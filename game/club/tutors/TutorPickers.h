@@ -127,6 +127,8 @@ public:
     const DRBook* AddBook() const { return m_AddBook; }
     bool ShowCompleted() const { return m_ShowCompleted; }
     RoleItem* GetFirstRoleItem() const;
+    // Rolls the number parameter of text from start to end, stopping a roll that runs.
+    void RollNumber(engine::Text* text, int start, int end);
     // The tutorial's hand on the book button.
     engine::Vector3 GetBtnAddPosition() const;
 
@@ -135,6 +137,8 @@ public:
 private:
     void ShowBookTexts();
     void RefreshCells();
+    int ShownExp() const;
+    engine::Sequence RollCo(engine::Text* text, int start, int end);
 
     RoleChooseFormData m_Data;
     PickerList m_List;
@@ -144,6 +148,7 @@ private:
     bool m_ShowCompleted = false;
     bool m_Chosen = false;
     bool m_Subscribed = false;
+    engine::SequenceHandle m_RollNumber;
 };
 
 // One row of the book picker.
