@@ -146,6 +146,8 @@ private:
         engine::Vector3 Scale;
     };
     engine::Sequence ShowRows();
+    // The raise's show: the statue zooms and the bonus's star fills up to its new level.
+    engine::Sequence RaiseEffect(engine::Image* star, float from, float to);
 
     std::vector<const DRSculpture*> m_Sculptures;
     std::vector<std::unique_ptr<StatueInfo>> m_Infos;
