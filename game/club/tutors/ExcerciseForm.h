@@ -31,7 +31,7 @@ class DRTutor;
 // Template type "ExcerciseRoleItem"; fields: "ItemIndex" (the place), the parts "TitleText",
 // "LockPanel", "LockText", "Slider" (filled image; its parent holds the countdown), "CdText", "Icon",
 // "RolePanel", "AddButton", "AddPanel", "ClaimPanel", "ClaimButton", "ExpSlider" (filled image; its
-// parent is the claim's bar), "ExpText", "Exp1", "Exp2" by path.
+// parent is the claim's bar), "ExpText", "Exp1", "Exp2", "ClaimSparks" by path.
 class ExcerciseRoleItem : public engine::Component
 {
 public:
@@ -51,6 +51,8 @@ public:
     engine::Text* ExpText = nullptr;
     engine::SceneObject* Exp1 = nullptr;
     engine::SceneObject* Exp2 = nullptr;
+    // The sparks that fly into the bar on a claim (their tweens "Fly").
+    engine::SceneObject* ClaimSparks = nullptr;
 
     void OnInit();
     // Rebuilds the place from the saved keys.
