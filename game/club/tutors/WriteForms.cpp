@@ -86,6 +86,7 @@ void WriteRoleItem::Deserialize(const engine::JsonValue& fields, engine::Templat
     refs.Bind(fields, "BookOpen", BookOpen);
     refs.Bind(fields, "ClaimButton", ClaimButton);
     refs.Bind(fields, "TutorObject", TutorObject);
+    refs.Bind(fields, "SpeedUpSparks", SpeedUpSparks);
 }
 
 void WriteRoleItem::OnInit()
@@ -191,6 +192,7 @@ void WriteRoleItem::OnShow()
 
 void WriteRoleItem::OnHide()
 {
+    engine::SetActiveIfPresent(SpeedUpSparks, false);
     if (m_Subscribed)
     {
         m_Subscribed = false;
@@ -219,8 +221,10 @@ void WriteRoleItem::OnTick(double passTime)
         {
             ShowClaim();
         }
+        engine::SetActiveIfPresent(SpeedUpSparks, false);
         return;
     }
+    engine::SetActiveIfPresent(SpeedUpSparks, Utilities::WriteSpeedFac > 1);
     LocalizationExtension::SetPlainText(
         CdText, Utilities::FormatSeconds(static_cast<int>(std::floor(total - passTime))));
     if (Slider != nullptr)

@@ -31,7 +31,8 @@ class DRTutor;
 //
 // Template type "WriteRoleItem"; fields: "ItemIndex" (the desk), the parts "TitleText", "TutorIcon",
 // "Slider" (filled image; its parent holds the countdown), "CdText", "UnlockText", "LockPanel",
-// "AddButton", "SmallBook", "ClaimPanel", "BookOpen", "ClaimButton", "TutorObject" by path.
+// "AddButton", "SmallBook", "ClaimPanel", "BookOpen", "ClaimButton", "TutorObject", "SpeedUpSparks" by
+// path.
 class WriteRoleItem : public engine::Component
 {
 public:
@@ -48,6 +49,8 @@ public:
     engine::SceneObject* BookOpen = nullptr;
     engine::Button* ClaimButton = nullptr;
     engine::SceneObject* TutorObject = nullptr;
+    // Streaks over the bar while the writing speed-up runs.
+    engine::SceneObject* SpeedUpSparks = nullptr;
 
     void OnInit();
     // Rebuilds the desk from the saved keys and listens to its ticks.
