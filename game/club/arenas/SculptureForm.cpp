@@ -2,9 +2,11 @@
 
 #include "engine/assets/Instantiate.h"
 #include "engine/core/Mathf.h"
+#include "engine/core/Time.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/text/Format.h"
+#include "engine/tween/TweenAnimation.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -29,7 +31,9 @@
 #include "game/frame/ResourceCacheComponent.h"
 #include "game/frame/SoundExtension.h"
 #include "game/frame/Utilities.h"
+#include "game/frame/ui/UIExtension.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Pavondel2
@@ -366,6 +370,15 @@ void SculptureForm::SelectSculpture(int index)
     {
         return;
     }
+    // A running zoom ends where it started, so the carousel's scales stay the template's.
+    for (engine::Image* item : SculptureItems)
+    {
+        engine::TweenAnimation* zoom = engine::TweenAnimation::Find(*item->GetSceneObject(), "Zoom");
+        if (zoom != nullptr && zoom->IsPlaying())
+        {
+            zoom->DOComplete();
+        }
+    }
     // Statue i takes place (n + i - index) mod n: the selected one the front place, the next ones
     // around the ring. The places are drawn back to front, so the front one is drawn last.
     for (int i = 0; i < n; ++i)
@@ -491,8 +504,65 @@ void SculptureForm::OnBtnUpgradeClicked(SculptureBuffItem& item)
     GameController::Instance().AddJadeCoin(-cost, JadeSource, false);
     GameEntry::Event->Fire(&item, SculptureUpgradeEventArgs::Fill(upgrade, info));
     GameEntry::MobileSDK->SendEvent_Sculpture(upgrade->Type(), attribute->Level);
-    // The stars follow at once; the rows follow the jade event.
+    // The stars are right at once; the rows follow the jade event.
     UpdateUI();
+    const std::vector<const DRSculptureUpgrade*> upgrades =
+        SculptureRules::UpgradesOf(upgrade->SculptureId());
+    const auto found = std::find(upgrades.begin(), upgrades.end(), upgrade);
+    const auto star = static_cast<std::size_t>(found - upgrades.begin());
+    if (found != upgrades.end() && star < StarItems.size())
+    {
+        const float count = static_cast<float>(std::max<std::size_t>(1, upgrade->Values().size()));
+        StartSequence(RaiseEffect(StarItems[star], static_cast<float>(attribute->Level - 1) / count,
+                                  static_cast<float>(attribute->Level) / count));
+    }
+}
+
+engine::Sequence SculptureForm::RaiseEffect(engine::Image* star, float from, float to)
+{
+    // Locals at the top level of the body: GCC 12 mishandles block-scoped ones across a suspension.
+    engine::TweenAnimation* zoom =
+        m_CurrentIndex >= 0 && m_CurrentIndex < static_cast<int>(SculptureItems.size())
+            ? engine::TweenAnimation::Find(
+                  *SculptureItems[static_cast<std::size_t>(m_CurrentIndex)]->GetSceneObject(), "Zoom")
+            : nullptr;
+    engine::Transform* starFrame = star->GetTransform()->Parent();
+    engine::TweenAnimation* pop =
+        starFrame != nullptr ? engine::TweenAnimation::Find(*starFrame->GetSceneObject(), "Pop") : nullptr;
+    constexpr float FillDelay = 0.2f;
+    constexpr float FillTime = 0.4f;
+    float elapsed = 0.0f;
+    if (zoom != nullptr)
+    {
+        // From the statue's place in the carousel, which the template's tween cannot know.
+        if (zoom->IsPlaying())
+        {
+            zoom->DOComplete();
+        }
+        const engine::Vector3 scale =
+            SculptureItems[static_cast<std::size_t>(m_CurrentIndex)]->GetTransform()->localScale();
+        zoom->SetFrom(scale);
+        zoom->SetTo(scale * 1.15f);
+        zoom->DORestart();
+    }
+    star->SetFillAmount(from);
+    co_await engine::WaitForSeconds(FillDelay);
+    if (pop != nullptr)
+    {
+        pop->DORestart();
+    }
+    while (elapsed < FillTime)
+    {
+        star->SetFillAmount(from + (to - from) * (elapsed / FillTime));
+        co_await engine::NextFrame();
+        elapsed += engine::Time::deltaTime();
+    }
+    star->SetFillAmount(to);
+}
+
+engine::Vector3 SculptureBuffItem::GetBtnUpgradePosition() const
+{
+    return UIExtension::GuideHandPosition(BtnUpgrade, {0.5f, 0.0f}, {0.0f, 0.0f});
 }
 
 } // namespace Pavondel2

@@ -93,6 +93,8 @@ public:
     const DRSculptureUpgrade* Upgrade() const { return m_Upgrade; }
     StatueInfo* SculptureInfo() const { return m_Info; }
     double Cost() const { return m_Cost; }
+    // The tutorial's hand on the raise button.
+    engine::Vector3 GetBtnUpgradePosition() const;
 
     void Deserialize(const engine::JsonValue& fields, engine::TemplateReferences& refs);
 
@@ -144,6 +146,8 @@ private:
         engine::Vector3 Scale;
     };
     engine::Sequence ShowRows();
+    // The raise's show: the statue zooms and the bonus's star fills up to its new level.
+    engine::Sequence RaiseEffect(engine::Image* star, float from, float to);
 
     std::vector<const DRSculpture*> m_Sculptures;
     std::vector<std::unique_ptr<StatueInfo>> m_Infos;

@@ -513,4 +513,19 @@ void TutorUnlockForm::OnOpen(const std::any& userData)
     LocalizationExtension::SetTerm(DescText2, role->TutorDesc2());
 }
 
+engine::Vector3 TutorRoleItem::GetTouchPosition() const
+{
+    return UIExtension::GuideHandPosition(m_Button, {0.0f, 0.0f}, {50.0f, -50.0f});
+}
+
+engine::Vector3 BarForm::GetBtnUnlockPosition() const
+{
+    return UIExtension::GuideHandPosition(UnlockButton, {0.4f, 0.0f}, {50.0f, -50.0f});
+}
+
+engine::Vector3 BarForm::GetBtnUpgradePosition() const
+{
+    return UIExtension::GuideHandPosition(UpgradeButton, {0.4f, 0.0f}, {50.0f, -50.0f});
+}
+
 } // namespace Pavondel2

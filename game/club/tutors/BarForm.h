@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/assets/TemplateReferences.h"
+#include "engine/core/Vector.h"
 #include "engine/scene/Component.h"
 #include "engine/text/Json.h"
 #include "game/frame/ui/BaseAnimateForm.h"
@@ -53,6 +54,8 @@ public:
     const DRTutor* TutorData() const { return m_TutorData; }
     const DRRole* RoleData() const { return m_RoleData; }
     engine::Button* Button() const { return m_Button; }
+    // The tutorial's hand on the tutor button.
+    engine::Vector3 GetTouchPosition() const;
 
     void Deserialize(const engine::JsonValue& fields, engine::TemplateReferences& refs);
 
@@ -118,6 +121,10 @@ public:
 
     int CurTutorIndex() const { return m_CurTutorIndex; }
     TutorRoleItem* CurrentItem() const;
+    TutorRoleItem* FirstTutorItem() const { return Tutors.empty() ? nullptr : Tutors.front(); }
+    // The tutorial's hands on the unlock and raise buttons.
+    engine::Vector3 GetBtnUnlockPosition() const;
+    engine::Vector3 GetBtnUpgradePosition() const;
 
     void Deserialize(const engine::JsonValue& fields, engine::TemplateReferences& refs);
 

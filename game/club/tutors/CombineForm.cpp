@@ -3,6 +3,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/text/Format.h"
+#include "engine/tween/TweenAnimation.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -20,6 +21,8 @@
 #include "game/frame/SoundExtension.h"
 #include "game/frame/Utilities.h"
 #include "game/frame/ui/UIExtension.h"
+
+#include <string_view>
 
 namespace Pavondel2
 {
@@ -119,6 +122,9 @@ void CombineForm::Deserialize(const engine::JsonValue& fields, engine::TemplateR
     refs.Bind(fields, "LowText2", LowText2);
     refs.Bind(fields, "BoardBook", BoardBook);
     refs.Bind(fields, "NotGainText", NotGainText);
+    refs.Bind(fields, "BookL", BookL);
+    refs.Bind(fields, "BookR", BookR);
+    refs.Bind(fields, "NewBook", NewBook);
     engine::ReadMember(fields, "GreyButtonSprite", GreyButtonSprite);
     engine::ReadMember(fields, "GreenButtonSprite", GreenButtonSprite);
 }
@@ -176,8 +182,72 @@ void CombineForm::OnOpen(const std::any& userData)
     {
         UpgradeButton->SetInteractable(true);
     }
+    RewindAnimations();
     SelectItem(0);
     AnimateOpen();
+}
+
+void CombineForm::OnClose(bool isShutdown, const std::any& userData)
+{
+    StopSequence(m_Combining);
+    RewindAnimations();
+    m_CompoundCost = 0.0f;
+    BaseAnimateForm::OnClose(isShutdown, userData);
+}
+
+namespace
+{
+
+engine::TweenAnimation* TweenOf(engine::Component* part, std::string_view id)
+{
+    return part != nullptr ? engine::TweenAnimation::Find(*part->GetSceneObject(), id) : nullptr;
+}
+
+void Restart(engine::TweenAnimation* tween)
+{
+    if (tween != nullptr)
+    {
+        tween->DORestart();
+    }
+}
+
+void Rewind(engine::TweenAnimation* tween)
+{
+    if (tween != nullptr)
+    {
+        tween->DORewind();
+    }
+}
+
+bool Playing(const engine::TweenAnimation* tween)
+{
+    return tween != nullptr && tween->IsPlaying();
+}
+
+} // namespace
+
+void CombineForm::RewindAnimations()
+{
+    for (engine::Image* flying : {BookL, BookR})
+    {
+        Rewind(TweenOf(flying, "Move"));
+        engine::SetActiveIfPresent(flying, false);
+    }
+    Rewind(TweenOf(NewBook, "MoveUp"));
+    Rewind(TweenOf(NewBook, "Vanish"));
+    engine::SetActiveIfPresent(NewBook, false);
+    SetWarning(LowText1, false);
+    SetWarning(LowText2, false);
+}
+
+void CombineForm::SetWarning(engine::Text* counter, bool on)
+{
+    engine::TweenAnimation* warning = TweenOf(counter, "Warning");
+    Rewind(warning);
+    if (on)
+    {
+        Restart(warning);
+    }
 }
 
 void CombineForm::SelectItem(int index)
@@ -186,6 +256,8 @@ void CombineForm::SelectItem(int index)
     {
         return;
     }
+    SetWarning(LowText1, false);
+    SetWarning(LowText2, false);
     m_SelectedIndex = index;
     for (std::size_t i = 0; i < Items.size(); ++i)
     {
@@ -236,6 +308,9 @@ void CombineForm::SelectItem(int index)
     SetBookSprite(HighBook, book, engine::Color::White());
     SetBookSprite(LowBook1, source, engine::Color::White());
     SetBookSprite(LowBook2, source, engine::Color::White());
+    SetBookSprite(BookL, source, engine::Color::White());
+    SetBookSprite(BookR, source, engine::Color::White());
+    SetBookSprite(NewBook, book, engine::Color::White());
     const int copies = SettingExtension::GetBookCount(source->Id());
     if (copies >= 2)
     {
@@ -247,7 +322,8 @@ void CombineForm::SelectItem(int index)
         const bool affordable = SettingExtension::GetJadeCoin() >= static_cast<double>(m_CompoundCost);
         if (UpgradeButton != nullptr)
         {
-            UpgradeButton->SetInteractable(affordable);
+            // The button stays off while a combination flies, so one tap pays once.
+            UpgradeButton->SetInteractable(affordable && !IsCombining());
             if (auto* image = UpgradeButton->GetSceneObject()->GetComponent<engine::Image>())
             {
                 image->SetSprite("UI", affordable ? GreenButtonSprite : GreyButtonSprite);
@@ -257,6 +333,8 @@ void CombineForm::SelectItem(int index)
     }
     SetCounter(LowText1, copies == 1 ? "1/1" : "0/0", copies == 1 ? Dark : Red);
     SetCounter(LowText2, copies == 1 ? "1/0" : "0/0", Red);
+    SetWarning(LowText1, copies == 0);
+    SetWarning(LowText2, true);
     engine::SetActiveIfPresent(NotEnoughObject, true);
     engine::SetActiveIfPresent(UpgradeButton, false);
 }
@@ -264,7 +342,7 @@ void CombineForm::SelectItem(int index)
 void CombineForm::OnCombineClicked()
 {
     SoundExtension::PlaySound(Constant::Sound::ButtonTap);
-    if (m_SelectedIndex < 0 || m_SelectedIndex >= static_cast<int>(Items.size()))
+    if (IsCombining() || m_SelectedIndex < 0 || m_SelectedIndex >= static_cast<int>(Items.size()))
     {
         return;
     }
@@ -284,11 +362,53 @@ void CombineForm::OnCombineClicked()
     {
         SettingExtension::SetBookCombineTimes(SettingExtension::GetBookCombineTimes() + 1);
     }
+    if (UpgradeButton != nullptr)
+    {
+        UpgradeButton->SetInteractable(false);
+    }
     SoundExtension::PlaySound(Constant::Sound::BookCombine);
+    m_Combining = StartSequence(CombineCo(book));
+}
+
+engine::Sequence CombineForm::CombineCo(const DRBook* book)
+{
+    // The counts are already saved; the flight only shows them changing.
+    const int selected = m_SelectedIndex;
+    engine::TweenAnimation* moveL = TweenOf(BookL, "Move");
+    engine::TweenAnimation* moveR = TweenOf(BookR, "Move");
+    engine::TweenAnimation* moveUp = TweenOf(NewBook, "MoveUp");
+    engine::TweenAnimation* vanish = TweenOf(NewBook, "Vanish");
+    engine::SetActiveIfPresent(BookL, true);
+    engine::SetActiveIfPresent(BookR, true);
+    Restart(moveL);
+    Restart(moveR);
+    co_await engine::WaitWhile([moveL] { return Playing(moveL); });
+    engine::SetActiveIfPresent(BookL, false);
+    engine::SetActiveIfPresent(BookR, false);
+    engine::SetActiveIfPresent(NewBook, true);
+    Restart(moveUp);
     UIExtension::ShowMessageForm(*GameEntry::UI, 0.0, 0.0, book->Id(), 1);
-    Items[static_cast<std::size_t>(m_SelectedIndex)]->UpdateCount();
-    Items[static_cast<std::size_t>(m_SelectedIndex - 1)]->UpdateCount();
+    co_await engine::WaitWhile([moveUp] { return Playing(moveUp); });
+    Restart(vanish);
+    co_await engine::WaitWhile([vanish] { return Playing(vanish); });
+    RewindAnimations();
+    Items[static_cast<std::size_t>(selected)]->UpdateCount();
+    if (selected > 0)
+    {
+        Items[static_cast<std::size_t>(selected - 1)]->UpdateCount();
+    }
+    m_Combining = {};
     SelectItem(m_SelectedIndex);
+}
+
+engine::Vector3 CombineForm::GetSecondBookPosition() const
+{
+    return UIExtension::GuideHandPosition(SecondBookItem(), {0.0f, 0.0f}, {50.0f, -50.0f});
+}
+
+engine::Vector3 CombineForm::GetBtnCombinePosition() const
+{
+    return UIExtension::GuideHandPosition(UpgradeButton, {0.4f, 0.4f}, {0.0f, 0.0f});
 }
 
 } // namespace Pavondel2

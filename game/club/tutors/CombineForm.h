@@ -1,7 +1,9 @@
 #pragma once
 
 #include "engine/assets/TemplateReferences.h"
+#include "engine/core/Vector.h"
 #include "engine/scene/Component.h"
+#include "engine/sequence/Sequence.h"
 #include "engine/text/Json.h"
 #include "game/frame/ui/BaseAnimateForm.h"
 
@@ -51,8 +53,9 @@ private:
 // Template type "CombineForm"; fields: "Items" (paths of the CombineBookItem slots, in order), the
 // parts "PrevButton", "NextButton", "UpgradeButton", "NotEnoughObject", "CostText", "BoardObject",
 // "TextLock", "TextRaw", "PanelCombine", "NameText", "HighBook", "LowBook1", "LowBook2", "LowText1",
-// "LowText2", "BoardBook", "NotGainText" by path, and the UI sprites "GreyButtonSprite",
-// "GreenButtonSprite".
+// "LowText2", "BoardBook", "NotGainText", "BookL", "BookR", "NewBook" by path, and the UI sprites
+// "GreyButtonSprite", "GreenButtonSprite". A combination flies BookL and BookR ("Move") into the
+// result, then NewBook rises ("MoveUp") and fades ("Vanish"); a short counter pulses ("Warning").
 class CombineForm : public BaseAnimateForm
 {
 public:
@@ -77,22 +80,37 @@ public:
     engine::Text* LowText2 = nullptr;
     engine::Image* BoardBook = nullptr;
     engine::Text* NotGainText = nullptr;
+    engine::Image* BookL = nullptr;
+    engine::Image* BookR = nullptr;
+    engine::Image* NewBook = nullptr;
     std::string GreyButtonSprite = "U_ButtonGrey";
     std::string GreenButtonSprite = "U_ButtonGreen";
 
     void OnInit(const std::any& userData) override;
     void OnOpen(const std::any& userData) override;
+    void OnClose(bool isShutdown, const std::any& userData) override;
 
     void SelectItem(int index);
     void OnCombineClicked();
     int CurrentSelectedIndex() const { return m_SelectedIndex; }
     float CompoundCost() const { return m_CompoundCost; }
+    bool IsCombining() const { return m_Combining.IsRunning(); }
+    // The first slot that combining makes.
+    CombineBookItem* SecondBookItem() const { return Items.size() > 1 ? Items[1] : nullptr; }
+    // The tutorial's hands on the first slot made by combining and on the combine button.
+    engine::Vector3 GetSecondBookPosition() const;
+    engine::Vector3 GetBtnCombinePosition() const;
 
     void Deserialize(const engine::JsonValue& fields, engine::TemplateReferences& refs);
 
 private:
+    engine::Sequence CombineCo(const DRBook* book);
+    void RewindAnimations();
+    void SetWarning(engine::Text* counter, bool on);
+
     int m_SelectedIndex = 0;
     float m_CompoundCost = 0.0f;
+    engine::SequenceHandle m_Combining;
 };
 
 } // namespace Pavondel2

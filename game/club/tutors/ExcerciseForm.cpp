@@ -4,6 +4,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/text/Format.h"
+#include "engine/tween/TweenAnimation.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -81,6 +82,7 @@ void ExcerciseRoleItem::Deserialize(const engine::JsonValue& fields, engine::Tem
     refs.Bind(fields, "ExpText", ExpText);
     refs.Bind(fields, "Exp1", Exp1);
     refs.Bind(fields, "Exp2", Exp2);
+    refs.Bind(fields, "ClaimSparks", ClaimSparks);
 }
 
 void ExcerciseRoleItem::OnInit()
@@ -149,6 +151,7 @@ void ExcerciseRoleItem::OnShow()
 void ExcerciseRoleItem::OnHide()
 {
     m_Claim.Stop();
+    engine::SetActiveIfPresent(ClaimSparks, false);
     m_TutorData = nullptr;
     m_RoleData = nullptr;
 }
@@ -268,6 +271,14 @@ void ExcerciseRoleItem::OnClaimClicked()
     engine::SetActiveIfPresent(Exp1, false);
     engine::SetActiveIfPresent(Exp2, false);
     engine::SetActiveIfPresent(ParentOf(ExpSlider), true);
+    if (ClaimSparks != nullptr)
+    {
+        ClaimSparks->SetActive(true);
+        for (engine::TweenAnimation* fly : engine::TweenAnimation::FindAll(*ClaimSparks, "Fly"))
+        {
+            fly->DORestart();
+        }
+    }
 
     const int tutorId = m_TutorData != nullptr ? m_TutorData->TutorID() : 0;
     const int target = m_TutorData != nullptr ? m_TutorData->Exp() : 0;
@@ -324,6 +335,7 @@ engine::Sequence ExcerciseRoleItem::ClaimCo(int oldExp, int gain, int target)
         UIExtension::ShowMessageForm(*GameEntry::UI, gain);
     }
     co_await engine::WaitForSeconds(2.0f);
+    engine::SetActiveIfPresent(ClaimSparks, false);
     engine::SetActiveIfPresent(ClaimButton, true);
     engine::SetActiveIfPresent(Exp1, true);
     engine::SetActiveIfPresent(Exp2, true);
@@ -463,6 +475,21 @@ void ExcerciseForm::AdEvent(bool played, AdType type)
     {
         item->ReduceCd(seconds);
     }
+}
+
+engine::Vector3 ExcerciseRoleItem::GetBtnClaimPosition() const
+{
+    return UIExtension::GuideHandPosition(ClaimButton, {0.25f, 0.0f}, {0.0f, -50.0f});
+}
+
+engine::Vector3 ExcerciseRoleItem::GetBtnAddPosition() const
+{
+    return UIExtension::GuideHandPosition(this, {0.0f, 0.0f}, {50.0f, -50.0f});
+}
+
+engine::Vector3 ExcerciseForm::GetBtnReducePosition() const
+{
+    return UIExtension::GuideHandPosition(ReduceButton, {0.4f, 0.0f}, {50.0f, -50.0f});
 }
 
 } // namespace Pavondel2

@@ -2,6 +2,7 @@
 
 #include "engine/assets/TemplateReferences.h"
 #include "engine/core/DateTime.h"
+#include "engine/core/Vector.h"
 #include "engine/scene/Component.h"
 #include "engine/sequence/Sequence.h"
 #include "engine/text/Json.h"
@@ -30,7 +31,7 @@ class DRTutor;
 // Template type "ExcerciseRoleItem"; fields: "ItemIndex" (the place), the parts "TitleText",
 // "LockPanel", "LockText", "Slider" (filled image; its parent holds the countdown), "CdText", "Icon",
 // "RolePanel", "AddButton", "AddPanel", "ClaimPanel", "ClaimButton", "ExpSlider" (filled image; its
-// parent is the claim's bar), "ExpText", "Exp1", "Exp2" by path.
+// parent is the claim's bar), "ExpText", "Exp1", "Exp2", "ClaimSparks" by path.
 class ExcerciseRoleItem : public engine::Component
 {
 public:
@@ -50,6 +51,8 @@ public:
     engine::Text* ExpText = nullptr;
     engine::SceneObject* Exp1 = nullptr;
     engine::SceneObject* Exp2 = nullptr;
+    // The sparks that fly into the bar on a claim (their tweens "Fly").
+    engine::SceneObject* ClaimSparks = nullptr;
 
     void OnInit();
     // Rebuilds the place from the saved keys.
@@ -70,6 +73,9 @@ public:
 
     const DRTutor* Tutor() const { return m_TutorData; }
     bool IsClaiming() const { return m_Claim.IsRunning(); }
+    // The tutorial's hands on the claim button and on the place itself.
+    engine::Vector3 GetBtnClaimPosition() const;
+    engine::Vector3 GetBtnAddPosition() const;
 
     void Deserialize(const engine::JsonValue& fields, engine::TemplateReferences& refs);
 
@@ -104,6 +110,8 @@ public:
 
     void OnReduceClicked();
     ExcerciseRoleItem* FirstRoleItem() const { return Items.empty() ? nullptr : Items.front(); }
+    // The tutorial's hand on the video cut.
+    engine::Vector3 GetBtnReducePosition() const;
 
     void Deserialize(const engine::JsonValue& fields, engine::TemplateReferences& refs);
 

@@ -32,6 +32,7 @@
 #include "game/frame/ui/UIExtension.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 
 namespace Pavondel2
@@ -363,7 +364,6 @@ void RoleChooseForm::OnClose(bool isShutdown, const std::any& userData)
 void RoleChooseForm::ShowBookTexts()
 {
     const bool timeBook = m_AddBook != nullptr && m_AddBook->Type() != Book_Type::ExtraExp;
-    const bool expBook = m_AddBook != nullptr && m_AddBook->Type() == Book_Type::ExtraExp;
     if (CdText != nullptr)
     {
         LocalizationExtension::SetTerm(*CdText, "Exercise_Minutes");
@@ -374,8 +374,7 @@ void RoleChooseForm::ShowBookTexts()
     if (AddAttrText != nullptr)
     {
         LocalizationExtension::SetTerm(*AddAttrText, "Exp");
-        LocalizationExtension::SetParameterValueInt(*AddAttrText,
-                                                    m_ExpValue + (expBook ? m_AddBook->EffectValue() : 0));
+        LocalizationExtension::SetParameterValueInt(*AddAttrText, ShownExp());
     }
 }
 
@@ -400,6 +399,7 @@ void RoleChooseForm::OnBookSelected(const DRBook* book)
         return;
     }
     // Nothing is taken until a tutor is chosen, so a new choice simply replaces the old one.
+    const int shownExp = ShownExp();
     m_AddBook = book;
     engine::SetActiveIfPresent(BigRevertButton, true);
     if (BookIcon != nullptr)
@@ -407,6 +407,7 @@ void RoleChooseForm::OnBookSelected(const DRBook* book)
         BookIcon->SetSprite("UI", book->Icon());
     }
     ShowBookTexts();
+    RollNumber(AddAttrText, shownExp, ShownExp());
     RefreshCells();
 }
 
@@ -417,10 +418,45 @@ void RoleChooseForm::RemoveBook()
     {
         return;
     }
+    const int shownExp = ShownExp();
     m_AddBook = nullptr;
     engine::SetActiveIfPresent(BigRevertButton, false);
     ShowBookTexts();
+    RollNumber(AddAttrText, shownExp, ShownExp());
     RefreshCells();
+}
+
+int RoleChooseForm::ShownExp() const
+{
+    const bool expBook = m_AddBook != nullptr && m_AddBook->Type() == Book_Type::ExtraExp;
+    return m_ExpValue + (expBook ? m_AddBook->EffectValue() : 0);
+}
+
+void RoleChooseForm::RollNumber(engine::Text* text, int start, int end)
+{
+    StopSequence(m_RollNumber);
+    if (text == nullptr || start == end)
+    {
+        return;
+    }
+    m_RollNumber = StartSequence(RollCo(text, start, end));
+}
+
+engine::Sequence RoleChooseForm::RollCo(engine::Text* text, int start, int end)
+{
+    // The roll only shows the way there: the text holds end at the latest after RollNumberDuration.
+    constexpr float RollNumberDuration = 0.5f;
+    float value = static_cast<float>(start);
+    float elapsed = 0.0f;
+    const float step = static_cast<float>(end - start) * 2.0f;
+    while (elapsed < RollNumberDuration && (end > start ? value < end : value > end))
+    {
+        LocalizationExtension::SetParameterValueInt(*text, static_cast<int>(std::floor(value)));
+        co_await engine::NextFrame();
+        elapsed += engine::Time::deltaTime();
+        value += step * engine::Time::deltaTime();
+    }
+    LocalizationExtension::SetParameterValueInt(*text, end);
 }
 
 void RoleChooseForm::OnTutorChosen(int index)
@@ -694,6 +730,21 @@ void NewBookForm::OnOpen(const std::any& userData)
     {
         m_In->DORestart();
     }
+}
+
+engine::Vector3 RoleItem::GetBtnUpgradePosition() const
+{
+    return UIExtension::GuideHandPosition(UpgradeButton, {0.0f, 0.0f}, {50.0f, -50.0f});
+}
+
+engine::Vector3 RoleChooseForm::GetBtnAddPosition() const
+{
+    return UIExtension::GuideHandPosition(AddButton, {0.5f, 0.0f}, {0.0f, -50.0f});
+}
+
+engine::Vector3 BookItem::GetBtnChoosePosition() const
+{
+    return UIExtension::GuideHandPosition(ChooseButton, {0.0f, 0.0f}, {50.0f, -50.0f});
 }
 
 } // namespace Pavondel2

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/assets/TemplateReferences.h"
+#include "engine/core/Vector.h"
 #include "engine/scene/Component.h"
 #include "engine/sequence/Sequence.h"
 #include "engine/text/Json.h"
@@ -73,6 +74,8 @@ public:
     // book: an experience book whose value the after-bar shows, or null.
     void SetData(const DRTutor& tutor, const DRBook* book);
     const DRTutor* TutorData() const { return m_TutorData; }
+    // The tutorial's hand on the choose button.
+    engine::Vector3 GetBtnUpgradePosition() const;
     int Index = 0;
 
     void Update() override;
@@ -124,12 +127,18 @@ public:
     const DRBook* AddBook() const { return m_AddBook; }
     bool ShowCompleted() const { return m_ShowCompleted; }
     RoleItem* GetFirstRoleItem() const;
+    // Rolls the number parameter of text from start to end, stopping a roll that runs.
+    void RollNumber(engine::Text* text, int start, int end);
+    // The tutorial's hand on the book button.
+    engine::Vector3 GetBtnAddPosition() const;
 
     void Deserialize(const engine::JsonValue& fields, engine::TemplateReferences& refs);
 
 private:
     void ShowBookTexts();
     void RefreshCells();
+    int ShownExp() const;
+    engine::Sequence RollCo(engine::Text* text, int start, int end);
 
     RoleChooseFormData m_Data;
     PickerList m_List;
@@ -139,6 +148,7 @@ private:
     bool m_ShowCompleted = false;
     bool m_Chosen = false;
     bool m_Subscribed = false;
+    engine::SequenceHandle m_RollNumber;
 };
 
 // One row of the book picker.
@@ -164,6 +174,8 @@ public:
     const DRBook* Book() const { return m_Book; }
     // Only a shown book with copies can be chosen; the cover takes the tap otherwise.
     bool Choosable() const;
+    // The tutorial's hand on the choose button.
+    engine::Vector3 GetBtnChoosePosition() const;
 
     void Deserialize(const engine::JsonValue& fields, engine::TemplateReferences& refs);
 

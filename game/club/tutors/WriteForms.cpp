@@ -86,6 +86,7 @@ void WriteRoleItem::Deserialize(const engine::JsonValue& fields, engine::Templat
     refs.Bind(fields, "BookOpen", BookOpen);
     refs.Bind(fields, "ClaimButton", ClaimButton);
     refs.Bind(fields, "TutorObject", TutorObject);
+    refs.Bind(fields, "SpeedUpSparks", SpeedUpSparks);
 }
 
 void WriteRoleItem::OnInit()
@@ -191,6 +192,7 @@ void WriteRoleItem::OnShow()
 
 void WriteRoleItem::OnHide()
 {
+    engine::SetActiveIfPresent(SpeedUpSparks, false);
     if (m_Subscribed)
     {
         m_Subscribed = false;
@@ -219,8 +221,10 @@ void WriteRoleItem::OnTick(double passTime)
         {
             ShowClaim();
         }
+        engine::SetActiveIfPresent(SpeedUpSparks, false);
         return;
     }
+    engine::SetActiveIfPresent(SpeedUpSparks, Utilities::WriteSpeedFac > 1);
     LocalizationExtension::SetPlainText(
         CdText, Utilities::FormatSeconds(static_cast<int>(std::floor(total - passTime))));
     if (Slider != nullptr)
@@ -650,6 +654,31 @@ void DoubleBookForm::OnClose(bool isShutdown, const std::any& userData)
 {
     BaseAnimateForm::OnClose(isShutdown, userData);
     GameEntry::Event->Fire(this, DoubleBookFormClosedArgs::Fill(m_Data.Position));
+}
+
+engine::Vector3 WriteRoleItem::GetTouchPosition() const
+{
+    return UIExtension::GuideHandPosition(AddButton, {0.0f, 0.0f}, {50.0f, -50.0f});
+}
+
+engine::Vector3 WriteRoleItem::GetBtnClaimPosition() const
+{
+    return UIExtension::GuideHandPosition(ClaimButton, {0.4f, 0.4f}, {0.0f, 0.0f}, true);
+}
+
+engine::Vector3 WriteForm::GetBtnSpeedUpPosition() const
+{
+    return UIExtension::GuideHandPosition(SpeedUpButton, {0.4f, 0.4f}, {0.0f, 0.0f});
+}
+
+engine::Vector3 WriteRoleListItem::GetBtnAssignPosition() const
+{
+    return UIExtension::GuideHandPosition(AssignButton, {0.0f, 0.0f}, {50.0f, -50.0f});
+}
+
+engine::Vector3 DoubleBookForm::GetBtnAdPosition() const
+{
+    return UIExtension::GuideHandPosition(AdButton, {0.4f, 0.4f}, {0.0f, 0.0f});
 }
 
 } // namespace Pavondel2

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/assets/TemplateReferences.h"
+#include "engine/core/Vector.h"
 #include "engine/scene/Component.h"
 #include "engine/text/Json.h"
 #include "game/club/tutors/TutorPickers.h"
@@ -30,7 +31,8 @@ class DRTutor;
 //
 // Template type "WriteRoleItem"; fields: "ItemIndex" (the desk), the parts "TitleText", "TutorIcon",
 // "Slider" (filled image; its parent holds the countdown), "CdText", "UnlockText", "LockPanel",
-// "AddButton", "SmallBook", "ClaimPanel", "BookOpen", "ClaimButton", "TutorObject" by path.
+// "AddButton", "SmallBook", "ClaimPanel", "BookOpen", "ClaimButton", "TutorObject", "SpeedUpSparks" by
+// path.
 class WriteRoleItem : public engine::Component
 {
 public:
@@ -47,6 +49,8 @@ public:
     engine::SceneObject* BookOpen = nullptr;
     engine::Button* ClaimButton = nullptr;
     engine::SceneObject* TutorObject = nullptr;
+    // Streaks over the bar while the writing speed-up runs.
+    engine::SceneObject* SpeedUpSparks = nullptr;
 
     void OnInit();
     // Rebuilds the desk from the saved keys and listens to its ticks.
@@ -58,6 +62,9 @@ public:
     void OnAddClicked();
     void OnClaimClicked();
     int GetRealWriteTime() const { return m_CdTime + m_WriteTimeAddition; }
+    // The tutorial's hands on the add button and on the claim button (which may be scaled).
+    engine::Vector3 GetTouchPosition() const;
+    engine::Vector3 GetBtnClaimPosition() const;
     bool AbleToClaim() const;
     bool InWrite() const;
     // Ends the copy at the scene desk at once (the tutorial).
@@ -105,6 +112,9 @@ public:
     void OnSpeedUpClicked();
     WriteRoleItem* FirstWriteItem() const { return Items.empty() ? nullptr : Items.front(); }
 
+    // The tutorial's hand on the speed-up.
+    engine::Vector3 GetBtnSpeedUpPosition() const;
+
     void Deserialize(const engine::JsonValue& fields, engine::TemplateReferences& refs);
 
 private:
@@ -136,6 +146,9 @@ public:
 
     void SetData(const DRTutor& tutor);
     const DRTutor* Tutor() const { return m_TutorData; }
+
+    // The tutorial's hand on the assign button.
+    engine::Vector3 GetBtnAssignPosition() const;
 
     void Deserialize(const engine::JsonValue& fields, engine::TemplateReferences& refs);
 
@@ -198,6 +211,9 @@ public:
 
     // Adds one copy, or two by video, frees the desk and closes; a second claim does nothing.
     void Claim(bool byAd);
+
+    // The tutorial's hand on the video claim.
+    engine::Vector3 GetBtnAdPosition() const;
 
     void Deserialize(const engine::JsonValue& fields, engine::TemplateReferences& refs);
 

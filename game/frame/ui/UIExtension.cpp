@@ -2,7 +2,9 @@
 
 #include "engine/core/Mathf.h"
 #include "engine/core/Time.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "framework/core/Log.h"
 #include "framework/datatable/DataTableComponent.h"
@@ -174,6 +176,28 @@ engine::Sequence UIExtension::SmoothValue(engine::Slider& slider, float value, f
     engine::Slider* target = &slider;
     return EaseValue([target] { return target->value(); }, [target](float v) { target->SetValue(v); }, value,
                      duration);
+}
+
+engine::Vector3 UIExtension::GuideHandPosition(const engine::Component* control, engine::Vector2 share,
+                                               engine::Vector2 offset, bool withLocalScale)
+{
+    if (control == nullptr || control->GetSceneObject() == nullptr)
+    {
+        return {};
+    }
+    const engine::Transform* transform = control->GetSceneObject()->GetTransform();
+    const auto* rect = dynamic_cast<const engine::RectTransform*>(transform);
+    engine::Vector2 size = rect != nullptr ? engine::Vector2(rect->rect().width, rect->rect().height)
+                                           : engine::Vector2(0.0f, 0.0f);
+    if (withLocalScale)
+    {
+        size.x *= transform->localScale().x;
+        size.y *= transform->localScale().y;
+    }
+    // UI space is the reference screen, so the root canvas's scale factor is 1.
+    constexpr float scaleFactor = 1.0f;
+    const engine::Vector3 moved(share.x * size.x + offset.x, -share.y * size.y + offset.y, 0.0f);
+    return transform->position() + moved * scaleFactor;
 }
 
 } // namespace Pavondel2

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Vector.h"
 #include "engine/sequence/Sequence.h"
 #include "game/frame/UIFormId.h"
 
@@ -10,6 +11,7 @@
 namespace engine
 {
 class CanvasGroup;
+class Component;
 class Slider;
 } // namespace engine
 
@@ -63,6 +65,13 @@ public:
     static engine::Sequence FadeToAlpha(engine::CanvasGroup& canvasGroup, float alpha, float duration);
     // The same for a slider's value.
     static engine::Sequence SmoothValue(engine::Slider& slider, float value, float duration);
+
+    // Where the tutorial's hand points at a control: its world position moved right by share.x of its
+    // rect width plus offset.x and down by share.y of its rect height minus offset.y (offset.y is
+    // negative to go down). withLocalScale multiplies the shares by the control's local scale. A
+    // missing control gives the origin.
+    static engine::Vector3 GuideHandPosition(const engine::Component* control, engine::Vector2 share,
+                                             engine::Vector2 offset, bool withLocalScale = false);
 };
 
 } // namespace Pavondel2
