@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 namespace engine
@@ -159,8 +160,8 @@ private:
     // In the order added.
     std::vector<std::unique_ptr<EntityGroup>> m_Groups;
     std::vector<LoadingEntity> m_Loading;
-    // Shown entities by id.
-    std::map<int, EntityLogic*> m_Shown;
+    // Shown entities by id; hashed, as every update looks each one up.
+    std::unordered_map<int, EntityLogic*> m_Shown;
     // Child id to parent id, and parent id to its children in the order attached.
     std::map<int, int> m_Parents;
     std::map<int, std::vector<int>> m_Children;
