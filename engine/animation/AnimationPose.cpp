@@ -105,10 +105,16 @@ uint32_t AnimationPose::ChannelFor(const AnimationCurveBinding& curve)
 
 size_t AnimationPose::Bind(const AnimationClip& clip)
 {
+    // Mostly the clip of the last frame: asked first, before the figure's other bound clips.
+    if (m_BindHint < m_Clips.size() && m_Clips[m_BindHint].Clip == &clip)
+    {
+        return m_BindHint;
+    }
     for (size_t i = 0; i < m_Clips.size(); ++i)
     {
         if (m_Clips[i].Clip == &clip)
         {
+            m_BindHint = i;
             return i;
         }
     }
@@ -120,7 +126,8 @@ size_t AnimationPose::Bind(const AnimationClip& clip)
         binding.Channels.push_back(ChannelFor(curve));
     }
     m_Clips.push_back(std::move(binding));
-    return m_Clips.size() - 1;
+    m_BindHint = m_Clips.size() - 1;
+    return m_BindHint;
 }
 
 void AnimationPose::FindTarget(size_t index)

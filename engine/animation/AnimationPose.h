@@ -105,6 +105,8 @@ private:
     std::vector<Channel> m_Channels;
     std::vector<ChannelInfo> m_Info;
     std::vector<ClipBinding> m_Clips;
+    // The binding Bind found last (checked before it is trusted).
+    size_t m_BindHint = 0;
     size_t m_DrivenCount = 0;
     std::set<std::string> m_WarnedPaths;
     // The channels the playing clips key, this Apply's and the last one's: only they are blended
