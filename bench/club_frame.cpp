@@ -259,16 +259,36 @@ void RunClubFrames(benchmark::State& state, int clubId, int plots, float recruit
     }
 
     const int visitorsBefore = VisitorCount();
+    // Each frame's allocations, for their spread; reserved so that keeping them allocates nothing.
+    std::vector<long long> perFrame;
+    perFrame.reserve(1 << 20);
     const long long allocationsBefore = g_Allocations.load(std::memory_order_relaxed);
     for (auto _ : state)
     {
+        const long long before = g_Allocations.load(std::memory_order_relaxed);
         app->Step(Frame);
+        if (perFrame.size() < perFrame.capacity())
+        {
+            perFrame.push_back(g_Allocations.load(std::memory_order_relaxed) - before);
+        }
     }
     const long long allocations = g_Allocations.load(std::memory_order_relaxed) - allocationsBefore;
     state.counters["visitors"] = (visitorsBefore + VisitorCount()) / 2.0;
     state.counters["allocs/frame"] =
         state.iterations() > 0 ? static_cast<double>(allocations) / static_cast<double>(state.iterations())
                                : 0.0;
+    if (!perFrame.empty())
+    {
+        std::sort(perFrame.begin(), perFrame.end());
+        const auto at = [&perFrame](double share)
+        {
+            return static_cast<double>(
+                perFrame[static_cast<size_t>(share * static_cast<double>(perFrame.size() - 1))]);
+        };
+        state.counters["allocs.median"] = at(0.5);
+        state.counters["allocs.p90"] = at(0.9);
+        state.counters["allocs.max"] = at(1.0);
+    }
 
     clubtest::StopGame(app);
     std::filesystem::remove_all(folder);

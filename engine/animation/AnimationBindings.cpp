@@ -25,24 +25,19 @@ template <class T> void SetAlpha(T& target, float alpha)
     target.SetColor(color);
 }
 
-// Looks the components up again only for another object or one that gained components.
-void Refresh(SceneObject& object, AnimatedDrawable& drawable)
-{
-    if (drawable.Object == &object && drawable.Components == object.ComponentCount())
-    {
-        return;
-    }
-    drawable.Object = &object;
-    drawable.Components = object.ComponentCount();
-    drawable.Renderer = object.GetComponent<SpriteRenderer>();
-    drawable.Picture = drawable.Renderer == nullptr ? object.GetComponent<Image>() : nullptr;
-}
 } // namespace
 
-bool ApplyAnimatedSprite(SceneObject& object, AnimatedDrawable& drawable, const std::string& atlas,
+AnimatedDrawable FindAnimatedDrawable(const SceneObject& object)
+{
+    AnimatedDrawable drawable;
+    drawable.Renderer = object.GetComponent<SpriteRenderer>();
+    drawable.Picture = drawable.Renderer == nullptr ? object.GetComponent<Image>() : nullptr;
+    return drawable;
+}
+
+bool ApplyAnimatedSprite(const AnimatedDrawable& drawable, const std::string& atlas,
                          const std::string& sprite)
 {
-    Refresh(object, drawable);
     if (drawable.Renderer != nullptr)
     {
         SwapSprite(*drawable.Renderer, atlas, sprite);
@@ -56,9 +51,8 @@ bool ApplyAnimatedSprite(SceneObject& object, AnimatedDrawable& drawable, const 
     return false;
 }
 
-bool ApplyAnimatedAlpha(SceneObject& object, AnimatedDrawable& drawable, float alpha)
+bool ApplyAnimatedAlpha(const AnimatedDrawable& drawable, float alpha)
 {
-    Refresh(object, drawable);
     if (drawable.Renderer != nullptr)
     {
         SetAlpha(*drawable.Renderer, alpha);
@@ -72,10 +66,8 @@ bool ApplyAnimatedAlpha(SceneObject& object, AnimatedDrawable& drawable, float a
     return false;
 }
 
-bool ReadAnimatedSprite(SceneObject& object, AnimatedDrawable& drawable, std::string& atlas,
-                        std::string& sprite)
+bool ReadAnimatedSprite(const AnimatedDrawable& drawable, std::string& atlas, std::string& sprite)
 {
-    Refresh(object, drawable);
     if (drawable.Renderer != nullptr)
     {
         atlas = drawable.Renderer->atlasName();
@@ -91,9 +83,8 @@ bool ReadAnimatedSprite(SceneObject& object, AnimatedDrawable& drawable, std::st
     return false;
 }
 
-bool ReadAnimatedAlpha(SceneObject& object, AnimatedDrawable& drawable, float& alpha)
+bool ReadAnimatedAlpha(const AnimatedDrawable& drawable, float& alpha)
 {
-    Refresh(object, drawable);
     if (drawable.Renderer != nullptr)
     {
         alpha = drawable.Renderer->color().a;

@@ -37,7 +37,7 @@ bool IsScale(AnimatedProperty p)
 }
 
 // The numeric properties' current value; false where the object has nothing to animate.
-bool ReadNumeric(Transform& target, detail::AnimatedDrawable& drawable, AnimatedProperty p, float& out)
+bool ReadNumeric(Transform& target, const detail::AnimatedDrawable& drawable, AnimatedProperty p, float& out)
 {
     if (IsPosition(p))
     {
@@ -55,12 +55,13 @@ bool ReadNumeric(Transform& target, detail::AnimatedDrawable& drawable, Animated
     }
     else
     {
-        return detail::ReadAnimatedAlpha(*target.GetSceneObject(), drawable, out);
+        return detail::ReadAnimatedAlpha(drawable, out);
     }
     return true;
 }
 
-void WriteNumeric(Transform& target, detail::AnimatedDrawable& drawable, AnimatedProperty p, float value)
+void WriteNumeric(Transform& target, const detail::AnimatedDrawable& drawable, AnimatedProperty p,
+                  float value)
 {
     if (IsPosition(p))
     {
@@ -82,34 +83,39 @@ void WriteNumeric(Transform& target, detail::AnimatedDrawable& drawable, Animate
     }
     else
     {
-        detail::ApplyAnimatedAlpha(*target.GetSceneObject(), drawable, value);
+        detail::ApplyAnimatedAlpha(drawable, value);
     }
 }
 } // namespace
 
-size_t AnimationPose::ChannelFor(const AnimationCurveBinding& curve)
+uint32_t AnimationPose::ChannelFor(const AnimationCurveBinding& curve)
 {
     for (size_t i = 0; i < m_Channels.size(); ++i)
     {
-        if (m_Channels[i].Property == curve.Property && m_Channels[i].Path == curve.Path)
+        if (m_Channels[i].Property == curve.Property && m_Info[i].Path == curve.Path)
         {
-            return i;
+            return static_cast<uint32_t>(i);
         }
     }
-    Channel& channel = m_Channels.emplace_back();
-    channel.Path = curve.Path;
-    channel.Property = curve.Property;
-    FindTarget(channel);
-    return m_Channels.size() - 1;
+    m_Channels.emplace_back().Property = curve.Property;
+    m_Info.emplace_back().Path = curve.Path;
+    FindTarget(m_Channels.size() - 1);
+    return static_cast<uint32_t>(m_Channels.size() - 1);
 }
 
-const AnimationPose::ClipBinding& AnimationPose::Bind(const AnimationClip& clip)
+size_t AnimationPose::Bind(const AnimationClip& clip)
 {
-    for (const ClipBinding& binding : m_Clips)
+    // Mostly the clip of the last frame: asked first, before the figure's other bound clips.
+    if (m_BindHint < m_Clips.size() && m_Clips[m_BindHint].Clip == &clip)
     {
-        if (binding.Clip == &clip)
+        return m_BindHint;
+    }
+    for (size_t i = 0; i < m_Clips.size(); ++i)
+    {
+        if (m_Clips[i].Clip == &clip)
         {
-            return binding;
+            m_BindHint = i;
+            return i;
         }
     }
     ClipBinding binding;
@@ -119,13 +125,17 @@ const AnimationPose::ClipBinding& AnimationPose::Bind(const AnimationClip& clip)
     {
         binding.Channels.push_back(ChannelFor(curve));
     }
-    return m_Clips.emplace_back(std::move(binding));
+    m_Clips.push_back(std::move(binding));
+    m_BindHint = m_Clips.size() - 1;
+    return m_BindHint;
 }
 
-void AnimationPose::FindTarget(Channel& channel)
+void AnimationPose::FindTarget(size_t index)
 {
+    Channel& channel = m_Channels[index];
+    const std::string& path = m_Info[index].Path;
     Transform* root = m_Root->GetTransform();
-    Transform* target = channel.Path.empty() ? root : root->Find(channel.Path);
+    Transform* target = path.empty() ? root : root->Find(path);
     if (target != channel.Target && channel.Driven)
     {
         // The object it set is gone or another took its place; its rest belongs to the old one.
@@ -133,11 +143,13 @@ void AnimationPose::FindTarget(Channel& channel)
         --m_DrivenCount;
     }
     channel.Target = target;
-    // Looked up again at the next write: the object at that address may be another now.
-    channel.Drawable = {};
-    if (target == nullptr && m_WarnedPaths.insert(channel.Path).second)
+    const bool drawn =
+        channel.Property == AnimatedProperty::Sprite || channel.Property == AnimatedProperty::ColorA;
+    channel.Drawable = target != nullptr && drawn ? detail::FindAnimatedDrawable(*target->GetSceneObject())
+                                                  : detail::AnimatedDrawable{};
+    if (target == nullptr && m_WarnedPaths.insert(path).second)
     {
-        Log::Write(LogLevel::Warning, "Animation on '" + m_Root->name() + "' animates '" + channel.Path +
+        Log::Write(LogLevel::Warning, "Animation on '" + m_Root->name() + "' animates '" + path +
                                           "', which is not below it; that curve is skipped.");
     }
 }
@@ -150,19 +162,20 @@ void AnimationPose::FindTargets()
         return;
     }
     m_TreeVersion = version;
-    for (Channel& channel : m_Channels)
+    for (size_t i = 0; i < m_Channels.size(); ++i)
     {
-        FindTarget(channel);
+        FindTarget(i);
     }
 }
 
-bool AnimationPose::CaptureRest(Channel& channel)
+bool AnimationPose::CaptureRest(size_t index)
 {
+    Channel& channel = m_Channels[index];
     bool read = false;
     if (channel.Property == AnimatedProperty::Sprite)
     {
-        read = detail::ReadAnimatedSprite(*channel.Target->GetSceneObject(), channel.Drawable,
-                                          channel.RestAtlas, channel.RestSprite);
+        ChannelInfo& info = m_Info[index];
+        read = detail::ReadAnimatedSprite(channel.Drawable, info.RestAtlas, info.RestSprite);
     }
     else
     {
@@ -176,12 +189,13 @@ bool AnimationPose::CaptureRest(Channel& channel)
     return read;
 }
 
-void AnimationPose::WriteRest(Channel& channel)
+void AnimationPose::WriteRest(size_t index)
 {
+    Channel& channel = m_Channels[index];
     if (channel.Property == AnimatedProperty::Sprite)
     {
-        detail::ApplyAnimatedSprite(*channel.Target->GetSceneObject(), channel.Drawable, channel.RestAtlas,
-                                    channel.RestSprite);
+        const ChannelInfo& info = m_Info[index];
+        detail::ApplyAnimatedSprite(channel.Drawable, info.RestAtlas, info.RestSprite);
     }
     else
     {
@@ -201,13 +215,12 @@ void AnimationPose::Apply(SceneObject& root, const std::vector<PoseSample>& samp
         {
             channel.Driven = false;
             channel.Target = nullptr;
-            channel.Drawable = {};
         }
         m_DrivenCount = 0;
         m_TreeVersion = root.GetTransform()->TreeVersion();
-        for (Channel& channel : m_Channels)
+        for (size_t i = 0; i < m_Channels.size(); ++i)
         {
-            FindTarget(channel);
+            FindTarget(i);
         }
     }
     if (samples.empty() && m_DrivenCount == 0)
@@ -225,42 +238,38 @@ void AnimationPose::Apply(SceneObject& root, const std::vector<PoseSample>& samp
         {
             continue;
         }
-        for (const size_t index : Bind(*sample.Clip).Channels)
-        {
-            Channel& channel = m_Channels[index];
-            if (channel.Stamp == m_Stamp)
-            {
-                continue;
-            }
-            channel.Stamp = m_Stamp;
-            channel.Sum = 0.0f;
-            channel.Weight = 0.0f;
-            channel.SpriteCurve = nullptr;
-            channel.Sprite = nullptr;
-            channel.SpriteWeight = -1.0f;
-            m_Touched.push_back(index);
-        }
-    }
-    for (const PoseSample& sample : samples)
-    {
-        if (sample.Clip == nullptr || sample.Weight <= 0.0f)
-        {
-            continue;
-        }
-        const ClipBinding& binding = Bind(*sample.Clip);
+        const ClipBinding& binding = m_Clips[Bind(*sample.Clip)];
         const std::vector<AnimationCurveBinding>& curves = sample.Clip->Curves();
         for (size_t i = 0; i < curves.size(); ++i)
         {
             const AnimationCurveBinding& curve = curves[i];
-            Channel& channel = m_Channels[binding.Channels[i]];
-            if (curve.Property == AnimatedProperty::Sprite)
+            const uint32_t index = binding.Channels[i];
+            Channel& channel = m_Channels[index];
+            const bool sprite = curve.Property == AnimatedProperty::Sprite;
+            if (channel.Stamp != m_Stamp)
             {
-                const std::string& sprite = curve.SpriteAt(sample.Time);
-                if (!sprite.empty() && sample.Weight > channel.SpriteWeight)
+                // The first clip this Apply that keys it: its blend starts afresh.
+                channel.Stamp = m_Stamp;
+                channel.Sum = 0.0f;
+                channel.Weight = 0.0f;
+                if (sprite)
                 {
-                    channel.SpriteCurve = &curve;
-                    channel.Sprite = &sprite;
-                    channel.SpriteWeight = sample.Weight;
+                    ChannelInfo& info = m_Info[index];
+                    info.SpriteCurve = nullptr;
+                    info.Sprite = nullptr;
+                    info.SpriteWeight = -1.0f;
+                }
+                m_Touched.push_back(index);
+            }
+            if (sprite)
+            {
+                ChannelInfo& info = m_Info[index];
+                const std::string& shown = curve.SpriteAt(sample.Time);
+                if (!shown.empty() && sample.Weight > info.SpriteWeight)
+                {
+                    info.SpriteCurve = &curve;
+                    info.Sprite = &shown;
+                    info.SpriteWeight = sample.Weight;
                 }
             }
             else
@@ -272,39 +281,39 @@ void AnimationPose::Apply(SceneObject& root, const std::vector<PoseSample>& samp
     }
 
     // What no playing clip keys any more goes back to rest.
-    for (const size_t index : m_LastTouched)
+    for (const uint32_t index : m_LastTouched)
     {
-        Channel& channel = m_Channels[index];
+        const Channel& channel = m_Channels[index];
         if (channel.Stamp != m_Stamp && channel.Driven && channel.Target != nullptr)
         {
-            WriteRest(channel);
+            WriteRest(index);
         }
     }
-    for (const size_t index : m_Touched)
+    for (const uint32_t index : m_Touched)
     {
         Channel& channel = m_Channels[index];
         if (channel.Target == nullptr)
         {
             continue;
         }
-        const bool keyed =
-            channel.Property == AnimatedProperty::Sprite ? channel.Sprite != nullptr : channel.Weight > 0.0f;
+        const bool sprite = channel.Property == AnimatedProperty::Sprite;
+        const bool keyed = sprite ? m_Info[index].Sprite != nullptr : channel.Weight > 0.0f;
         if (!keyed)
         {
             if (channel.Driven)
             {
-                WriteRest(channel);
+                WriteRest(index);
             }
             continue;
         }
-        if (!channel.Driven && !CaptureRest(channel))
+        if (!channel.Driven && !CaptureRest(index))
         {
             continue;
         }
-        if (channel.Property == AnimatedProperty::Sprite)
+        if (sprite)
         {
-            detail::ApplyAnimatedSprite(*channel.Target->GetSceneObject(), channel.Drawable,
-                                        channel.SpriteCurve->Atlas, *channel.Sprite);
+            const ChannelInfo& info = m_Info[index];
+            detail::ApplyAnimatedSprite(channel.Drawable, info.SpriteCurve->Atlas, *info.Sprite);
             continue;
         }
         const float value = channel.Weight >= 1.0f ? channel.Sum / channel.Weight
@@ -320,11 +329,11 @@ void AnimationPose::Restore()
         return;
     }
     FindTargets();
-    for (Channel& channel : m_Channels)
+    for (size_t i = 0; i < m_Channels.size(); ++i)
     {
-        if (channel.Driven && channel.Target != nullptr)
+        if (m_Channels[i].Driven && m_Channels[i].Target != nullptr)
         {
-            WriteRest(channel);
+            WriteRest(i);
         }
     }
 }

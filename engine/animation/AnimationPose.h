@@ -18,11 +18,10 @@ class Transform;
 
 namespace detail
 {
-// The component an animated sprite or alpha goes to, kept while the object has the same components.
+// The component an animated sprite or alpha goes to, found when the channel finds its target (an object
+// that gains a component changes its tree's version, so it is found again then).
 struct AnimatedDrawable
 {
-    const SceneObject* Object = nullptr;
-    size_t Components = 0;
     SpriteRenderer* Renderer = nullptr;
     Image* Picture = nullptr;
 };
@@ -58,53 +57,63 @@ public:
     void ForgetAll();
 
 private:
-    // One animated property of one object, shared by every clip that keys it.
-    // What a frame reads and writes comes first, so that it mostly stays in one cache line.
+    // One animated property of one object, shared by every clip that keys it. A frame touches every
+    // channel its clips key, so what it reads and writes is kept small and the channels of one figure
+    // lie together (a few cache lines for a whole figure); names and rest sprites are in ChannelInfo.
     struct Channel
     {
         // The Apply that last blended it.
         uint64_t Stamp = 0;
         Transform* Target = nullptr;
-        AnimatedProperty Property = AnimatedProperty::PositionX;
-        // A clip set it and its rest value is held.
-        bool Driven = false;
+        detail::AnimatedDrawable Drawable;
         float Rest = 0.0f;
         // This frame's blend.
         float Sum = 0.0f;
         float Weight = 0.0f;
-        float SpriteWeight = -1.0f;
-        const AnimationCurveBinding* SpriteCurve = nullptr;
-        const std::string* Sprite = nullptr;
-        detail::AnimatedDrawable Drawable;
+        AnimatedProperty Property = AnimatedProperty::PositionX;
+        // A clip set it and its rest value is held.
+        bool Driven = false;
+    };
+    // What a channel needs only when it is bound, or when it animates a sprite.
+    struct ChannelInfo
+    {
         std::string Path;
         std::string RestAtlas;
         std::string RestSprite;
+        // This frame's sprite: from the heaviest clip that has one.
+        float SpriteWeight = -1.0f;
+        const AnimationCurveBinding* SpriteCurve = nullptr;
+        const std::string* Sprite = nullptr;
     };
     struct ClipBinding
     {
         const AnimationClip* Clip = nullptr;
         // Per curve of the clip, its channel.
-        std::vector<size_t> Channels;
+        std::vector<uint32_t> Channels;
     };
 
-    const ClipBinding& Bind(const AnimationClip& clip);
-    size_t ChannelFor(const AnimationCurveBinding& curve);
+    size_t Bind(const AnimationClip& clip);
+    uint32_t ChannelFor(const AnimationCurveBinding& curve);
     void FindTargets();
-    void FindTarget(Channel& channel);
-    bool CaptureRest(Channel& channel);
-    void WriteRest(Channel& channel);
+    void FindTarget(size_t index);
+    bool CaptureRest(size_t index);
+    void WriteRest(size_t index);
 
     SceneObject* m_Root = nullptr;
     uint64_t m_TreeVersion = 0;
+    // Side by side: m_Info[i] belongs to m_Channels[i].
     std::vector<Channel> m_Channels;
+    std::vector<ChannelInfo> m_Info;
     std::vector<ClipBinding> m_Clips;
+    // The binding Bind found last (checked before it is trusted).
+    size_t m_BindHint = 0;
     size_t m_DrivenCount = 0;
     std::set<std::string> m_WarnedPaths;
     // The channels the playing clips key, this Apply's and the last one's: only they are blended
     // and written, and every channel a clip still drives is among the last ones.
     uint64_t m_Stamp = 0;
-    std::vector<size_t> m_Touched;
-    std::vector<size_t> m_LastTouched;
+    std::vector<uint32_t> m_Touched;
+    std::vector<uint32_t> m_LastTouched;
 };
 
 // Calls clip events on the components of an object; an event nobody handles is logged once per name
@@ -122,14 +131,14 @@ private:
 
 namespace detail
 {
-// The one place that knows which components draw a sprite; false when the object has none. `drawable`
-// keeps what was found for the next call on the same object.
-bool ApplyAnimatedSprite(SceneObject& object, AnimatedDrawable& drawable, const std::string& atlas,
+// The one place that knows which components draw a sprite; the write and read answer false when the
+// object has none.
+AnimatedDrawable FindAnimatedDrawable(const SceneObject& object);
+bool ApplyAnimatedSprite(const AnimatedDrawable& drawable, const std::string& atlas,
                          const std::string& sprite);
-bool ApplyAnimatedAlpha(SceneObject& object, AnimatedDrawable& drawable, float alpha);
-bool ReadAnimatedSprite(SceneObject& object, AnimatedDrawable& drawable, std::string& atlas,
-                        std::string& sprite);
-bool ReadAnimatedAlpha(SceneObject& object, AnimatedDrawable& drawable, float& alpha);
+bool ApplyAnimatedAlpha(const AnimatedDrawable& drawable, float alpha);
+bool ReadAnimatedSprite(const AnimatedDrawable& drawable, std::string& atlas, std::string& sprite);
+bool ReadAnimatedAlpha(const AnimatedDrawable& drawable, float& alpha);
 } // namespace detail
 
 } // namespace engine

@@ -187,10 +187,12 @@ void AstarPath::Update()
         }
         const Request request = m_Queue[i];
         m_Queue[i].Owner = nullptr;
-        const Path path = m_Graph.FindPath(request.Start, request.End);
+        // The answer is lent to the callback; a callback that asks again is answered in a later
+        // frame, so the kept path is not refilled while it is being read.
+        m_Graph.FindPath(request.Start, request.End, m_Answer);
         try
         {
-            request.Owner->Deliver(request.Id, path);
+            request.Owner->Deliver(request.Id, m_Answer);
         }
         catch (const std::exception& e)
         {

@@ -77,6 +77,8 @@ private:
     GridGraph m_Graph;
     std::vector<Bounds> m_PendingUpdates;
     std::vector<Request> m_Queue;
+    // The answer handed to each callback, kept so that its points' storage is reused.
+    Path m_Answer;
 };
 
 } // namespace engine

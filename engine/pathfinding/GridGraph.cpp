@@ -382,22 +382,32 @@ bool GridGraph::LineOfSight(const Vector3& a, const Vector3& b) const
 Path GridGraph::FindPath(const Vector3& start, const Vector3& end) const
 {
     Path path;
+    FindPath(start, end, path);
+    return path;
+}
+
+void GridGraph::FindPath(const Vector3& start, const Vector3& end, Path& path) const
+{
+    path.error = false;
+    path.errorLog.clear();
+    path.vectorPath.clear();
     m_LastRoute.clear();
     const auto fail = [&path](std::string why)
     {
         path.error = true;
         path.errorLog = std::move(why);
         path.vectorPath.clear();
-        return path;
     };
     if (NodeCount() == 0)
     {
-        return fail("The path grid has no nodes: size it and scan it first.");
+        fail("The path grid has no nodes: size it and scan it first.");
+        return;
     }
     const std::optional<GridCoord> endNode = GetNode(end);
     if (!endNode)
     {
-        return fail(Format("The end point {0} is outside the path grid.", PointText(end)));
+        fail(Format("The end point {0} is outside the path grid.", PointText(end)));
+        return;
     }
     const std::optional<GridCoord> startNode = GetNode(start);
     const bool startFree = startNode && IsWalkable(*startNode);
@@ -406,13 +416,15 @@ Path GridGraph::FindPath(const Vector3& start, const Vector3& end) const
     const std::optional<GridCoord> to = endFree ? endNode : GetNearestWalkable(end);
     if (!from || !to)
     {
-        return fail("The path grid has no walkable node.");
+        fail("The path grid has no walkable node.");
+        return;
     }
     // The last route's storage serves this one.
     std::vector<GridCoord> route = std::move(m_LastRoute);
     if (!Search(*from, *to, route))
     {
-        return fail(Format("No walk leads from {0} to {1}.", PointText(start), PointText(end)));
+        fail(Format("No walk leads from {0} to {1}.", PointText(start), PointText(end)));
+        return;
     }
 
     // Where the walker stands, the route's node centres (at the walker's depth), and the end point
@@ -446,7 +458,6 @@ Path GridGraph::FindPath(const Vector3& start, const Vector3& end) const
         path.vectorPath.push_back(points.back());
     }
     m_LastRoute = std::move(route);
-    return path;
 }
 
 } // namespace engine

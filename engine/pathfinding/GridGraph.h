@@ -73,6 +73,8 @@ public:
     // the nearest walkable node; a start outside the grid starts from the nearest walkable node; an
     // end outside the grid, or one that cannot be reached, is an error.
     Path FindPath(const Vector3& start, const Vector3& end) const;
+    // The same into `path`, whose storage is reused (the path service answers every request with one).
+    void FindPath(const Vector3& start, const Vector3& end, Path& path) const;
     // The node route of the last FindPath (empty after an error); for tests and tools.
     const std::vector<GridCoord>& LastNodeRoute() const { return m_LastRoute; }
 

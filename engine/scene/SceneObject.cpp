@@ -66,6 +66,8 @@ Component* SceneObject::AttachComponent(std::unique_ptr<Component> component)
         raw->m_Destroyed = true;
         return raw;
     }
+    // Whoever keeps a component found below a tree finds it again (the animation's drawables).
+    m_Transform->TouchTree();
     m_World->RegisterComponent(raw);
     m_World->SyncComponent(raw);
     return raw;

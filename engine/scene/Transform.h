@@ -33,8 +33,8 @@ public:
     // Direct children by name; "A/B" walks down. Inactive children are found too.
     Transform* Find(std::string_view path) const;
     // Grows whenever an object is made or renamed below this transform, moves in or out from below it or
-    // gets a new transform there: whoever keeps objects found by a path from here finds them again when
-    // it changed. Changes elsewhere in the world leave it alone.
+    // gets a new transform or another component there: whoever keeps objects or components found by a
+    // path from here finds them again when it changed. Changes elsewhere in the world leave it alone.
     uint64_t TreeVersion() const { return m_TreeVersion; }
 
     Vector3 localPosition() const { return m_LocalPosition; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -32,6 +33,11 @@ class Sequence
 public:
     struct promise_type
     {
+        // Coroutine frames come from a pool of reused blocks: a sequence started in a busy frame
+        // (a visitor's walk, a coin's flight) allocates nothing once the pool has grown.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
+
         Sequence get_return_object() noexcept { return Sequence{Handle::from_promise(*this)}; }
         std::suspend_always initial_suspend() const noexcept { return {}; }
         std::suspend_always final_suspend() const noexcept { return {}; }

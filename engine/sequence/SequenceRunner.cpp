@@ -52,6 +52,77 @@ struct SequenceTask
 
 namespace
 {
+// Freed coroutine frames by size class (multiples of FrameGrain bytes), each block holding the next
+// free one; larger frames go to the heap. One pool per thread, given back when the thread ends.
+class FramePool
+{
+public:
+    static constexpr std::size_t FrameGrain = 64;
+    static constexpr std::size_t ClassCount = 32;
+
+    ~FramePool()
+    {
+        t_Gone = true;
+        for (Block*& head : m_Free)
+        {
+            while (head != nullptr)
+            {
+                Block* next = head->Next;
+                ::operator delete(head);
+                head = next;
+            }
+        }
+    }
+
+    void* Take(std::size_t size)
+    {
+        const std::size_t index = ClassOf(size);
+        if (index >= ClassCount)
+        {
+            return ::operator new(size);
+        }
+        if (Block* block = m_Free[index])
+        {
+            m_Free[index] = block->Next;
+            return block;
+        }
+        return ::operator new((index + 1) * FrameGrain);
+    }
+
+    void Give(void* frame, std::size_t size) noexcept
+    {
+        const std::size_t index = ClassOf(size);
+        if (index >= ClassCount || t_Gone)
+        {
+            ::operator delete(frame);
+            return;
+        }
+        auto* block = static_cast<Block*>(frame);
+        block->Next = m_Free[index];
+        m_Free[index] = block;
+    }
+
+private:
+    struct Block
+    {
+        Block* Next;
+    };
+
+    static std::size_t ClassOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / FrameGrain; }
+
+    Block* m_Free[ClassCount] = {};
+    // A frame freed after the thread's pool is gone (at exit) goes straight back to the heap.
+    static thread_local bool t_Gone;
+};
+
+thread_local bool FramePool::t_Gone = false;
+
+FramePool& Frames()
+{
+    thread_local FramePool pool;
+    return pool;
+}
+
 // Floating noise must not push a wait that is due into the next frame.
 constexpr double s_TimeEpsilon = 1e-6;
 
@@ -118,6 +189,16 @@ Sequence::ChildAwaiter::~ChildAwaiter()
     {
         m_Child.destroy();
     }
+}
+
+void* Sequence::promise_type::operator new(std::size_t size)
+{
+    return detail::Frames().Take(size);
+}
+
+void Sequence::promise_type::operator delete(void* frame, std::size_t size) noexcept
+{
+    detail::Frames().Give(frame, size);
 }
 
 void Sequence::ChildAwaiter::await_suspend(Handle parent)

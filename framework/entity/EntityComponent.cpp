@@ -350,7 +350,7 @@ void EntityComponent::FinishShow(LoadingEntity loading)
         Guard(*entity, "OnInit", [&] { entity->OnInit(loading.UserData); });
     }
     group->m_Entities.push_back(entity);
-    m_Shown[loading.EntityId] = entity;
+    SetShown(loading.EntityId, entity);
     Guard(*entity, "OnShow", [&] { entity->OnShow(loading.UserData); });
 
     auto* args = ReferencePool::Acquire<ShowEntitySuccessEventArgs>();
@@ -397,14 +397,33 @@ void EntityComponent::Update(float elapseSeconds, float realElapseSeconds)
     m_UpdateIds = std::move(ids);
 }
 
+std::vector<std::pair<int, EntityLogic*>>::const_iterator EntityComponent::FindShown(int entityId) const
+{
+    const auto it = std::lower_bound(m_Shown.begin(), m_Shown.end(), entityId,
+                                     [](const auto& shown, int id) { return shown.first < id; });
+    return it != m_Shown.end() && it->first == entityId ? it : m_Shown.end();
+}
+
+void EntityComponent::SetShown(int entityId, EntityLogic* entity)
+{
+    const auto it = std::lower_bound(m_Shown.begin(), m_Shown.end(), entityId,
+                                     [](const auto& shown, int id) { return shown.first < id; });
+    if (it != m_Shown.end() && it->first == entityId)
+    {
+        it->second = entity;
+        return;
+    }
+    m_Shown.insert(it, {entityId, entity});
+}
+
 bool EntityComponent::HasEntity(int entityId) const
 {
-    return m_Shown.find(entityId) != m_Shown.end();
+    return FindShown(entityId) != m_Shown.end();
 }
 
 EntityLogic* EntityComponent::GetEntity(int entityId) const
 {
-    auto it = m_Shown.find(entityId);
+    const auto it = FindShown(entityId);
     return it == m_Shown.end() ? nullptr : it->second;
 }
 
@@ -492,7 +511,10 @@ bool EntityComponent::HideEntity(EntityLogic* entity, std::any userData)
 
     EntityGroup* group = entity->GetEntityGroup();
     EraseValue(group->m_Entities, entity);
-    m_Shown.erase(id);
+    if (const auto it = FindShown(id); it != m_Shown.end())
+    {
+        m_Shown.erase(it);
+    }
     Guard(*entity, "OnHide", [&] { entity->OnHide(false, userData); });
 
     auto* args = ReferencePool::Acquire<HideEntityCompleteEventArgs>();

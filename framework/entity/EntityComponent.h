@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 namespace engine
@@ -153,14 +154,17 @@ private:
     void OnEntityDestroyed(EntityLogic* entity);
     void OnObjectDestroyed(Anchor* anchor);
     engine::Transform* EnsureInstanceRoot();
+    std::vector<std::pair<int, EntityLogic*>>::const_iterator FindShown(int entityId) const;
+    void SetShown(int entityId, EntityLogic* entity);
 
     engine::Transform* m_InstanceRoot = nullptr;
     std::vector<Anchor*> m_Anchors;
     // In the order added.
     std::vector<std::unique_ptr<EntityGroup>> m_Groups;
     std::vector<LoadingEntity> m_Loading;
-    // Shown entities by id.
-    std::map<int, EntityLogic*> m_Shown;
+    // Shown entities sorted by id: every update looks each one up, so they lie in one block, and a
+    // show (ids grow) appends without allocating once the list has grown.
+    std::vector<std::pair<int, EntityLogic*>> m_Shown;
     // Child id to parent id, and parent id to its children in the order attached.
     std::map<int, int> m_Parents;
     std::map<int, std::vector<int>> m_Children;

@@ -184,8 +184,26 @@ void EventComponent::Dispatch(const void* sender, GameEventArgs* e)
     {
         return;
     }
-    // Handlers subscribed while this event goes out start with the next one.
-    const std::vector<std::shared_ptr<Subscription>> handlers = it->second;
+    // Handlers subscribed while this event goes out start with the next one. The copy is one of the
+    // kept lists (a handler may fire another event at once, which takes its own), so it allocates
+    // nothing once they have grown.
+    std::vector<std::shared_ptr<Subscription>> handlers;
+    if (!m_SpareHandlerLists.empty())
+    {
+        handlers = std::move(m_SpareHandlerLists.back());
+        m_SpareHandlerLists.pop_back();
+    }
+    handlers.assign(it->second.begin(), it->second.end());
+    struct GiveBack
+    {
+        std::vector<std::shared_ptr<Subscription>>& List;
+        std::vector<std::vector<std::shared_ptr<Subscription>>>& Spares;
+        ~GiveBack()
+        {
+            List.clear();
+            Spares.push_back(std::move(List));
+        }
+    } giveBack{handlers, m_SpareHandlerLists};
     for (const auto& s : handlers)
     {
         if (s->Removed)

@@ -67,6 +67,8 @@ private:
     size_t m_Next = 0;
     // The last dispatch's list, emptied, kept so that a frame allocates nothing.
     std::vector<QueuedEvent> m_Spare;
+    // Emptied copies of handler lists, reused by the dispatches.
+    std::vector<std::vector<std::shared_ptr<Subscription>>> m_SpareHandlerLists;
 };
 
 } // namespace framework

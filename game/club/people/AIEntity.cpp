@@ -33,7 +33,7 @@ void AIEntity::OnHide(bool isShutdown, const std::any& userData)
     // An answer for a hidden character would land on its next showing.
     CancelPendingPath();
     UnregisterPathCallback();
-    m_Path.reset();
+    ClearPath();
     m_Moving = false;
     m_Speed = DefaultSpeed;
     m_SpeedAddition = 0.0f;
@@ -80,7 +80,7 @@ void AIEntity::OnUpdate(float elapseSeconds, float realElapseSeconds)
         {
             ++m_TargetIndex;
             m_PathCalculating = true;
-            m_Path.reset();
+            ClearPath();
             RequestPath(m_Targets[static_cast<size_t>(m_TargetIndex)]);
             return;
         }
@@ -217,7 +217,11 @@ void AIEntity::OnPathResult(bool error, const std::vector<engine::Vector3>& wayp
     m_PathCalculating = false;
     if (!error)
     {
-        m_Path = waypoints;
+        if (!m_Path.has_value())
+        {
+            m_Path.emplace(std::move(m_SparePath));
+        }
+        m_Path->assign(waypoints.begin(), waypoints.end());
         m_CurrentWaypoint = 0;
         return;
     }
@@ -228,10 +232,21 @@ void AIEntity::OnPathResult(bool error, const std::vector<engine::Vector3>& wayp
     }
 }
 
+void AIEntity::ClearPath()
+{
+    if (m_Path.has_value())
+    {
+        // Its storage serves the next path.
+        m_SparePath = std::move(*m_Path);
+        m_SparePath.clear();
+        m_Path.reset();
+    }
+}
+
 void AIEntity::FailMove()
 {
     framework::Log::Warning("Entity '{0}' found no path to target {1} and stops.", Id(), m_TargetIndex);
-    m_Path.reset();
+    ClearPath();
     m_PathCalculating = false;
     m_Moving = false;
 }

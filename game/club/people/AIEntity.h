@@ -83,6 +83,7 @@ protected:
     // A walk whose path cannot be had stops (no longer Moving, ReachedEndOfPath stays false) instead
     // of waiting as "moving" for ever.
     void FailMove();
+    void ClearPath();
     void EndOfWalk();
 
     // The agent side: a character without an agent cannot walk by path and fails such orders.
@@ -104,6 +105,8 @@ protected:
     bool m_ReachedEndOfPath = false;
     bool m_PathCalculating = false;
     std::optional<std::vector<engine::Vector3>> m_Path;
+    // The last path's points, emptied, kept so that a walk's next path allocates nothing.
+    std::vector<engine::Vector3> m_SparePath;
     int m_CurrentWaypoint = 0;
     engine::Seeker* m_PathAgent = nullptr;
     engine::BoxCollider2D* m_Collider = nullptr;

@@ -24,9 +24,11 @@ void RoleConfigs::LoadPartSprite(std::size_t part, const std::string& spriteName
     {
         return;
     }
-    const std::array<std::vector<engine::SpriteRenderer*>, 4> parts = {{
-        {ImgHead},
-        {ImgBody},
+    // The renderers of each part (a second one only for arms and legs); plain arrays, so that a
+    // visitor's dressing does not build lists.
+    const std::array<std::array<engine::SpriteRenderer*, 2>, 4> parts = {{
+        {ImgHead, nullptr},
+        {ImgBody, nullptr},
         {ImgArmLeft, ImgArmRight},
         {ImgLegLeft, ImgLegRight},
     }};

@@ -453,6 +453,18 @@ TEST_F(AnimationTest, SpritesAndAlphaGoToTheRendererOrImageThatIsThere)
     EXPECT_EQ(image->spriteName(), "Icon0");
     EXPECT_EQ(image->atlasName(), "UI");
     EXPECT_FLOAT_EQ(image->color().a, 1.0f);
+
+    // A renderer added to the bare object after the clip was bound is found and animated.
+    SceneObject* bare = object->GetTransform()->Find("Bare")->GetSceneObject();
+    auto* late = bare->AddComponent<SpriteRenderer>();
+    late->SetSprite("Role", "Idle");
+    animation->Play("Blink");
+    Frames(1, 0.75f);
+    EXPECT_EQ(late->spriteName(), "Frame2");
+    EXPECT_FLOAT_EQ(late->color().a, 0.25f);
+    Frames(2, 0.75f);
+    EXPECT_EQ(late->spriteName(), "Idle");
+    EXPECT_FLOAT_EQ(late->color().a, 1.0f);
 }
 
 TEST_F(AnimationTest, ClipFilesParseAndRejectMistakes)

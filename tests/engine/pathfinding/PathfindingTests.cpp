@@ -219,6 +219,23 @@ TEST_F(PathfindingTest, UnreachableOrOffGridEndIsAnError)
         EXPECT_TRUE(answers[0].vectorPath.empty());
         EXPECT_FALSE(answers[0].errorLog.empty());
     }
+
+    // One path filled again and again, as the service answers every request, holds only the last
+    // answer: no error left from before, no points after an error.
+    const GridGraph& graph = m_Service->graph();
+    const Vector3 start{-3.0f, -3.0f};
+    const Vector3 near{-1.0f, -3.0f};
+    Path reused;
+    graph.FindPath(start, cases[0].end, reused);
+    EXPECT_TRUE(reused.error);
+    graph.FindPath(start, near, reused);
+    EXPECT_FALSE(reused.error);
+    EXPECT_TRUE(reused.errorLog.empty());
+    ASSERT_FALSE(reused.vectorPath.empty());
+    EXPECT_EQ(reused.vectorPath.back(), near);
+    graph.FindPath(start, cases[1].end, reused);
+    EXPECT_TRUE(reused.error);
+    EXPECT_TRUE(reused.vectorPath.empty());
 }
 
 TEST_F(PathfindingTest, CancelledOrVanishedWalkerHearsNothing)

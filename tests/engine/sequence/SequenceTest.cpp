@@ -2,6 +2,8 @@
 
 #include "engine/scene/SceneTestSupport.h"
 
+#include <algorithm>
+#include <array>
 #include <stdexcept>
 
 using namespace engine;
@@ -229,6 +231,35 @@ TEST_F(SequenceTest, TheBodyRunsAtOnceToItsFirstWaitThenOneStepPerFrameAfterUpda
     EXPECT_EQ(journal.lines, (Lines{"tick@0", "R.Start", "R.Update", "tick@1", "R.LateUpdate", "render@1",
                                     "R.Update", "done@2", "R.LateUpdate", "render@2"}));
     EXPECT_FALSE(h.IsRunning());
+}
+
+// Holds a local array across waits, so the coroutine frame is about N ints; counts itself intact
+// when the array kept its values.
+template <std::size_t N> Sequence HoldsLocals(int tag, int& intact)
+{
+    std::array<int, N> locals{};
+    locals.fill(tag);
+    co_await NextFrame();
+    co_await NextFrame();
+    if (std::all_of(locals.begin(), locals.end(), [tag](int v) { return v == tag; }))
+    {
+        ++intact;
+    }
+}
+
+TEST_F(SequenceTest, FramesOfEverySizeAreReusedWithoutMixingTheirLocals)
+{
+    // Small, middling and larger than the reused blocks; each round reuses the last round's frames.
+    int intact = 0;
+    for (int round = 1; round <= 3; ++round)
+    {
+        runner->StartSequence(HoldsLocals<4>(round * 10 + 1, intact));
+        runner->StartSequence(HoldsLocals<100>(round * 10 + 2, intact));
+        runner->StartSequence(HoldsLocals<100>(round * 10 + 3, intact));
+        runner->StartSequence(HoldsLocals<1000>(round * 10 + 4, intact));
+        Frames(3);
+        EXPECT_EQ(intact, round * 4);
+    }
 }
 
 TEST_F(SequenceTest, EveryWaitLastsAtLeastOneFrame)

@@ -159,6 +159,9 @@ TEST_F(SettingHelperTest, AFailedSaveIsToldAndTheNextAutosaveWritesIt)
     std::filesystem::create_directory(journal);
     EXPECT_FALSE(m_Setting->Save());
     EXPECT_TRUE(m_Setting->HasUnsavedChanges());
+    // An autosave that fails as well keeps them for the one after.
+    m_Setting->Update(0.0f, framework::SettingComponent::AutoSaveInterval);
+    EXPECT_TRUE(m_Setting->HasUnsavedChanges());
 
     std::filesystem::remove(journal);
     m_Setting->Update(0.0f, framework::SettingComponent::AutoSaveInterval);
