@@ -5,6 +5,7 @@
 #include "engine/tween/TweenAnimation.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/event/EventComponent.h"
 #include "game/club/people/InnerPool.h"
@@ -385,6 +386,20 @@ void PersonSwitchItem::OnConvertTrainee(const framework::GameEventArgs& e)
     }
     ShowCurrent(SettingExtension::GetInnerTraineeCount(ClubId(), m_Type));
     UpdateToBeConverted();
+}
+
+engine::Vector3 PersonSwitchItem::GetTouchPosition() const
+{
+    if (BtnSwitch == nullptr)
+    {
+        return {};
+    }
+    // UI space is the reference screen, 1080 wide, so no screen scale applies.
+    const engine::Transform* transform = BtnSwitch->GetTransform();
+    const auto* rect = dynamic_cast<const engine::RectTransform*>(transform);
+    const float width = rect != nullptr ? rect->rect().width : 0.0f;
+    const float height = rect != nullptr ? rect->rect().height : 0.0f;
+    return transform->position() + engine::Vector3(width * 0.5f, -height * 0.5f, 0.0f);
 }
 
 } // namespace Pavondel2

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/assets/TemplateReferences.h"
+#include "engine/core/Vector.h"
 #include "engine/scene/Component.h"
 #include "engine/text/Json.h"
 #include "game/data/Enums.h"
@@ -57,6 +58,8 @@ public:
     // Every order of the kind at once; the number converted.
     int SwitchAllImmediately();
     void EnableAddCapacityButton(bool enable);
+    // Where the tutorial's hand points at the order button: its lower right corner.
+    engine::Vector3 GetTouchPosition() const;
     // While the form is shown: gaining focus shows what the catch-up will find, saving nothing.
     void OnFocusChanged(bool hasFocus);
 

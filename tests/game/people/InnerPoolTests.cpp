@@ -4,6 +4,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/event/EventComponent.h"
 #include "game/adventure/SamplingAlgorithm.h"
@@ -13,6 +14,8 @@
 #include "game/club/business/MapForm.h"
 #include "game/club/people/InnerPool.h"
 #include "game/club/people/InnerPoolEvents.h"
+#include "game/club/people/PersonSwichForm.h"
+#include "game/club/people/PersonSwitchItem.h"
 #include "game/club/people/SwitchTraineeTask.h"
 #include "game/data/SettingExtension.h"
 #include "game/data/records/AdventureInfo.h"
@@ -331,6 +334,32 @@ TEST_F(InnerPoolTest, ConvertAllTakesEveryOrderAlsoBetweenOneConversionAndTheNex
     const std::vector<std::pair<AdventureType, int>> expected{{AdventureType::Agility, 2},
                                                               {AdventureType::Skill, 1}};
     EXPECT_EQ(m_Converted, expected) << "one event per kind and no cancelled task finishing later";
+}
+
+// The tutorial's hand points into the convert-all button and at the corner of each kind's order button.
+TEST_F(InnerPoolTest, TheTutorialsHandPointsAtTheConversionButtons)
+{
+    auto* form = Open<PersonSwichForm>(UIFormId::PersonSwitchForm);
+    ASSERT_NE(form, nullptr);
+    Frames(20);
+    const auto* all = dynamic_cast<const engine::RectTransform*>(form->BtnSwitchImmediately->GetTransform());
+    ASSERT_NE(all, nullptr);
+    ASSERT_GT(all->rect().width, 0.0f);
+    const engine::Vector3 hand = form->GetBtnSwitchImmediatelyPosition();
+    EXPECT_FLOAT_EQ(hand.x, all->position().x + all->rect().width * 0.4f);
+    EXPECT_FLOAT_EQ(hand.y, all->position().y - all->rect().height * 0.4f);
+    for (AdventureType type : {AdventureType::Force, AdventureType::Agility, AdventureType::Skill})
+    {
+        const PersonSwitchItem* row = form->GetSwitchItem(type);
+        ASSERT_NE(row, nullptr) << static_cast<int>(type);
+        const auto* button = dynamic_cast<const engine::RectTransform*>(row->BtnSwitch->GetTransform());
+        ASSERT_NE(button, nullptr);
+        const engine::Vector3 touch = row->GetTouchPosition();
+        EXPECT_FLOAT_EQ(touch.x, button->position().x + button->rect().width * 0.5f)
+            << static_cast<int>(type);
+        EXPECT_FLOAT_EQ(touch.y, button->position().y - button->rect().height * 0.5f)
+            << static_cast<int>(type);
+    }
 }
 
 TEST_F(InnerPoolTest, AfterTheCancelledGroupsAreGoneTheNextClubsConversionsQueueAtOnce)
