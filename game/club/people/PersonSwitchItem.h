@@ -3,6 +3,7 @@
 #include "engine/assets/TemplateReferences.h"
 #include "engine/core/Vector.h"
 #include "engine/scene/Component.h"
+#include "engine/sequence/Sequence.h"
 #include "engine/text/Json.h"
 #include "game/data/Enums.h"
 
@@ -26,6 +27,7 @@ namespace Pavondel2
 {
 
 class LongPressButton;
+class ParticlesMove;
 
 // One row of the conversion form, for one advanced kind: orders conversions (one plain trainee per
 // firing of the held button), shows the kind's count, capacity, orders waiting and the countdown of
@@ -34,7 +36,8 @@ class LongPressButton;
 // Template type "PersonSwitchItem"; fields "type" (1 Force, 2 Agility, 3 Skill), "lockTopBgSprite"
 // (UI atlas), and the parts "ImgTopBg", "PanelUnlocked", "PanelLocked", "PanelLockLimit", "PanelPerson",
 // "BtnSwitch", "TxtToBeConverted", "TxtCurrent", "TxtTotal", "PanelProgress", "ImgProgress",
-// "TxtCountDown", "BtnAddLimit", "ImgMax", "TxtAddLimit", "TxtCoin".
+// "TxtCountDown", "BtnAddLimit", "ImgMax", "TxtAddLimit", "TxtCoin", "ParticleLevelUp" (a ParticlesMove:
+// the burst flying to the count after a convert-all).
 class PersonSwitchItem : public engine::Component
 {
 public:
@@ -80,6 +83,7 @@ public:
     engine::SceneObject* ImgMax = nullptr;
     engine::Text* TxtAddLimit = nullptr;
     engine::Text* TxtCoin = nullptr;
+    ParticlesMove* ParticleLevelUp = nullptr;
 
 private:
     int ClubId() const;
@@ -88,6 +92,8 @@ private:
     void OnCoinChanged();
     void OnConvertTrainee(const framework::GameEventArgs& e);
     static void Restart(engine::TweenAnimation* tween);
+    // The burst flies to the count, then the count lights up.
+    engine::Sequence CountAnimation();
 
     AdventureType m_Type = AdventureType::None;
     std::string m_OriginalTopBgSprite;
@@ -106,6 +112,7 @@ private:
     double m_UpgradeLimitCost = 0.0;
     bool m_IsFocus = true;
     bool m_Subscribed = false;
+    engine::SequenceHandle m_CountAnimation;
 };
 
 } // namespace Pavondel2
