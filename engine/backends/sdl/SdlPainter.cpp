@@ -11,6 +11,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGraphics.h"
 #include "engine/ui/HoleMask.h"
 #include "engine/ui/Image.h"
@@ -24,6 +25,7 @@
 #include <SDL_ttf.h>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 namespace engine::sdl
@@ -76,6 +78,12 @@ Vector2 WorldToReference(const Camera& camera, const Vector3& world)
 float ReferencePixelsPerUnit(const Camera& camera)
 {
     return ReferenceViewport::ReferenceHeight / camera.ViewSize().y;
+}
+
+// A particle system of a form: it lives in UI space and is drawn with the UI.
+bool IsInCanvas(const ParticleSystem& system)
+{
+    return system.GetSceneObject()->GetComponentInParent<Canvas>() != nullptr;
 }
 
 // Glyph textures beyond this size cost more than they show.
@@ -298,6 +306,15 @@ void SdlPainter::Paint(World& world, const ReferenceViewport& viewport)
             PaintHoleMask(*mask, drawn);
         }
     }
+    // Particles of a form fly over the whole UI (rewards heading for a counter).
+    for (const ParticleSystem* system : world.FindObjectsOfType<ParticleSystem>())
+    {
+        if (IsInCanvas(*system) && system->enabled() && system->GetSceneObject()->ActiveInHierarchy() &&
+            system->particleCount() > 0)
+        {
+            PaintUiParticles(*system);
+        }
+    }
     ForgetUnusedTexts();
 }
 
@@ -422,7 +439,7 @@ void SdlPainter::PaintWorld(World& world)
     // Particles go over the world's sprites, under the UI.
     for (const ParticleSystem* system : world.FindObjectsOfType<ParticleSystem>())
     {
-        if (system->enabled() && system->particleCount() > 0)
+        if (!IsInCanvas(*system) && system->enabled() && system->particleCount() > 0)
         {
             PaintParticles(*system, *camera);
         }
@@ -608,7 +625,21 @@ void SdlPainter::PaintTextMesh(const TextMesh& text, const Camera& camera)
 void SdlPainter::PaintParticles(const ParticleSystem& system, const Camera& camera)
 {
     system.GetWorldParticles(m_ParticleBuffer);
-    const float perUnit = ReferencePixelsPerUnit(camera) * m_Viewport.Scale;
+    PaintParticleDots(ReferencePixelsPerUnit(camera),
+                      [&camera](const Vector3& world) { return WorldToReference(camera, world); });
+}
+
+void SdlPainter::PaintUiParticles(const ParticleSystem& system)
+{
+    // Under a canvas, world positions and sizes are reference pixels already.
+    system.GetWorldParticles(m_ParticleBuffer);
+    PaintParticleDots(1.0f, [](const Vector3& world) { return Vector2{world.x, world.y}; });
+}
+
+void SdlPainter::PaintParticleDots(float referencePerUnit,
+                                   const std::function<Vector2(const Vector3&)>& toReference)
+{
+    const float perUnit = referencePerUnit * m_Viewport.Scale;
     Points points;
     for (const Particle& particle : m_ParticleBuffer)
     {
@@ -617,7 +648,7 @@ void SdlPainter::PaintParticles(const ParticleSystem& system, const Camera& came
         {
             continue;
         }
-        const Vector2 centre = m_Viewport.ToTarget(WorldToReference(camera, particle.position));
+        const Vector2 centre = m_Viewport.ToTarget(toReference(particle.position));
         // At least a couple of pixels, so a tiny particle still shows.
         const float radius = std::max(1.5f, std::fabs(particle.startSize) * perUnit * 0.5f);
         if (centre.x + radius < m_Viewport.X || centre.x - radius > m_Viewport.X + m_Viewport.Width ||

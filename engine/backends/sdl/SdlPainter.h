@@ -109,6 +109,10 @@ private:
                              const Camera& camera);
     void PaintTextMesh(const TextMesh& text, const Camera& camera);
     void PaintParticles(const ParticleSystem& system, const Camera& camera);
+    void PaintUiParticles(const ParticleSystem& system);
+    // The particles in m_ParticleBuffer as dots; toReference maps a particle's position onto the
+    // reference screen, referencePerUnit its size.
+    void PaintParticleDots(float referencePerUnit, const std::function<Vector2(const Vector3&)>& toReference);
     // A procedural world sprite without a label, drawn from a texture of its shape kept while it is
     // used (most of a scene's sprites repeat at one size: filling their shapes every frame costs
     // far more than copying them).

@@ -132,7 +132,7 @@ void TreasureUpgradeForm::ShowCurrent()
             }
         }
     }
-    UpdateDetail(TreasureTask::CurrentTreasure());
+    UpdateDetail(DRTreasure::Current());
 }
 
 void TreasureUpgradeForm::OnClose(bool isShutdown, const std::any& userData)
@@ -286,7 +286,7 @@ void TreasureRewardForm::OnOpen(const std::any& userData)
     TreasureTask::RequestTable();
     m_TreasureMultiple = TreasureTask::TreasureMultiple();
     const DRTreasure* const* given = std::any_cast<const DRTreasure*>(&userData);
-    m_Treasure = given != nullptr && *given != nullptr ? *given : TreasureTask::CurrentTreasure();
+    m_Treasure = given != nullptr && *given != nullptr ? *given : DRTreasure::Current();
     // The chest fills while the game runs.
     TreasureTask::StartIfIdle();
     LocalizationExtension::SetPlainText(TxtReward, Utilities::FormatFloatValue(Reward()));
@@ -305,7 +305,7 @@ void TreasureRewardForm::OnUpdate(float elapseSeconds, float realElapseSeconds)
     BaseAnimateForm::OnUpdate(elapseSeconds, realElapseSeconds);
     if (m_Treasure == nullptr)
     {
-        m_Treasure = TreasureTask::CurrentTreasure();
+        m_Treasure = DRTreasure::Current();
     }
     LocalizationExtension::SetPlainText(TxtReward, Utilities::FormatFloatValue(Reward()));
 }

@@ -90,21 +90,6 @@ void TreasureTask::RequestTable()
                                       AssetUtility::GetDataTableAsset("Treasure"), {});
 }
 
-const DRTreasure* TreasureTask::CurrentTreasure()
-{
-    const auto* table = GameEntry::DataTable->GetDataTable<DRTreasure>();
-    if (table == nullptr)
-    {
-        return nullptr;
-    }
-    if (const DRTreasure* saved = table->GetDataRow(SettingExtension::GetTreasureId()))
-    {
-        return saved;
-    }
-    const std::vector<const DRTreasure*> rows = table->GetAllDataRows();
-    return rows.empty() ? nullptr : rows.front();
-}
-
 float TreasureTask::TreasureMultiple()
 {
     const DRParam* multiple = Param("Treasure_Multiple");

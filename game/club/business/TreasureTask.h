@@ -30,9 +30,6 @@ public:
     // The chest's table is not among those read at start: the first chest form asks for it, and the
     // forms show their numbers once it is there.
     static void RequestTable();
-    // The chest's level row: the saved level's, the first row for a level never saved; null until the
-    // table is there.
-    static const DRTreasure* CurrentTreasure();
     // "Treasure_Multiple", 2 without the row.
     static float TreasureMultiple();
     // What the chest pays now: coins per minute / multiple x (bonus + 1) x whole minutes filled.

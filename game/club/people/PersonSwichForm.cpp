@@ -4,6 +4,7 @@
 #include "engine/tween/TweenAnimation.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/event/EventComponent.h"
 #include "game/club/people/InnerPool.h"
@@ -336,6 +337,19 @@ void PersonSwichForm::EnalbeSwitchButton(bool enable)
     {
         BtnSwitchImmediately->SetInteractable(enable);
     }
+}
+
+engine::Vector3 PersonSwichForm::GetBtnSwitchImmediatelyPosition() const
+{
+    if (BtnSwitchImmediately == nullptr)
+    {
+        return {};
+    }
+    const engine::Transform* transform = BtnSwitchImmediately->GetTransform();
+    const auto* rect = dynamic_cast<const engine::RectTransform*>(transform);
+    const float width = rect != nullptr ? rect->rect().width : 0.0f;
+    const float height = rect != nullptr ? rect->rect().height : 0.0f;
+    return transform->position() + engine::Vector3(width * 2.0f / 5.0f, -height * 2.0f / 5.0f, 0.0f);
 }
 
 void PersonSwichForm::EnableAddCapacityButton(bool enable)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/assets/TemplateReferences.h"
+#include "engine/core/Vector.h"
 #include "engine/text/Json.h"
 #include "game/data/Enums.h"
 #include "game/frame/IAdSource.h"
@@ -60,6 +61,8 @@ public:
     int SwitchImmediately();
     PersonSwitchItem* GetSwitchItem(AdventureType type) const;
     void EnalbeSwitchButton(bool enable);
+    // Where the tutorial's hand points at the convert-all button: towards its lower right corner.
+    engine::Vector3 GetBtnSwitchImmediatelyPosition() const;
     void EnableAllAddCapacityButtons(bool enable);
     void EnableAddCapacityButton(bool enable);
     int NormalInnerCapacity() const { return m_NormalInnerCapacity; }

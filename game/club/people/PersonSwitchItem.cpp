@@ -5,6 +5,7 @@
 #include "engine/tween/TweenAnimation.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/event/EventComponent.h"
 #include "game/club/people/InnerPool.h"
@@ -19,6 +20,7 @@
 #include "game/frame/LocalizationExtension.h"
 #include "game/frame/SoundExtension.h"
 #include "game/frame/Utilities.h"
+#include "game/frame/effects/ParticlesMove.h"
 #include "game/frame/ui/LongPressButton.h"
 #include "game/frame/ui/UIExtension.h"
 
@@ -77,6 +79,7 @@ void PersonSwitchItem::Deserialize(const engine::JsonValue& fields, engine::Temp
     refs.Bind(fields, "ImgMax", ImgMax);
     refs.Bind(fields, "TxtAddLimit", TxtAddLimit);
     refs.Bind(fields, "TxtCoin", TxtCoin);
+    refs.Bind(fields, "ParticleLevelUp", ParticleLevelUp);
 }
 
 int PersonSwitchItem::ClubId() const
@@ -351,10 +354,26 @@ int PersonSwitchItem::SwitchAllImmediately()
     if (converted > 0)
     {
         SetActive(PanelProgress, false);
-        SoundExtension::PlaySound(Constant::Sound::PersonSwitchAdd);
-        Restart(m_AnimationCurrentNumLight);
+        StopSequence(m_CountAnimation);
+        m_CountAnimation = StartSequence(CountAnimation());
     }
     return converted;
+}
+
+engine::Sequence PersonSwitchItem::CountAnimation()
+{
+    if (ParticleLevelUp != nullptr && TxtCurrent != nullptr)
+    {
+        const engine::Transform* count = TxtCurrent->GetTransform();
+        const auto* rect = dynamic_cast<const engine::RectTransform*>(count);
+        const float halfWidth = rect != nullptr ? rect->rect().width / 2.0f : 0.0f;
+        const float halfHeight = rect != nullptr ? rect->rect().height / 2.0f : 0.0f;
+        ParticleLevelUp->Play(0.3f, count->position() - engine::Vector3(halfWidth, halfHeight, 0.0f), false);
+    }
+    SoundExtension::PlaySound(Constant::Sound::PersonSwitchAdd);
+    co_await engine::WaitUntil([this]
+                               { return ParticleLevelUp == nullptr || ParticleLevelUp->IsCompletion(); });
+    Restart(m_AnimationCurrentNumLight);
 }
 
 void PersonSwitchItem::EnableAddCapacityButton(bool enable)
@@ -385,6 +404,20 @@ void PersonSwitchItem::OnConvertTrainee(const framework::GameEventArgs& e)
     }
     ShowCurrent(SettingExtension::GetInnerTraineeCount(ClubId(), m_Type));
     UpdateToBeConverted();
+}
+
+engine::Vector3 PersonSwitchItem::GetTouchPosition() const
+{
+    if (BtnSwitch == nullptr)
+    {
+        return {};
+    }
+    // UI space is the reference screen, 1080 wide, so no screen scale applies.
+    const engine::Transform* transform = BtnSwitch->GetTransform();
+    const auto* rect = dynamic_cast<const engine::RectTransform*>(transform);
+    const float width = rect != nullptr ? rect->rect().width : 0.0f;
+    const float height = rect != nullptr ? rect->rect().height : 0.0f;
+    return transform->position() + engine::Vector3(width * 0.5f, -height * 0.5f, 0.0f);
 }
 
 } // namespace Pavondel2

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "engine/assets/TemplateReferences.h"
+#include "engine/core/Vector.h"
 #include "engine/scene/Component.h"
+#include "engine/sequence/Sequence.h"
 #include "engine/text/Json.h"
 #include "game/data/Enums.h"
 
@@ -25,6 +27,7 @@ namespace Pavondel2
 {
 
 class LongPressButton;
+class ParticlesMove;
 
 // One row of the conversion form, for one advanced kind: orders conversions (one plain trainee per
 // firing of the held button), shows the kind's count, capacity, orders waiting and the countdown of
@@ -33,7 +36,8 @@ class LongPressButton;
 // Template type "PersonSwitchItem"; fields "type" (1 Force, 2 Agility, 3 Skill), "lockTopBgSprite"
 // (UI atlas), and the parts "ImgTopBg", "PanelUnlocked", "PanelLocked", "PanelLockLimit", "PanelPerson",
 // "BtnSwitch", "TxtToBeConverted", "TxtCurrent", "TxtTotal", "PanelProgress", "ImgProgress",
-// "TxtCountDown", "BtnAddLimit", "ImgMax", "TxtAddLimit", "TxtCoin".
+// "TxtCountDown", "BtnAddLimit", "ImgMax", "TxtAddLimit", "TxtCoin", "ParticleLevelUp" (a ParticlesMove:
+// the burst flying to the count after a convert-all).
 class PersonSwitchItem : public engine::Component
 {
 public:
@@ -57,6 +61,8 @@ public:
     // Every order of the kind at once; the number converted.
     int SwitchAllImmediately();
     void EnableAddCapacityButton(bool enable);
+    // Where the tutorial's hand points at the order button: its lower right corner.
+    engine::Vector3 GetTouchPosition() const;
     // While the form is shown: gaining focus shows what the catch-up will find, saving nothing.
     void OnFocusChanged(bool hasFocus);
 
@@ -77,6 +83,7 @@ public:
     engine::SceneObject* ImgMax = nullptr;
     engine::Text* TxtAddLimit = nullptr;
     engine::Text* TxtCoin = nullptr;
+    ParticlesMove* ParticleLevelUp = nullptr;
 
 private:
     int ClubId() const;
@@ -85,6 +92,8 @@ private:
     void OnCoinChanged();
     void OnConvertTrainee(const framework::GameEventArgs& e);
     static void Restart(engine::TweenAnimation* tween);
+    // The burst flies to the count, then the count lights up.
+    engine::Sequence CountAnimation();
 
     AdventureType m_Type = AdventureType::None;
     std::string m_OriginalTopBgSprite;
@@ -103,6 +112,7 @@ private:
     double m_UpgradeLimitCost = 0.0;
     bool m_IsFocus = true;
     bool m_Subscribed = false;
+    engine::SequenceHandle m_CountAnimation;
 };
 
 } // namespace Pavondel2

@@ -8,6 +8,7 @@
 #include "game/data/rows/DRAdventureMap.h"
 #include "game/data/rows/DRArena.h"
 #include "game/data/rows/DRChapter.h"
+#include "game/data/rows/DRTreasure.h"
 #include "game/data/rows/DRTutor.h"
 #include "game/data/rows/LoadedTable.h"
 #include "game/frame/GameController.h"
@@ -125,7 +126,7 @@ int DRTask::GetTaskProgress() const
     case TaskType::UpgradeRecruit:
         return LevelOf(club->Recruit.GetAttributeInfo(1));
     case TaskType::UpgradeTreasure:
-        return 0; // nothing in the game levels the treasure chest
+        return DRTreasure::CurrentLevel();
     case TaskType::UpgradeInnerCapacity:
         return SettingExtension::GetInnerCapacity(club->Id, pool);
     case TaskType::TransformInnnerTrainee:

@@ -8,8 +8,7 @@
 namespace Pavondel2
 {
 
-// One level of the treasure chest. The game ships no Treasure table; the row type stays so that the
-// chest's saved level keeps its meaning.
+// One level of the treasure chest; the saved TreasureId is a row id.
 class DRTreasure final : public framework::DataRowBase
 {
 public:
@@ -21,6 +20,13 @@ public:
     int Cost() const { return m_Cost; }
     // The level's bonus fraction.
     float Para() const { return m_Para; }
+
+    // The chest's level row: the saved level's, the first row for a level never saved (or one the
+    // table lacks); null until the table is read.
+    static const DRTreasure* Current();
+    // The chest's level as the upgrade form shows it; the saved id, counted from 1, while the table is
+    // not read yet (the shipped ids are the levels).
+    static int CurrentLevel();
 
 private:
     int m_Id = 0;

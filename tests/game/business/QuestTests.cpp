@@ -19,6 +19,7 @@
 #include "game/data/rows/DRParam.h"
 #include "game/data/rows/DRReception.h"
 #include "game/data/rows/DRRecuit.h"
+#include "game/data/rows/DRTreasure.h"
 #include "game/data/rows/DRTutor.h"
 #include "game/data/rows/DRUpgradeUI.h"
 #include "game/frame/GameController.h"
@@ -188,7 +189,9 @@ TEST_F(QuestTest, EveryQuestTypeReadsItsProgressFromTheSavedState)
         {"desk 2 unlocked", Quest(TT::UnlockReceptionist, 2, 1), desks(2, 1), 1},
         {"desk 2 locked", Quest(TT::UnlockReceptionist, 2, 1), desks(1, 1), 0},
         {"recruit", Quest(TT::UpgradeRecruit, 0, 5), [] { SetLevel(Club().Recruit, 1, 3); }, 3},
-        {"treasure", Quest(TT::UpgradeTreasure, 0, 1), nothing, 0},
+        {"chest never upgraded", Quest(TT::UpgradeTreasure, 0, 2), nothing, 1},
+        {"chest level before its table is read", Quest(TT::UpgradeTreasure, 0, 3),
+         [] { SettingExtension::SetTreasureId(3); }, 3},
         {"inner capacity", Quest(TT::UpgradeInnerCapacity, 1, 10),
          [] { SettingExtension::SetInnerCapacity(1, AdventureType::Force, 7); }, 7},
         {"conversions", Quest(TT::TransformInnnerTrainee, 2, 5),
@@ -251,6 +254,25 @@ TEST_F(QuestTest, EveryQuestTypeReadsItsProgressFromTheSavedState)
         EXPECT_EQ(c.task.IsReached(), c.expected >= c.task.Target()) << c.name;
         // Each case starts from an empty save.
         GameEntry::Setting->RemoveAllSettings();
+    }
+}
+
+// The chest's quest counts the level its upgrade form shows, a damaged saved level as the first.
+TEST_F(QuestTest, TheChestQuestCountsTheChestsLevelRow)
+{
+    LoadTable<DRTreasure>("Treasure");
+    const DRTask quest = Quest(TT::UpgradeTreasure, 0, 4);
+    const struct
+    {
+        int saved;
+        int expected;
+    } cases[] = {{0, 1}, {3, 3}, {4, 4}, {7, 7}, {99, 1}, {-2, 1}};
+    GameController::Instance().SetClubInfo(std::make_unique<ClubInfo>(ClubInfo::Create(1)));
+    for (const auto& c : cases)
+    {
+        SettingExtension::SetTreasureId(c.saved);
+        EXPECT_EQ(quest.GetTaskProgress(), c.expected) << "saved level " << c.saved;
+        EXPECT_EQ(quest.IsReached(), c.expected >= 4) << "saved level " << c.saved;
     }
 }
 

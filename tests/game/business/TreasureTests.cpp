@@ -46,9 +46,9 @@ TEST_F(TreasureTest, TheShippedLevelsCountUpFromOneWithGrowingPricesAndBonuses)
         }
     }
     // A level never saved reads as the first.
-    EXPECT_EQ(TreasureTask::CurrentTreasure(), rows.front());
+    EXPECT_EQ(DRTreasure::Current(), rows.front());
     SettingExtension::SetTreasureId(2);
-    EXPECT_EQ(TreasureTask::CurrentTreasure(), rows[1]);
+    EXPECT_EQ(DRTreasure::Current(), rows[1]);
 }
 
 TEST_F(TreasureTest, TheChestFillsUpToItsLimitAndStops)

@@ -727,7 +727,7 @@ TEST_F(PeopleShippedTablesTest, EveryClubHasAQuestChainCoveringTheQuestTypes)
                 EXPECT_LE(sub, ClubCount);
                 break;
             case TT::UpgradeTreasure:
-                ADD_FAILURE() << "nothing counts this quest, so it could never be finished";
+                EXPECT_GE(quest->Target(), 2) << "the chest starts at level 1";
                 break;
             case TT::TutorExercise:
                 // The exercise counter is never cleared: each such quest must ask for more.

@@ -1,9 +1,12 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Random.h"
 #include "engine/host/StandInHostActivity.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/tween/TweenAnimation.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/event/EventComponent.h"
 #include "game/adventure/SamplingAlgorithm.h"
@@ -13,6 +16,8 @@
 #include "game/club/business/MapForm.h"
 #include "game/club/people/InnerPool.h"
 #include "game/club/people/InnerPoolEvents.h"
+#include "game/club/people/PersonSwichForm.h"
+#include "game/club/people/PersonSwitchItem.h"
 #include "game/club/people/SwitchTraineeTask.h"
 #include "game/data/SettingExtension.h"
 #include "game/data/records/AdventureInfo.h"
@@ -27,6 +32,8 @@
 #include "game/frame/ChangeGameSceneEventArgs.h"
 #include "game/frame/GameController.h"
 #include "game/frame/MobileSDKComponent.h"
+#include "game/frame/effects/EffectComponents.h"
+#include "game/frame/effects/ParticlesMove.h"
 #include "game/frame/task/SerialTaskGroup.h"
 #include "game/frame/task/TaskComponent.h"
 #include "game/frame/ui/UIExtension.h"
@@ -331,6 +338,72 @@ TEST_F(InnerPoolTest, ConvertAllTakesEveryOrderAlsoBetweenOneConversionAndTheNex
     const std::vector<std::pair<AdventureType, int>> expected{{AdventureType::Agility, 2},
                                                               {AdventureType::Skill, 1}};
     EXPECT_EQ(m_Converted, expected) << "one event per kind and no cancelled task finishing later";
+}
+
+// Convert-all pays at once; the burst only shows it: it flies to the count, which lights up when it is
+// there, and a second report of the same video pays nothing.
+TEST_F(InnerPoolTest, ConvertAllPaysOnceAndItsBurstFliesToTheCountThenLightsIt)
+{
+    RegisterEffectComponents();
+    Waiting(AdventureType::Force, 2, 3.0);
+    InnerPool::QueueConversions(AdventureType::Force, 2);
+    auto* form = Open<PersonSwichForm>(UIFormId::PersonSwitchForm);
+    ASSERT_NE(form, nullptr);
+    Frames(20);
+    PersonSwitchItem* force = form->GetSwitchItem(AdventureType::Force);
+    PersonSwitchItem* agility = form->GetSwitchItem(AdventureType::Agility);
+    ASSERT_NE(force, nullptr);
+    ASSERT_NE(agility, nullptr);
+    ASSERT_NE(force->ParticleLevelUp, nullptr);
+    const engine::TweenAnimation* light =
+        engine::TweenAnimation::Find(*force->TxtCurrent->GetSceneObject(), "Light");
+    ASSERT_NE(light, nullptr);
+
+    form->AdEvent(true, AdType::SwitchAllTrainee);
+    form->AdEvent(true, AdType::SwitchAllTrainee);
+    EXPECT_EQ(SettingExtension::GetInnerTraineeCount(Club, AdventureType::Force), 2)
+        << "paid before the flight";
+
+    Frames(5, 0.05f);
+    const std::vector<std::pair<AdventureType, int>> paid{{AdventureType::Force, 2}};
+    EXPECT_EQ(m_Converted, paid);
+    const engine::ParticleSystem* burst = force->ParticleLevelUp->GetParticleSystem();
+    EXPECT_GT(burst->particleCount(), 0) << "in flight";
+    EXPECT_EQ(agility->ParticleLevelUp->GetParticleSystem()->particleCount(), 0) << "nothing converted there";
+    EXPECT_FALSE(light->IsPlaying()) << "the count lights up only when the burst is there";
+    EXPECT_TRUE(FramesUntil([&] { return burst->particleCount() == 0; }, 100, 0.05f)) << "the burst arrives";
+    Frames(2, 0.05f);
+    EXPECT_TRUE(light->IsPlaying());
+    Frames(40, 0.05f);
+    EXPECT_EQ(m_Converted, paid);
+    EXPECT_EQ(SettingExtension::GetInnerTraineeCount(Club, AdventureType::Force), 2);
+    EXPECT_EQ(SettingExtension::GetTransformTraineeCount(Club, AdventureType::Force), 2);
+}
+
+// The tutorial's hand points into the convert-all button and at the corner of each kind's order button.
+TEST_F(InnerPoolTest, TheTutorialsHandPointsAtTheConversionButtons)
+{
+    auto* form = Open<PersonSwichForm>(UIFormId::PersonSwitchForm);
+    ASSERT_NE(form, nullptr);
+    Frames(20);
+    const auto* all = dynamic_cast<const engine::RectTransform*>(form->BtnSwitchImmediately->GetTransform());
+    ASSERT_NE(all, nullptr);
+    ASSERT_GT(all->rect().width, 0.0f);
+    const engine::Vector3 hand = form->GetBtnSwitchImmediatelyPosition();
+    EXPECT_FLOAT_EQ(hand.x, all->position().x + all->rect().width * 0.4f);
+    EXPECT_FLOAT_EQ(hand.y, all->position().y - all->rect().height * 0.4f);
+    for (AdventureType type : {AdventureType::Force, AdventureType::Agility, AdventureType::Skill})
+    {
+        const PersonSwitchItem* row = form->GetSwitchItem(type);
+        ASSERT_NE(row, nullptr) << static_cast<int>(type);
+        const auto* button = dynamic_cast<const engine::RectTransform*>(row->BtnSwitch->GetTransform());
+        ASSERT_NE(button, nullptr);
+        const engine::Vector3 touch = row->GetTouchPosition();
+        EXPECT_FLOAT_EQ(touch.x, button->position().x + button->rect().width * 0.5f)
+            << static_cast<int>(type);
+        EXPECT_FLOAT_EQ(touch.y, button->position().y - button->rect().height * 0.5f)
+            << static_cast<int>(type);
+    }
 }
 
 TEST_F(InnerPoolTest, AfterTheCancelledGroupsAreGoneTheNextClubsConversionsQueueAtOnce)

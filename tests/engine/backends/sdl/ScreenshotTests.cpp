@@ -2,6 +2,7 @@
 #include "engine/backends/sdl/SdlFonts.h"
 #include "engine/backends/sdl/SdlPainter.h"
 #include "engine/backends/sdl/SdlRenderer.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
@@ -153,6 +154,29 @@ TEST_F(ScreenshotTest, ImagesLandWhereTheirRectanglesAreInDrawOrder)
     EXPECT_FALSE(Near(background, 0, 0, 255));
     EXPECT_TRUE(Near(picture.At(195.0f, 1500.0f), background.r, background.g, background.b));
     EXPECT_TRUE(Near(picture.At(800.0f, 300.0f), background.r, background.g, background.b));
+}
+
+// A form's particles sit in UI space and are drawn over the form's images, with no camera at all.
+TEST_F(ScreenshotTest, ParticlesOfAFormAreDrawnOverItAtTheirUiPosition)
+{
+    ImagePanel("Panel", {540.0f, 960.0f}, {600.0f, 600.0f}, Color{0.0f, 0.0f, 1.0f});
+    engine::SceneObject* object = Panel("Particles", {400.0f, 1100.0f}, {10.0f, 10.0f});
+    auto* particles = object->AddComponent<engine::ParticleSystem>();
+    std::vector<engine::Particle> live(3);
+    for (engine::Particle& p : live)
+    {
+        p.remainingLifetime = 10.0f;
+        p.startLifetime = 10.0f;
+        p.startSize = 40.0f;
+        p.startColor = Color{1.0f, 0.0f, 0.0f};
+    }
+    particles->SetParticles(live);
+    ASSERT_EQ(particles->particleCount(), 3);
+
+    const Picture picture = Shoot();
+    ASSERT_TRUE(picture.Loaded());
+    EXPECT_TRUE(Near(picture.At(400.0f, 1100.0f), 255, 0, 0)) << "over the blue panel";
+    EXPECT_TRUE(Near(picture.At(440.0f, 1100.0f), 0, 0, 255)) << "a dot of its size only";
 }
 
 TEST_F(ScreenshotTest, AHoleMaskDimsAllButItsHoleWithoutSeams)
