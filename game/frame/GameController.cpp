@@ -562,4 +562,9 @@ void GameController::AddArena(const ArenaInfo* info)
     }
 }
 
+int GameController::CurrentClubId() const
+{
+    return m_ClubInfo != nullptr ? m_ClubInfo->Id : 0;
+}
+
 } // namespace Pavondel2

@@ -72,6 +72,8 @@ public:
 
     // ---- Records ----
     ClubInfo* GetClubInfo() const { return m_ClubInfo.get(); }
+    // The id of the club being played; 0 before one is.
+    int CurrentClubId() const;
     AdventureInfo* GetAdventureInfo() const { return m_AdventureInfo.get(); }
     // The club switch and the adventure map replace them.
     void SetClubInfo(std::unique_ptr<ClubInfo> clubInfo);

@@ -74,12 +74,6 @@ const framework::DataTable<DRMap>* Maps()
     return GameEntry::DataTable->GetDataTable<DRMap>();
 }
 
-int CurrentClubId()
-{
-    const ClubInfo* club = GameController::Instance().GetClubInfo();
-    return club != nullptr ? club->Id : 0;
-}
-
 } // namespace
 
 // ---- The unlock rule ----
@@ -121,7 +115,7 @@ bool MapForm::IsChapterPassed(const DRMap& map)
 
 bool MapForm::HasUnlockCoins(const DRMap& map)
 {
-    return SettingExtension::GetCoinCount(CurrentClubId()) >= map.UnlockCost();
+    return SettingExtension::GetCoinCount(GameController::Instance().CurrentClubId()) >= map.UnlockCost();
 }
 
 bool MapForm::CanUnlock(const DRMap& map)
@@ -419,7 +413,7 @@ void MapForm::OnMapSelected(const void* sender)
     }
 
     const bool unlocked = SettingExtension::IsMapUnlocked(map->Id());
-    const bool current = map->Id() == CurrentClubId();
+    const bool current = map->Id() == GameController::Instance().CurrentClubId();
     if (unlocked)
     {
         SetActive(PanelContent, true);

@@ -78,12 +78,6 @@ void InnerTraineeArea::Deserialize(const engine::JsonValue& fields, engine::Temp
     refs.Bind(fields, "progress", Progress);
 }
 
-int InnerTraineeArea::ClubId() const
-{
-    const ClubInfo* club = GameController::Instance().GetClubInfo();
-    return club != nullptr ? club->Id : 0;
-}
-
 float InnerTraineeArea::SculptureAddition() const
 {
     return InnerPool::SculptureAddition();
@@ -119,7 +113,8 @@ void InnerTraineeArea::OnShow()
                                     [this](const void*, const framework::GameEventArgs& e)
                                     { OnConsumeInnerTrainee(e); });
     }
-    ChangeLockState(!SettingExtension::IsInnerAreaUnlock(ClubId(), m_AdventureType));
+    ChangeLockState(
+        !SettingExtension::IsInnerAreaUnlock(GameController::Instance().CurrentClubId(), m_AdventureType));
 }
 
 void InnerTraineeArea::OnHide()
@@ -181,13 +176,14 @@ void InnerTraineeArea::ChangeLockState(bool locked)
     if (Progress != nullptr)
     {
         Progress->GetSceneObject()->SetActive(
-            !locked && SettingExtension::GetToBeConvertedCount(ClubId(), m_AdventureType) > 0);
+            !locked && SettingExtension::GetToBeConvertedCount(GameController::Instance().CurrentClubId(),
+                                                               m_AdventureType) > 0);
     }
 }
 
 void InnerTraineeArea::UpdateInnerTraineeCount()
 {
-    const int club = ClubId();
+    const int club = GameController::Instance().CurrentClubId();
     if (TxtCount != nullptr)
     {
         TxtCount->SetText(std::to_string(SettingExtension::GetInnerTraineeCount(club, m_AdventureType)));
@@ -200,7 +196,8 @@ void InnerTraineeArea::UpdateInnerTraineeCount()
 
 std::optional<float> InnerTraineeArea::ConversionFill() const
 {
-    const engine::DateTime start = SettingExtension::GetToBeConvertedTime(ClubId(), m_AdventureType);
+    const engine::DateTime start =
+        SettingExtension::GetToBeConvertedTime(GameController::Instance().CurrentClubId(), m_AdventureType);
     if (start == engine::DateTime::MinValue())
     {
         return std::nullopt;
@@ -216,7 +213,8 @@ std::optional<float> InnerTraineeArea::ConversionFill() const
 
 void InnerTraineeArea::OnUpdate(float elapseSeconds, float /*realElapseSeconds*/)
 {
-    if (Progress != nullptr && SettingExtension::IsInnerAreaUnlock(ClubId(), m_AdventureType))
+    if (Progress != nullptr &&
+        SettingExtension::IsInnerAreaUnlock(GameController::Instance().CurrentClubId(), m_AdventureType))
     {
         const std::optional<float> fill = ConversionFill();
         Progress->GetSceneObject()->SetActive(fill.has_value());
@@ -292,12 +290,13 @@ void InnerTraineeArea::ShowInnerTrainee(const DRRole& role, int index)
 
 void InnerTraineeArea::ShowInnerTrainees()
 {
-    if (!SettingExtension::IsInnerAreaUnlock(ClubId(), m_AdventureType))
+    if (!SettingExtension::IsInnerAreaUnlock(GameController::Instance().CurrentClubId(), m_AdventureType))
     {
         return;
     }
-    const int count =
-        std::min(SettingExtension::GetInnerTraineeCount(ClubId(), m_AdventureType), MaxInnerCount);
+    const int count = std::min(
+        SettingExtension::GetInnerTraineeCount(GameController::Instance().CurrentClubId(), m_AdventureType),
+        MaxInnerCount);
     framework::Log::Info("Inner room {0} shows {1} figures.", InnerPool::TaskGroupName(m_AdventureType),
                          count);
     for (int i = 0; i < count; ++i)
@@ -399,7 +398,8 @@ void InnerTraineeArea::OnConsumeInnerTrainee(const framework::GameEventArgs& e)
     {
         return;
     }
-    const int left = SettingExtension::GetInnerTraineeCount(ClubId(), m_AdventureType);
+    const int left =
+        SettingExtension::GetInnerTraineeCount(GameController::Instance().CurrentClubId(), m_AdventureType);
     while (left<MaxInnerCount&& static_cast<int>(m_Trainees.size())> std::max(left, 0))
     {
         Trainee* last = m_Trainees.back();

@@ -89,7 +89,6 @@ private:
     void OnAddInnerCapacity(const framework::GameEventArgs& e);
     void OnConsumeInnerTrainee(const framework::GameEventArgs& e);
     engine::Sequence ChangeClothSequence(int targetCount, int count, int fresh);
-    int ClubId() const;
 
     Pavondel2::AdventureType m_AdventureType = Pavondel2::AdventureType::None;
     std::vector<engine::Vector3> m_AdventurerPositions;

@@ -23,12 +23,6 @@ namespace Pavondel2
 namespace
 {
 
-int CurrentClubId()
-{
-    const ClubInfo* club = GameController::Instance().GetClubInfo();
-    return club != nullptr ? club->Id : 0;
-}
-
 } // namespace
 
 void InnerTraineePanel::Deserialize(const engine::JsonValue& fields, engine::TemplateReferences& refs)
@@ -60,7 +54,7 @@ void InnerTraineePanel::OnShow(GameScene* parent, const std::any& userData)
                                     [this](const void*, const framework::GameEventArgs& e)
                                     { OnAddInnerCapacity(e); });
     }
-    const int club = CurrentClubId();
+    const int club = GameController::Instance().CurrentClubId();
     m_Total = SettingExtension::GetInnerCapacity(club, AdventureType::None);
     m_Count = SettingExtension::GetInnerTraineeCount(club, AdventureType::None);
     WriteCount();
@@ -93,7 +87,8 @@ void InnerTraineePanel::OnClick()
 
 void InnerTraineePanel::UpdateCount()
 {
-    m_Count = SettingExtension::GetInnerTraineeCount(CurrentClubId(), AdventureType::None);
+    m_Count = SettingExtension::GetInnerTraineeCount(GameController::Instance().CurrentClubId(),
+                                                     AdventureType::None);
     WriteCount();
     TryToPlayAnimation();
 }
@@ -112,7 +107,7 @@ bool InnerTraineePanel::WantsPulse() const
     {
         return false;
     }
-    const int club = CurrentClubId();
+    const int club = GameController::Instance().CurrentClubId();
     for (AdventureType type : InnerPool::Kinds)
     {
         if (SettingExtension::GetInnerTraineeCount(club, type) +
@@ -149,7 +144,8 @@ void InnerTraineePanel::OnAddInnerCapacity(const framework::GameEventArgs& e)
     {
         return;
     }
-    m_Total = SettingExtension::GetInnerCapacity(CurrentClubId(), AdventureType::None);
+    m_Total =
+        SettingExtension::GetInnerCapacity(GameController::Instance().CurrentClubId(), AdventureType::None);
     WriteCount();
 }
 

@@ -59,12 +59,6 @@ void PersonSwichForm::Deserialize(const engine::JsonValue& fields, engine::Templ
     refs.Bind(fields, "TxtCoin", TxtCoin);
 }
 
-int PersonSwichForm::ClubId() const
-{
-    const ClubInfo* club = GameController::Instance().GetClubInfo();
-    return club != nullptr ? club->Id : 0;
-}
-
 void PersonSwichForm::OnInit(const std::any& userData)
 {
     BaseAnimateForm::OnInit(userData);
@@ -112,15 +106,16 @@ void PersonSwichForm::Subscribe()
                                         UpdateBtnAddLimitState();
                                     }
                                 });
-    GameEntry::Event->Subscribe(ChangeAbleToConvertEventArgs::EventId(), this,
-                                [this](const void*, const framework::GameEventArgs&)
-                                {
-                                    LocalizationExtension::SetPlainText(
-                                        TxtCurrent, std::to_string(SettingExtension::GetInnerTraineeCount(
-                                                        ClubId(), AdventureType::None)));
-                                    RefreshSwitchImmediately();
-                                    HideGuideHand();
-                                });
+    GameEntry::Event->Subscribe(
+        ChangeAbleToConvertEventArgs::EventId(), this,
+        [this](const void*, const framework::GameEventArgs&)
+        {
+            LocalizationExtension::SetPlainText(
+                TxtCurrent, std::to_string(SettingExtension::GetInnerTraineeCount(
+                                GameController::Instance().CurrentClubId(), AdventureType::None)));
+            RefreshSwitchImmediately();
+            HideGuideHand();
+        });
     GameEntry::Event->Subscribe(ConvertTraineeEventArgs::EventId(), this,
                                 [this](const void*, const framework::GameEventArgs&)
                                 { RefreshSwitchImmediately(); });
@@ -146,7 +141,7 @@ void PersonSwichForm::OnOpen(const std::any& userData)
         row->OnShow();
         TryShowGuideHand(*row);
     }
-    const int club = ClubId();
+    const int club = GameController::Instance().CurrentClubId();
     LocalizationExtension::SetPlainText(
         TxtCurrent, std::to_string(SettingExtension::GetInnerTraineeCount(club, AdventureType::None)));
     UpdateCapacity(SettingExtension::GetInnerCapacity(club, AdventureType::None));
@@ -259,7 +254,8 @@ void PersonSwichForm::UpdateBtnAddLimitState()
 {
     if (m_ImgAddLimit != nullptr)
     {
-        m_ImgAddLimit->SetSprite("UI", SettingExtension::GetCoinCount(ClubId()) >= m_UpgradeLimitCost
+        m_ImgAddLimit->SetSprite("UI", SettingExtension::GetCoinCount(
+                                           GameController::Instance().CurrentClubId()) >= m_UpgradeLimitCost
                                            ? m_OriginalAddLimitSprite
                                            : GreyButtonSprite);
     }
@@ -268,7 +264,8 @@ void PersonSwichForm::UpdateBtnAddLimitState()
 void PersonSwichForm::OnBtnAddLimitClicked()
 {
     SoundExtension::PlaySound(Constant::Sound::ButtonTap);
-    switch (InnerPool::BuyCapacity(ClubId(), AdventureType::None, GameController::Instance().Map(), this))
+    switch (InnerPool::BuyCapacity(GameController::Instance().CurrentClubId(), AdventureType::None,
+                                   GameController::Instance().Map(), this))
     {
     case InnerPool::PurchaseResult::NoMoney:
         UIExtension::ShowNotEnoughCoins(*GameEntry::UI);
@@ -283,7 +280,8 @@ void PersonSwichForm::OnBtnAddLimitClicked()
     {
         m_AnimationLimitNumLight->DORestart();
     }
-    UpdateCapacity(SettingExtension::GetInnerCapacity(ClubId(), AdventureType::None));
+    UpdateCapacity(
+        SettingExtension::GetInnerCapacity(GameController::Instance().CurrentClubId(), AdventureType::None));
 }
 
 void PersonSwichForm::OnBtnSwitchImmediatelyClicked()

@@ -71,7 +71,6 @@ protected:
     void OnApplicationFocus(bool hasFocus) override;
 
 private:
-    int ClubId() const;
     void TryShowGuideHand(PersonSwitchItem& row);
     void RefreshSwitchImmediately();
     void Subscribe();

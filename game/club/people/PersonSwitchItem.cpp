@@ -82,12 +82,6 @@ void PersonSwitchItem::Deserialize(const engine::JsonValue& fields, engine::Temp
     refs.Bind(fields, "ParticleLevelUp", ParticleLevelUp);
 }
 
-int PersonSwitchItem::ClubId() const
-{
-    const ClubInfo* club = GameController::Instance().GetClubInfo();
-    return club != nullptr ? club->Id : 0;
-}
-
 void PersonSwitchItem::Restart(engine::TweenAnimation* tween)
 {
     if (tween == nullptr)
@@ -155,7 +149,7 @@ void PersonSwitchItem::OnShow()
                                     [this](const void*, const framework::GameEventArgs& e)
                                     { OnConvertTrainee(e); });
     }
-    const int club = ClubId();
+    const int club = GameController::Instance().CurrentClubId();
     const bool open = SettingExtension::IsInnerAreaUnlock(club, m_Type);
     SetActive(PanelUnlocked, open);
     m_IsFocus = true;
@@ -223,7 +217,7 @@ void PersonSwitchItem::ShowPending(int pending)
 
 void PersonSwitchItem::UpdateToBeConverted()
 {
-    ShowPending(SettingExtension::GetToBeConvertedCount(ClubId(), m_Type));
+    ShowPending(SettingExtension::GetToBeConvertedCount(GameController::Instance().CurrentClubId(), m_Type));
 }
 
 void PersonSwitchItem::OnUpdate()
@@ -232,7 +226,7 @@ void PersonSwitchItem::OnUpdate()
     {
         return;
     }
-    const int club = ClubId();
+    const int club = GameController::Instance().CurrentClubId();
     const engine::DateTime start = SettingExtension::GetToBeConvertedTime(club, m_Type);
     if (start == engine::DateTime::MinValue())
     {
@@ -257,7 +251,7 @@ void PersonSwitchItem::OnFocusChanged(bool hasFocus)
 {
     if (hasFocus)
     {
-        const int club = ClubId();
+        const int club = GameController::Instance().CurrentClubId();
         int pending = SettingExtension::GetToBeConvertedCount(club, m_Type);
         engine::DateTime start = SettingExtension::GetToBeConvertedTime(club, m_Type);
         const engine::DateTime now = engine::Clock::Now();
@@ -277,7 +271,8 @@ void PersonSwitchItem::OnFocusChanged(bool hasFocus)
 void PersonSwitchItem::OnBtnSwitchClicked()
 {
     SoundExtension::PlaySound(Constant::Sound::ButtonTap);
-    switch (InnerPool::OrderConversion(ClubId(), m_Type, GameController::Instance().Map(), this))
+    switch (InnerPool::OrderConversion(GameController::Instance().CurrentClubId(), m_Type,
+                                       GameController::Instance().Map(), this))
     {
     case InnerPool::OrderResult::NoPeople:
         UIExtension::ShowMessageForm(*GameEntry::UI, "Tips_NoPeople");
@@ -326,14 +321,16 @@ void PersonSwitchItem::UpdateBtnAddLimitState()
     {
         return;
     }
-    const bool affordable = SettingExtension::GetCoinCount(ClubId()) >= m_UpgradeLimitCost;
+    const bool affordable =
+        SettingExtension::GetCoinCount(GameController::Instance().CurrentClubId()) >= m_UpgradeLimitCost;
     m_ImgAddLimit->SetSprite("UI", affordable ? m_OriginalAddLimitSprite : GreyButtonSprite);
 }
 
 void PersonSwitchItem::OnBtnAddLimitClicked()
 {
     SoundExtension::PlaySound(Constant::Sound::ButtonTap);
-    switch (InnerPool::BuyCapacity(ClubId(), m_Type, GameController::Instance().Map(), this))
+    switch (InnerPool::BuyCapacity(GameController::Instance().CurrentClubId(), m_Type,
+                                   GameController::Instance().Map(), this))
     {
     case InnerPool::PurchaseResult::NoMoney:
         UIExtension::ShowNotEnoughCoins(*GameEntry::UI);
@@ -345,12 +342,12 @@ void PersonSwitchItem::OnBtnAddLimitClicked()
         break;
     }
     Restart(m_AnimationLimitNumLight);
-    UpdateCapacity(SettingExtension::GetInnerCapacity(ClubId(), m_Type));
+    UpdateCapacity(SettingExtension::GetInnerCapacity(GameController::Instance().CurrentClubId(), m_Type));
 }
 
 int PersonSwitchItem::SwitchAllImmediately()
 {
-    const int converted = InnerPool::ConvertAllNow(ClubId(), m_Type, this);
+    const int converted = InnerPool::ConvertAllNow(GameController::Instance().CurrentClubId(), m_Type, this);
     if (converted > 0)
     {
         SetActive(PanelProgress, false);
@@ -402,7 +399,7 @@ void PersonSwitchItem::OnConvertTrainee(const framework::GameEventArgs& e)
     {
         return;
     }
-    ShowCurrent(SettingExtension::GetInnerTraineeCount(ClubId(), m_Type));
+    ShowCurrent(SettingExtension::GetInnerTraineeCount(GameController::Instance().CurrentClubId(), m_Type));
     UpdateToBeConverted();
 }
 

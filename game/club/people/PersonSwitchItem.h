@@ -86,7 +86,6 @@ public:
     ParticlesMove* ParticleLevelUp = nullptr;
 
 private:
-    int ClubId() const;
     void ShowCurrent(int count);
     void ShowPending(int pending);
     void OnCoinChanged();

@@ -19,12 +19,6 @@ namespace Pavondel2
 namespace
 {
 
-int CurrentClubId()
-{
-    const ClubInfo* club = GameController::Instance().GetClubInfo();
-    return club != nullptr ? club->Id : 0;
-}
-
 double SecondsSince(const engine::DateTime& start)
 {
     return (engine::Clock::Now() - start).TotalSeconds();
@@ -51,7 +45,7 @@ void SwitchTraineeTask::Clear()
 void SwitchTraineeTask::OnStart()
 {
     BaseTask::OnStart();
-    const int clubId = CurrentClubId();
+    const int clubId = GameController::Instance().CurrentClubId();
     const float total = m_Duration + m_DurationAddition;
     const engine::DateTime saved = SettingExtension::GetToBeConvertedTime(clubId, m_AdventureType);
     if (saved == engine::DateTime::MinValue())
@@ -84,7 +78,7 @@ void SwitchTraineeTask::OnUpdate(float elapseSeconds, float realElapseSeconds)
 void SwitchTraineeTask::OnCompleted()
 {
     BaseTask::OnCompleted();
-    const int clubId = CurrentClubId();
+    const int clubId = GameController::Instance().CurrentClubId();
     SettingExtension::SetToBeConvertedCount(
         clubId, m_AdventureType,
         std::max(0, SettingExtension::GetToBeConvertedCount(clubId, m_AdventureType) - 1));
