@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/tween/TweenAnimation.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -244,7 +245,28 @@ void BattleContainerForm::OnClose(bool isShutdown, const std::any& userData)
         GameEntry::Event->Unsubscribe(BattleArgs::EventId(), this);
     }
     m_ResultAnimationCompleted = false;
+    if (MulRewardAdButton != nullptr)
+    {
+        for (const char* id : {"Pulse", "In"})
+        {
+            if (engine::TweenAnimation* tween =
+                    engine::TweenAnimation::Find(*MulRewardAdButton->GetSceneObject(), id))
+            {
+                tween->DORewind();
+            }
+        }
+    }
     UGuiForm::OnClose(isShutdown, userData);
+}
+
+void BattleContainerForm::RestartTween(engine::Component* part, const char* id)
+{
+    engine::TweenAnimation* tween =
+        part != nullptr ? engine::TweenAnimation::Find(*part->GetSceneObject(), id) : nullptr;
+    if (tween != nullptr)
+    {
+        tween->DORestart();
+    }
 }
 
 void BattleContainerForm::Fire(BattleArgsType type)
@@ -455,6 +477,8 @@ engine::Sequence BattleContainerForm::JadeCountUp()
         co_await engine::NextFrame();
     }
     LocalizationExtension::SetPlainText(JadeText, Utilities::FormatFloatValue(m_RewardJadeCoin));
+    // The double claim pops in, then pulses for as long as it is offered.
+    RestartTween(MulRewardAdButton, "In");
     GameEntry::MobileSDK->ReportRewardButtonShow(AdType::DoubleBattleReward);
     m_ResultAnimationCompleted = true;
 }

@@ -16,6 +16,7 @@
 namespace engine
 {
 class Button;
+class Component;
 class Image;
 class SceneObject;
 class Text;
@@ -116,6 +117,7 @@ private:
     engine::Sequence StartBoard();
     engine::Sequence ResultBoard();
     engine::Sequence JadeCountUp();
+    static void RestartTween(engine::Component* part, const char* id);
     static void Fire(BattleArgsType type);
 
     double m_RewardJadeCoin = 0.0;
