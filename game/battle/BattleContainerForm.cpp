@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/tween/TweenAnimation.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -42,6 +43,8 @@ constexpr int kWinSound = 28;
 // Seconds the round board stays up, and the result board.
 constexpr float kStartBoardSeconds = 1.0f;
 constexpr float kResultBoardSeconds = 1.2f;
+// The round board and the tip shrink away in this long at the end of their showing.
+constexpr float kCloseSeconds = 0.15f;
 
 void SetColor(engine::Image* image, const char* color)
 {
@@ -135,6 +138,11 @@ void BattleContainerForm::Deserialize(const engine::JsonValue& fields, engine::T
 void BattleContainerForm::OnInit(const std::any& userData)
 {
     UGuiForm::OnInit(userData);
+    m_TipOut = ShadeObject != nullptr ? engine::TweenAnimation::Find(*ShadeObject, "Tip_Out") : nullptr;
+    if (m_TipOut != nullptr)
+    {
+        m_TipOut->SetOnComplete([this] { engine::SetActiveIfPresent(ShadeObject, false); });
+    }
     const auto bind = [](engine::Button* button, std::function<void()> action)
     {
         if (button != nullptr)
@@ -244,7 +252,32 @@ void BattleContainerForm::OnClose(bool isShutdown, const std::any& userData)
         GameEntry::Event->Unsubscribe(BattleArgs::EventId(), this);
     }
     m_ResultAnimationCompleted = false;
+    if (MulRewardAdButton != nullptr)
+    {
+        for (const char* id : {"Pulse", "In"})
+        {
+            if (engine::TweenAnimation* tween =
+                    engine::TweenAnimation::Find(*MulRewardAdButton->GetSceneObject(), id))
+            {
+                tween->DORewind();
+            }
+        }
+    }
     UGuiForm::OnClose(isShutdown, userData);
+}
+
+void BattleContainerForm::RestartTween(engine::Component* part, const char* id)
+{
+    RestartTween(part != nullptr ? part->GetSceneObject() : nullptr, id);
+}
+
+void BattleContainerForm::RestartTween(engine::SceneObject* part, const char* id)
+{
+    engine::TweenAnimation* tween = part != nullptr ? engine::TweenAnimation::Find(*part, id) : nullptr;
+    if (tween != nullptr)
+    {
+        tween->DORestart();
+    }
 }
 
 void BattleContainerForm::Fire(BattleArgsType type)
@@ -271,6 +304,7 @@ void BattleContainerForm::OnStart()
     engine::SetActiveIfPresent(RB_TipText, false);
     engine::SetActiveIfPresent(RB_StartText, true);
     engine::SetActiveIfPresent(RoundBoard, true);
+    RestartTween(RoundBoard, "BoardShow");
     if (RB_RoundText != nullptr)
     {
         RB_RoundText->SetColor(Utilities::ParseColor("#100F0F"));
@@ -282,7 +316,9 @@ void BattleContainerForm::OnStart()
 
 engine::Sequence BattleContainerForm::StartBoard()
 {
-    co_await engine::WaitForSeconds(kStartBoardSeconds);
+    co_await engine::WaitForSeconds(kStartBoardSeconds - kCloseSeconds);
+    RestartTween(RoundBoard, "BoardClose");
+    co_await engine::WaitForSeconds(kCloseSeconds);
     engine::SetActiveIfPresent(RoundBoard, false);
     Fire(BattleArgsType::StartBattle);
 }
@@ -335,11 +371,24 @@ void BattleContainerForm::OnBattleEvent(const framework::GameEventArgs& e)
                         : args.EventType == BattleArgsType::BattleTip3Show ? 3
                                                                            : 4;
         LocalizationExtension::SetTerm(TipText, "Battle_BonusTip" + std::to_string(tip));
+        if (m_TipOut != nullptr)
+        {
+            // A tip still shrinking away must not hide this one.
+            m_TipOut->DORewind();
+        }
         engine::SetActiveIfPresent(ShadeObject, true);
+        RestartTween(ShadeObject, "Tip_In");
         break;
     }
     case BattleArgsType::BattleTipClose:
-        engine::SetActiveIfPresent(ShadeObject, false);
+        if (m_TipOut != nullptr && ShadeObject != nullptr && ShadeObject->ActiveInHierarchy())
+        {
+            m_TipOut->DORestart();
+        }
+        else
+        {
+            engine::SetActiveIfPresent(ShadeObject, false);
+        }
         break;
     default:
         break;
@@ -392,6 +441,7 @@ engine::Sequence BattleContainerForm::ResultBoard()
         RB_RoundText->SetColor(engine::Color::White());
     }
     engine::SetActiveIfPresent(RoundBoard, true);
+    RestartTween(RoundBoard, "BoardShow");
     RoundStartFlag = false;
     ++CurRoundNum;
     // The round just played shows its result in its slot.
@@ -401,7 +451,9 @@ engine::Sequence BattleContainerForm::ResultBoard()
         LocalizationExtension::SetTerm(RB_TipText, "Tips_Round" + std::to_string(CurRoundNum));
         engine::SetActiveIfPresent(RB_TipText, true);
     }
-    co_await engine::WaitForSeconds(kResultBoardSeconds);
+    co_await engine::WaitForSeconds(kResultBoardSeconds - kCloseSeconds);
+    RestartTween(RoundBoard, "BoardClose");
+    co_await engine::WaitForSeconds(kCloseSeconds);
     engine::SetActiveIfPresent(RoundBoard, false);
     if (LastRoundFlag)
     {
@@ -455,6 +507,8 @@ engine::Sequence BattleContainerForm::JadeCountUp()
         co_await engine::NextFrame();
     }
     LocalizationExtension::SetPlainText(JadeText, Utilities::FormatFloatValue(m_RewardJadeCoin));
+    // The double claim pops in, then pulses for as long as it is offered.
+    RestartTween(MulRewardAdButton, "In");
     GameEntry::MobileSDK->ReportRewardButtonShow(AdType::DoubleBattleReward);
     m_ResultAnimationCompleted = true;
 }

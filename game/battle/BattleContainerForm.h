@@ -16,9 +16,11 @@
 namespace engine
 {
 class Button;
+class Component;
 class Image;
 class SceneObject;
 class Text;
+class TweenAnimation;
 } // namespace engine
 
 namespace framework
@@ -116,6 +118,9 @@ private:
     engine::Sequence StartBoard();
     engine::Sequence ResultBoard();
     engine::Sequence JadeCountUp();
+    static void RestartTween(engine::Component* part, const char* id);
+    static void RestartTween(engine::SceneObject* part, const char* id);
+    engine::TweenAnimation* m_TipOut = nullptr;
     static void Fire(BattleArgsType type);
 
     double m_RewardJadeCoin = 0.0;

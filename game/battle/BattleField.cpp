@@ -3,6 +3,7 @@
 #include "engine/assets/Instantiate.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/render/SpriteLine.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/scene/SceneObject.h"
@@ -15,6 +16,7 @@
 #include "game/battle/BattleEvents.h"
 #include "game/battle/BattleTutor.h"
 #include "game/battle/BattleTutors.h"
+#include "game/battle/ChainLightning.h"
 #include "game/club/arenas/ArenaTables.h"
 #include "game/data/rows/DRBattle.h"
 #include "game/data/rows/DRBattleChap.h"
@@ -112,6 +114,22 @@ void BattleField::OnInit(const std::any& userData)
     m_OurLightning2 = FindObject(root, "Lightning_Our2");
     m_EnemyLightning1 = FindObject(root, "Lightning_Enemy");
     m_EnemyLightning2 = FindObject(root, "Lightning_Enemy2");
+    for (engine::SceneObject* o : {m_OurLightning1, m_OurLightning2, m_EnemyLightning1, m_EnemyLightning2})
+    {
+        if (o == nullptr)
+        {
+            continue;
+        }
+        const bool own = o == m_OurLightning1 || o == m_OurLightning2;
+        auto* line = o->AddComponent<engine::SpriteLine>();
+        line->SetSprite("UI", "U_White");
+        line->SetColor(own ? engine::Color(0.19f, 0.78f, 1.0f, 0.9f)
+                           : engine::Color(1.0f, 0.25f, 0.25f, 0.9f));
+        line->SetWidth(0.12f);
+        line->SetSortingOrder(-800);
+        // Through the figures' bodies rather than along their feet.
+        o->AddComponent<ChainLightning>()->yOffset = 0.6f;
+    }
     m_OurPoint = FindObject(root, "Our_Point");
     m_EnemyPoint = FindObject(root, "Enemy_Point");
     m_OurTextPoint = FindPart<engine::TextMesh>(root, "Our_Point/BG/Text_Point");
@@ -276,7 +294,7 @@ engine::Sequence BattleField::DrawFirstRound()
     m_FirstRoundDrawn = true;
     Sync();
     Fire(m_Lineup.HasMaskedEnemy() ? BattleArgsType::ShowMaskButton : BattleArgsType::HideMaskButton);
-    engine::SetActiveIfPresent(m_EnemyLightning1, m_Lineup.CheckStraight().second);
+    SetLightning(m_EnemyLightning1, false, m_Lineup.CheckStraight().second);
 }
 
 bool BattleField::IsReady()
@@ -325,7 +343,7 @@ void BattleField::FirePrepareState()
 {
     const bool done = m_Lineup.PrepareDone();
     Fire(done ? BattleArgsType::PrepareReady : BattleArgsType::PrepareRevert);
-    engine::SetActiveIfPresent(m_OurLightning1, done && m_Lineup.CheckStraight().first);
+    SetLightning(m_OurLightning1, true, done && m_Lineup.CheckStraight().first);
 }
 
 void BattleField::OnTutorClicked(const void* sender)
@@ -360,13 +378,13 @@ void BattleField::OnBattleEvent(const framework::GameEventArgs& e)
     case BattleArgsType::ShowMaskedEnemies:
         m_Lineup.RemoveMasks();
         Sync();
-        engine::SetActiveIfPresent(m_EnemyLightning1, m_Lineup.CheckStraight().second);
+        SetLightning(m_EnemyLightning1, false, m_Lineup.CheckStraight().second);
         break;
     case BattleArgsType::PreStartBattle:
         m_InBattle = true;
         m_Lineup.RemoveMasks();
         Sync();
-        engine::SetActiveIfPresent(m_EnemyLightning1, m_Lineup.CheckStraight().second);
+        SetLightning(m_EnemyLightning1, false, m_Lineup.CheckStraight().second);
         break;
     case BattleArgsType::StartBattle:
         for (int p : m_Lineup.PrepareList())
@@ -391,7 +409,7 @@ void BattleField::OnBattleEvent(const framework::GameEventArgs& e)
     case BattleArgsType::BackToBattleForm:
         m_Lineup.BackToBattleForm();
         Sync();
-        engine::SetActiveIfPresent(m_OurLightning1, false);
+        SetLightning(m_OurLightning1, true, false);
         break;
     default:
         break;
@@ -466,7 +484,48 @@ void BattleField::ShowBonus(bool own, int value)
 
 void BattleField::ShowLightning(bool own, bool visible)
 {
-    engine::SetActiveIfPresent(own ? m_OurLightning2 : m_EnemyLightning2, visible);
+    SetLightning(own ? m_OurLightning2 : m_EnemyLightning2, own, visible);
+}
+
+void BattleField::SetLightning(engine::SceneObject* lightning, bool own, bool visible)
+{
+    if (lightning == nullptr)
+    {
+        return;
+    }
+    auto* chain = lightning->GetComponent<ChainLightning>();
+    if (chain != nullptr)
+    {
+        // From the piece in the lowest slot to the one in the highest, following them as they move.
+        BattleTutor* first = nullptr;
+        BattleTutor* last = nullptr;
+        int low = 0;
+        int high = 0;
+        for (int p :
+             visible ? (own ? m_Lineup.PrepareList() : m_Lineup.EnemyPrepareList()) : std::vector<int>{})
+        {
+            BattleTutor* piece = PieceAt(p);
+            const int slot = m_Lineup.At(p).Slot;
+            if (piece == nullptr)
+            {
+                continue;
+            }
+            if (first == nullptr || slot < low)
+            {
+                first = piece;
+                low = slot;
+            }
+            if (last == nullptr || slot > high)
+            {
+                last = piece;
+                high = slot;
+            }
+        }
+        chain->StartPosition = first != nullptr ? first->GetTransform() : nullptr;
+        chain->EndPostion = last != nullptr ? last->GetTransform() : nullptr;
+        visible = visible && first != nullptr && first != last;
+    }
+    lightning->SetActive(visible);
 }
 
 engine::Sequence BattleField::RoundSequence()
@@ -485,8 +544,8 @@ engine::Sequence BattleField::RoundSequence()
     BattleArgsType result = score.Result;
 
     m_InBattle = true;
-    engine::SetActiveIfPresent(m_OurLightning1, false);
-    engine::SetActiveIfPresent(m_EnemyLightning1, false);
+    SetLightning(m_OurLightning1, true, false);
+    SetLightning(m_EnemyLightning1, false, false);
     co_await engine::WaitForSeconds(0.4f);
 
     ShowLightning(true, straight.first);
@@ -602,7 +661,7 @@ engine::Sequence BattleField::RoundSequence()
     {
         Sync();
         Fire(m_Lineup.HasMaskedEnemy() ? BattleArgsType::ShowMaskButton : BattleArgsType::HideMaskButton);
-        engine::SetActiveIfPresent(m_EnemyLightning1, m_Lineup.CheckStraight().second);
+        SetLightning(m_EnemyLightning1, false, m_Lineup.CheckStraight().second);
     }
     m_InBattle = false;
 }

@@ -76,6 +76,7 @@ private:
     void SetScores(int own, int enemy);
     void ShowBoards(bool visible);
     void ShowLightning(bool own, bool visible);
+    void SetLightning(engine::SceneObject* lightning, bool own, bool visible);
     void ShowBonus(bool own, int value);
     engine::Sequence DrawFirstRound();
     engine::Sequence RoundSequence();

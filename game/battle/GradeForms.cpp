@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/tween/TweenAnimation.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/HoleMask.h"
 #include "engine/ui/Image.h"
@@ -95,6 +96,22 @@ void NewGradeForm::Deserialize(const engine::JsonValue& fields, engine::Template
 void NewGradeForm::OnInit(const std::any& userData)
 {
     UGuiForm::OnInit(userData);
+    engine::SceneObject* root = GetSceneObject();
+    m_BgIn = engine::TweenAnimation::Find(*root, "BG_In");
+    if (m_BgIn != nullptr)
+    {
+        // Its authored chain has just restarted the item's entry.
+        m_BgIn->SetOnComplete([] { SoundExtension::PlaySound(kGradeShowSound); });
+    }
+    if (ItemObject != nullptr)
+    {
+        m_ItemShow = engine::TweenAnimation::Find(*ItemObject, "Item_Show");
+        shrinkAnimation = engine::TweenAnimation::Find(*ItemObject, "Shrink");
+    }
+    if (shrinkAnimation != nullptr)
+    {
+        shrinkAnimation->SetOnComplete([this] { Close(); });
+    }
     if (ConfirmButton != nullptr)
     {
         ConfirmButton->onClick().AddListener(
@@ -104,6 +121,10 @@ void NewGradeForm::OnInit(const std::any& userData)
                 if (!m_Flying)
                 {
                     m_Flying = true;
+                    if (shrinkAnimation != nullptr)
+                    {
+                        shrinkAnimation->DORestart();
+                    }
                     StartSequence(Flight());
                 }
             });
@@ -120,7 +141,21 @@ void NewGradeForm::OnOpen(const std::any& userData)
     {
         ItemOrgPos = ItemObject->GetTransform()->localPosition();
     }
-    SoundExtension::PlaySound(kGradeShowSound);
+    for (engine::TweenAnimation* tween : {shrinkAnimation, m_ItemShow})
+    {
+        if (tween != nullptr)
+        {
+            tween->DORewind();
+        }
+    }
+    if (m_BgIn != nullptr)
+    {
+        m_BgIn->DORestart();
+    }
+    else
+    {
+        SoundExtension::PlaySound(kGradeShowSound);
+    }
     if (BattleChapData == nullptr)
     {
         framework::Log::Error("The new title popup was opened without a chapter.");
@@ -165,6 +200,14 @@ engine::Sequence NewGradeForm::Flight()
 void NewGradeForm::OnClose(bool isShutdown, const std::any& userData)
 {
     StopAllSequences();
+    // Rewound, so that a shrink still running cannot close the next showing.
+    for (engine::TweenAnimation* tween : {shrinkAnimation, m_ItemShow, m_BgIn})
+    {
+        if (tween != nullptr)
+        {
+            tween->DORewind();
+        }
+    }
     if (ItemObject != nullptr)
     {
         ItemObject->GetTransform()->SetLocalPosition(ItemOrgPos);

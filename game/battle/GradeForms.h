@@ -15,6 +15,7 @@ class Button;
 class Image;
 class SceneObject;
 class Text;
+class TweenAnimation;
 } // namespace engine
 
 namespace Pavondel2
@@ -46,6 +47,7 @@ public:
     engine::SceneObject* ItemObject = nullptr;
     const DRBattleChap* BattleChapData = nullptr;
     engine::Vector3 ItemOrgPos{};
+    engine::TweenAnimation* shrinkAnimation = nullptr;
 
     void Deserialize(const engine::JsonValue& fields, engine::TemplateReferences& refs);
     void OnInit(const std::any& userData) override;
@@ -55,6 +57,8 @@ public:
 private:
     engine::Sequence Flight();
     bool m_Flying = false;
+    engine::TweenAnimation* m_BgIn = nullptr;
+    engine::TweenAnimation* m_ItemShow = nullptr;
 };
 
 // Every grade title, the reached ones lit, with the summed bonuses.
