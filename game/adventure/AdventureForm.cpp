@@ -35,6 +35,59 @@ namespace
 {
 
 constexpr int kFigureCount = 30;
+constexpr int kDecorationCount = 13;
+
+// What stands in an obstacle area, in area units from its left edge and middle height: the doors
+// of the six lanes, the river with its stones, the rocks of the mountain routes.
+struct Decoration
+{
+    const char* Sprite;
+    float X;
+    float Y;
+    float Width;
+    float Height;
+};
+
+std::vector<Decoration> DecorationsOf(AdventureType type)
+{
+    std::vector<Decoration> out;
+    switch (type)
+    {
+    case AdventureType::Force:
+        for (int lane = 0; lane < 6; ++lane)
+        {
+            const float y = -2.5f + static_cast<float>(lane);
+            out.push_back({"StoneDoor", 5.0f, y, 0.45f, 0.9f});
+            out.push_back({"StoneDoor", 10.0f, y, 0.45f, 0.9f});
+        }
+        break;
+    case AdventureType::Agility:
+        out.push_back({"River", 8.0f, 0.0f, 10.0f, 6.6f});
+        for (int lane = 0; lane < 3; ++lane)
+        {
+            for (int stone = 0; stone < 4; ++stone)
+            {
+                out.push_back({"Stone", 4.4f + 2.4f * static_cast<float>(stone),
+                               -2.5f + 2.5f * static_cast<float>(lane), 0.9f, 0.55f});
+            }
+        }
+        break;
+    case AdventureType::Skill:
+        out.push_back({"Rock", 8.0f, 0.0f, 6.0f, 6.2f});
+        for (int lane = 0; lane < 3; ++lane)
+        {
+            for (int rock = 0; rock < 3; ++rock)
+            {
+                out.push_back({"Rock", 5.0f + 3.0f * static_cast<float>(rock),
+                               -2.5f + 2.5f * static_cast<float>(lane), 1.2f, 0.8f});
+            }
+        }
+        break;
+    default:
+        break;
+    }
+    return out;
+}
 // Screen pixels per world unit of the run's row of areas.
 constexpr float kPixelsPerUnit = 100.0f;
 
@@ -127,6 +180,11 @@ void AdventureForm::Deserialize(const engine::JsonValue& fields, engine::Templat
     {
         refs.Bind(fields, "Area" + std::to_string(i), AreaImages[i]);
     }
+    m_Decorations.assign(kDecorationCount, nullptr);
+    for (int i = 0; i < kDecorationCount; ++i)
+    {
+        refs.Bind(fields, "Deco" + std::to_string(i), m_Decorations[static_cast<size_t>(i)]);
+    }
     refs.Bind(fields, "PanelResult", PanelResult);
     refs.Bind(fields, "TxtResult", TxtResult);
     refs.Bind(fields, "PanelReward", PanelReward);
@@ -166,6 +224,7 @@ void AdventureForm::OnInit(const std::any& userData)
     bind(BtnBack, [] { GameController::Instance().LoadingBusinessMode(false); });
     bind(BtnSkip, [this] { GameEntry::MobileSDK->ShowRewardVideo(*this, AdType::SkipAdventure); });
     std::erase(m_Figures, nullptr);
+    std::erase(m_Decorations, nullptr);
     m_FigureGhost.assign(m_Figures.size(), -1);
     m_GhostSeconds.assign(m_Figures.size(), 0.0f);
 }
@@ -224,7 +283,7 @@ void AdventureForm::OnUpdate(float elapseSeconds, float realElapseSeconds)
                 });
         }
         Close(true);
-        if (chapter == nullptr)
+        if (chapter == nullptr || chapter->Type() != ChapterType::Normal)
         {
             framework::Log::Warning("No adventure chapter to run in the current map.");
             return;
@@ -440,6 +499,24 @@ void AdventureForm::DrawField(float elapseSeconds)
         auto* rect = image->GetSceneObject()->GetComponent<engine::RectTransform>();
         rect->SetAnchoredPosition({(areas[i]->Left() - viewLeft) * kPixelsPerUnit, 0.0f});
         rect->SetSizeDelta({areas[i]->Width() * kPixelsPerUnit, rect->sizeDelta().y});
+    }
+    const AdventureArea* obstacle = areas.size() > 1 ? areas[1] : nullptr;
+    const auto decorations =
+        obstacle != nullptr ? DecorationsOf(obstacle->Type()) : std::vector<Decoration>{};
+    for (size_t i = 0; i < m_Decorations.size(); ++i)
+    {
+        engine::Image* image = m_Decorations[i];
+        image->GetSceneObject()->SetActive(i < decorations.size());
+        if (i >= decorations.size())
+        {
+            continue;
+        }
+        const Decoration& d = decorations[i];
+        image->SetSprite("Adventure", d.Sprite);
+        auto* rect = image->GetSceneObject()->GetComponent<engine::RectTransform>();
+        rect->SetAnchoredPosition(
+            {(obstacle->Left() + d.X - viewLeft) * kPixelsPerUnit, d.Y * kPixelsPerUnit});
+        rect->SetSizeDelta({d.Width * kPixelsPerUnit, d.Height * kPixelsPerUnit});
     }
     for (size_t i = 0; i < m_Figures.size(); ++i)
     {

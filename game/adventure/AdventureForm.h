@@ -30,7 +30,8 @@ class AdventureMode;
 // adventure map with every trainee of its kind and closes itself.
 //
 // Template type "AdventureForm"; fields "TxtLevel", "TxtLive", "TxtStage", "BtnFastForward",
-// "TxtFastForward", "Field", "Area0".."Area2", "Figure0".."Figure29", "PanelResult", "TxtResult",
+// "TxtFastForward", "Field", "Area0".."Area2", "Deco0".."Deco12",
+// "Figure0".."Figure29", "PanelResult", "TxtResult",
 // "PanelReward", "TxtRewardCoin", "TxtRewardJadeCoin", "BtnClaim", "BtnAdClaim", "BtnBack", "BtnSkip".
 class AdventureForm : public UGuiForm, public IAdSource
 {
@@ -89,6 +90,7 @@ private:
     std::vector<engine::Image*> m_Figures;
     std::vector<int> m_FigureGhost;
     std::vector<float> m_GhostSeconds;
+    std::vector<engine::Image*> m_Decorations;
 };
 
 } // namespace Pavondel2
