@@ -1,11 +1,21 @@
 #pragma once
 
+#include "game/adventure/AdventureArea.h"
 #include "game/frame/BaseGameMode.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace framework
+{
+class GameEventArgs;
+}
 
 namespace Pavondel2
 {
 
-class Adventurer;
+class AdventureForm;
 class ChapterInfo;
 class DRAdventureEntity;
 class DRChapter;
@@ -26,33 +36,68 @@ struct AdventureModeData
     }
 };
 
-// The mode of one adventure run through a chapter's areas.
+// The mode of one adventure run: the group marches out of the start area, through the chapter's
+// obstacle area, and the survivors gather at the destination.
 class AdventureMode : public BaseGameMode
 {
 public:
+    AdventureMode();
+    ~AdventureMode() override;
+
     bool IsReady() const override { return m_IsReady; }
     void OnEnter(const std::any& userData) override;
+    void OnUpdate(float elapseSeconds, float realElapseSeconds) override;
     void OnLeave(bool isShutDown) override;
+    void OnOpenUIFormSuccess(const void* sender, const framework::GameEventArgs& e) override;
 
     float GameSpeed() const { return m_GameSpeed; }
     const DRChapter* Chapter() const { return m_Data.Chapter; }
     const DRAdventureEntity* AdventureEntity() const { return m_AdventureEntity; }
     int AdventurerCount() const { return m_Data.AdventurerCount; }
     const AdventureModeData& Data() const { return m_Data; }
+    bool Adventuring() const { return m_Adventuring; }
+    // Set once the run has ended: passed or failed.
+    std::optional<bool> Result() const { return m_Result; }
 
     // Adventurers lost in the adventure area; nobody dies while the tutorial has not reached step 9.
     int CalDeadCount(int adventurerCount) const;
     void RemoveAdventurer(Adventurer* adventurer);
     void ShowNonAdventureArea();
     void StartAdventure();
+    void PassChapter();
+    void StopAdventure(bool success);
+    void SetFastForward(bool active);
+
+    // The scene the run screen draws.
+    const std::vector<std::unique_ptr<Adventurer>>& AllAdventurers() const { return m_AllAdventurers; }
+    const std::vector<AdventureArea*> Areas() const;
+    const AdventureArea* CurrentArea() const { return m_CurrentAdventureArea; }
+    int LivingCount() const { return static_cast<int>(m_Adventurers.size()); }
 
 private:
+    void ShowAdventurers(AdventureType type, int count);
+
+    AdventureForm* Form() const;
+
     AdventureModeData m_Data;
+    std::optional<int> m_FormSerialId;
+    AdventureForm* m_AdventureForm = nullptr;
     bool m_IsReady = false;
     bool m_Adventuring = false;
+    std::optional<bool> m_Result;
+    std::vector<std::unique_ptr<Adventurer>> m_AllAdventurers;
+    std::vector<Adventurer*> m_Adventurers;
+    int m_MaxChapter = 0;
     const DRAdventureEntity* m_NonAdventureEntity = nullptr;
     const DRAdventureEntity* m_AdventureEntity = nullptr;
     const DRAdventureEntity* m_DestinationEntity = nullptr;
+    std::unique_ptr<AdventureArea> m_NonAdventureArea;
+    std::unique_ptr<AdventureArea> m_AdventureArea;
+    std::unique_ptr<AdventureArea> m_DestinationArea;
+    AdventureArea* m_CurrentAdventureArea = nullptr;
+    int m_PassIndex = 0;
+    // Seconds of the run on the wall clock, from the start to the result.
+    float m_RunSeconds = 0.0f;
     float m_DefineAdventureGameSpeed = 1.0f;
     float m_GameSpeed = 1.0f;
 };

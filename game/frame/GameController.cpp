@@ -222,6 +222,12 @@ void GameController::StartBusinessMode()
 
 void GameController::StartAdventureMode(const AdventureModeData& data)
 {
+    // Without an adventurer there is no run to play (nobody to measure the march from).
+    if (data.AdventurerCount <= 0)
+    {
+        framework::Log::Warning("An adventure run needs at least one adventurer; it was not started.");
+        return;
+    }
     SwitchMode<AdventureMode>(Constant::Music::Adventure, data);
 }
 

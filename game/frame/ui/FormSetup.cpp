@@ -3,6 +3,7 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/scene/SceneObject.h"
 #include "framework/ui/UIComponent.h"
+#include "game/adventure/AdventureForm.h"
 #include "game/club/business/ConfirmForm.h"
 #include "game/club/business/GameInfoForm.h"
 #include "game/club/business/GameTraineeItem.h"
@@ -28,6 +29,7 @@ namespace Pavondel2
 
 void RegisterFormComponents()
 {
+    engine::ComponentRegistry::Register<AdventureForm>("AdventureForm");
     engine::ComponentRegistry::Register<ConfirmForm>("ConfirmForm");
     engine::ComponentRegistry::Register<GameInfoForm>("GameInfoForm");
     engine::ComponentRegistry::Register<GameTraineeItem>("GameTraineeItem");
