@@ -29,6 +29,7 @@
 #include "game/frame/LocalizationExtension.h"
 #include "game/frame/ResourceCacheComponent.h"
 #include "game/frame/SoundExtension.h"
+#include "game/frame/effects/ParticlesMove.h"
 #include "game/frame/entity/EntityExtension.h"
 
 #include <algorithm>
@@ -130,6 +131,8 @@ void BattleField::OnInit(const std::any& userData)
         // Through the figures' bodies rather than along their feet.
         o->AddComponent<ChainLightning>()->yOffset = 0.6f;
     }
+    m_PPoint = FindPart<ParticlesMove>(root, "Lightning_Our2/P_Point");
+    m_EnemyPPoint = FindPart<ParticlesMove>(root, "Lightning_Enemy2/P_Point");
     m_OurPoint = FindObject(root, "Our_Point");
     m_EnemyPoint = FindObject(root, "Enemy_Point");
     m_OurTextPoint = FindPart<engine::TextMesh>(root, "Our_Point/BG/Text_Point");
@@ -528,6 +531,44 @@ void BattleField::SetLightning(engine::SceneObject* lightning, bool own, bool vi
     lightning->SetActive(visible);
 }
 
+void BattleField::PlayFlights(const BattleRules::ScoreStage& stage)
+{
+    // The restraint gain flies to the board, the whole-line bonuses to the number itself.
+    const int which = stage.Tip == BattleArgsType::BattleTip1Show   ? 1
+                      : stage.Tip == BattleArgsType::BattleTip2Show ? 2
+                                                                    : 3;
+    const auto send = [&](bool enemy, const std::vector<int>& slots)
+    {
+        const engine::SceneObject* board = enemy ? m_EnemyPoint : m_OurPoint;
+        const engine::TextMesh* number = enemy ? m_EnemyTextPoint : m_OurTextPoint;
+        const engine::Transform* target = which == 1 ? (board != nullptr ? board->GetTransform() : nullptr)
+                                                     : (number != nullptr ? number->GetTransform() : nullptr);
+        for (int p : enemy ? m_Lineup.EnemyPrepareList() : m_Lineup.PrepareList())
+        {
+            BattleTutor* piece = PieceAt(p);
+            if (piece != nullptr && std::find(slots.begin(), slots.end(), m_Lineup.At(p).Slot) != slots.end())
+            {
+                piece->PlayPoint(which, target);
+            }
+        }
+    };
+    if (stage.Tip == BattleArgsType::BattleTip4Show)
+    {
+        const auto straight = [](ParticlesMove* move, int gain, const engine::TextMesh* number)
+        {
+            if (move != nullptr && gain > 0 && number != nullptr)
+            {
+                move->Play(0.5f, number->GetTransform(), false);
+            }
+        };
+        straight(m_PPoint, stage.OwnGain, m_OurTextPoint);
+        straight(m_EnemyPPoint, stage.EnemyGain, m_EnemyTextPoint);
+        return;
+    }
+    send(false, stage.OwnFlights);
+    send(true, stage.EnemyFlights);
+}
+
 engine::Sequence BattleField::RoundSequence()
 {
     // Locals at the top level of the body: GCC 12 mishandles block-scoped ones across a suspension.
@@ -579,6 +620,7 @@ engine::Sequence BattleField::RoundSequence()
             SoundExtension::PlaySound(kBonusSound);
         }
         Fire(score.Stages[stage].Tip);
+        PlayFlights(score.Stages[stage]);
         co_await engine::WaitForSeconds(score.Stages[stage].Tip == BattleArgsType::BattleTip4Show ? 0.6f
                                                                                                   : 0.9f);
         Fire(BattleArgsType::BattleTipClose);

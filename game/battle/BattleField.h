@@ -25,6 +25,7 @@ namespace Pavondel2
 {
 
 class BattleTutor;
+class ParticlesMove;
 class DRBattle;
 class DRBattleChap;
 
@@ -78,6 +79,8 @@ private:
     void ShowLightning(bool own, bool visible);
     void SetLightning(engine::SceneObject* lightning, bool own, bool visible);
     void ShowBonus(bool own, int value);
+    // Sends the point particles of the stage's scoring pieces (or of a straight) to the boards.
+    void PlayFlights(const BattleRules::ScoreStage& stage);
     engine::Sequence DrawFirstRound();
     engine::Sequence RoundSequence();
     engine::Sequence Bubble(bool left, float delay);
@@ -115,6 +118,8 @@ private:
     engine::SceneObject* m_OurLightning2 = nullptr;
     engine::SceneObject* m_EnemyLightning1 = nullptr;
     engine::SceneObject* m_EnemyLightning2 = nullptr;
+    ParticlesMove* m_PPoint = nullptr;
+    ParticlesMove* m_EnemyPPoint = nullptr;
     engine::SceneObject* m_OurPoint = nullptr;
     engine::SceneObject* m_EnemyPoint = nullptr;
     engine::TextMesh* m_OurTextPoint = nullptr;

@@ -108,17 +108,20 @@ BattleRules::RoundScore BattleRules::ScoreRound(std::vector<ScorePiece> own, std
     const bool ownStraight = IsStraight(ValuesOf(own));
     const bool enemyStraight = IsStraight(ValuesOf(enemy));
 
-    ScoreStage restraint{BattleArgsType::BattleTip1Show};
+    ScoreStage restraint;
+    restraint.Tip = BattleArgsType::BattleTip1Show;
     for (std::size_t i = 0; i < own.size() && i < enemy.size(); ++i)
     {
         const int para = logic ? logic(own[i].Type, enemy[i].Type) : 0;
         if (para > 0)
         {
             restraint.OwnGain += para;
+            restraint.OwnFlights.push_back(own[i].Slot);
         }
         else if (para < 0)
         {
             restraint.EnemyGain -= para;
+            restraint.EnemyFlights.push_back(enemy[i].Slot);
         }
     }
     const auto apply = [&score](ScoreStage stage)
@@ -138,15 +141,34 @@ BattleRules::RoundScore BattleRules::ScoreRound(std::vector<ScorePiece> own, std
     const int n = static_cast<int>(own.size());
     if (n > 1 && !enemy.empty())
     {
+        // A side that gains a bonus for its whole line sends particles from every piece.
+        const auto side = [](int gain, const std::vector<ScorePiece>& pieces)
+        {
+            std::vector<int> slots;
+            for (const auto& p : pieces)
+            {
+                slots.push_back(p.Slot);
+            }
+            return gain > 0 ? slots : std::vector<int>{};
+        };
         const int typeBonus = n * rules.SameAttribute;
-        apply({BattleArgsType::BattleTip2Show, AllSame(own, true) ? typeBonus : 0,
-               AllSame(enemy, true) ? typeBonus : 0});
+        const int ownType = AllSame(own, true) ? typeBonus : 0;
+        const int enemyType = AllSame(enemy, true) ? typeBonus : 0;
+        apply({BattleArgsType::BattleTip2Show, ownType, enemyType, 0, 0, side(ownType, own),
+               side(enemyType, enemy)});
         const int valueBonus = n * rules.SameValue;
-        apply({BattleArgsType::BattleTip3Show, AllSame(own, false) ? valueBonus : 0,
-               AllSame(enemy, false) ? valueBonus : 0});
+        const int ownValue = AllSame(own, false) ? valueBonus : 0;
+        const int enemyValue = AllSame(enemy, false) ? valueBonus : 0;
+        apply({BattleArgsType::BattleTip3Show, ownValue, enemyValue, 0, 0, side(ownValue, own),
+               side(enemyValue, enemy)});
         const int straightBonus = 3 * rules.Straight;
-        apply({BattleArgsType::BattleTip4Show, ownStraight ? straightBonus : 0,
-               enemyStraight ? straightBonus : 0});
+        apply({BattleArgsType::BattleTip4Show,
+               ownStraight ? straightBonus : 0,
+               enemyStraight ? straightBonus : 0,
+               0,
+               0,
+               {},
+               {}});
     }
     score.Result = score.Own > score.Enemy    ? BattleArgsType::Win
                    : score.Own == score.Enemy ? BattleArgsType::Draw

@@ -87,6 +87,10 @@ struct ScoreStage
     int EnemyGain = 0;
     int OwnScore = 0;
     int EnemyScore = 0;
+    // Slots of the pieces whose point particles fly to their side's board in this stage (none in the
+    // straight stage: its particles start from the lightning line).
+    std::vector<int> OwnFlights;
+    std::vector<int> EnemyFlights;
 };
 
 struct RoundScore

@@ -21,6 +21,7 @@
 #include "game/frame/ResourceCacheComponent.h"
 #include "game/frame/SoundExtension.h"
 #include "game/frame/Utilities.h"
+#include "game/frame/effects/ParticlesMove.h"
 
 #include <array>
 #include <cmath>
@@ -66,6 +67,14 @@ void BattleAttribute::Bind()
     Attribute2 = FindIn<engine::SceneObject>(root, "Attribute2");
     Attribute3 = FindIn<engine::SceneObject>(root, "Attribute3");
     Withdraw = FindIn<engine::SceneObject>(root, "Withdraw");
+    for (std::size_t i = 0; i < PPoints.size(); ++i)
+    {
+        PPoints[i] = FindIn<ParticlesMove>(root, engine::Format("PPoint{0}", i + 1));
+        if (PPoints[i] != nullptr)
+        {
+            PPoints[i]->GetSceneObject()->SetActive(false);
+        }
+    }
     PlayingSameValueEffect = false;
     SetLogicUp(false);
     SetLogicDown(false);
@@ -140,6 +149,17 @@ void BattleAttribute::HideSameValueEffect()
     {
         ValueText->SetColor(Utilities::ParseColor("#100F0F"));
     }
+}
+
+void BattleAttribute::PlayPoint(int which, const engine::Transform* target)
+{
+    if (which < 1 || which > static_cast<int>(PPoints.size()) || PPoints[which - 1] == nullptr)
+    {
+        return;
+    }
+    ParticlesMove* move = PPoints[which - 1];
+    move->GetSceneObject()->SetActive(true);
+    move->Play(0.5f, target, false);
 }
 
 void BattleAttribute::Update()
@@ -376,6 +396,14 @@ void BattleTutor::PlayFailAnim()
 void BattleTutor::HideAttribute()
 {
     engine::SetActiveIfPresent(m_AttributeObject, false);
+}
+
+void BattleTutor::PlayPoint(int which, const engine::Transform* target)
+{
+    if (m_Badge != nullptr)
+    {
+        m_Badge->PlayPoint(which, target);
+    }
 }
 
 void BattleTutor::SetInMask(bool masked)

@@ -7,6 +7,7 @@
 #include "game/club/people/Trainer.h"
 #include "game/club/people/TrainerData.h"
 
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -16,10 +17,13 @@ class BoxCollider2D;
 class SceneObject;
 class SpriteRenderer;
 class TextMesh;
+class Transform;
 } // namespace engine
 
 namespace Pavondel2
 {
+
+class ParticlesMove;
 
 // Spawn data of a battle piece: its attribute, value and side.
 class BattleTutorData : public TrainerData
@@ -50,6 +54,8 @@ public:
     engine::SceneObject* Attribute2 = nullptr;
     engine::SceneObject* Attribute3 = nullptr;
     engine::SceneObject* Withdraw = nullptr;
+    // Point particles of the restraint, one-type and one-value stages.
+    std::array<ParticlesMove*, 3> PPoints{};
     bool PlayingSameValueEffect = false;
     float effectTime = 0.0f;
 
@@ -62,6 +68,8 @@ public:
     void SetTextValue(const std::string& text);
     void ShowSameValueEffect();
     void HideSameValueEffect();
+    // Shows point particles 1 to 3 and sends them to the target.
+    void PlayPoint(int which, const engine::Transform* target);
 
     void Update() override;
 
@@ -101,6 +109,7 @@ public:
     void StopMartialArtSound();
     void PlayFailAnim();
     void HideAttribute();
+    void PlayPoint(int which, const engine::Transform* target);
     // Masked enemies show no value.
     void SetInMask(bool masked);
     void ApplyEffects(const BattleLineup::Piece& piece);

@@ -62,10 +62,11 @@ battle() {
         fi
         echo "tap BattleContainerForm/StartButton"
         if [[ "$id" == 3 && "$r" == 1 ]]; then
-            echo "wait 2.3"
+            # Mid-flight: the restraint's point particles on their way to the own board.
+            echo "wait 2.6"
             shot scoring.png 540x960
             shot scoring-big.png
-            echo "wait 10"
+            echo "wait 9.7"
         else
             echo "wait 12.5"
         fi
@@ -138,6 +139,8 @@ clock="$(python3 -c "import datetime,sys; t=datetime.datetime.strptime('$last','
     battle 4
     battle 5
     # Back in the club the new title is announced and flies to the board; the overview lists it.
+    # The popup grows in from nothing: shoot it once it has.
+    echo "wait 1"
     shot newgrade.png 540x960
     shot newgrade-big.png
     echo "tap NewGradeForm/ConfirmButton"

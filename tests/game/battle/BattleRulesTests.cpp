@@ -95,6 +95,36 @@ TEST(BattleScoringTest, TheWorkedRoundGainsEachBonusInItsOwnStageAndOrder)
     EXPECT_EQ(score.Result, BattleArgsType::Win);
 }
 
+TEST(BattleScoringTest, EachStageSendsParticlesFromExactlyItsScoringPieces)
+{
+    // The worked round again, the own line given out of slot order.
+    const std::vector<ScorePiece> own = {{A::Power, 7, 2}, {A::Power, 5, 0}, {A::Power, 6, 1}};
+    const std::vector<ScorePiece> enemy = {{A::Skill, 6, 0}, {A::Agility, 6, 1}, {A::Power, 6, 2}};
+    const auto score = BattleRules::ScoreRound(own, enemy, Ring, kRules);
+    using Slots = std::vector<int>;
+    // Restraint: the winner of each pair only; whole-line bonuses: every piece of the gaining side;
+    // the straight flies from the lightning line, not from the pieces.
+    const std::vector<std::pair<Slots, Slots>> expected = {
+        {{0}, {1}},
+        {{0, 1, 2}, {}},
+        {{}, {0, 1, 2}},
+        {{}, {}},
+    };
+    ASSERT_EQ(score.Stages.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i)
+    {
+        EXPECT_EQ(score.Stages[i].OwnFlights, expected[i].first) << "stage " << i;
+        EXPECT_EQ(score.Stages[i].EnemyFlights, expected[i].second) << "stage " << i;
+    }
+
+    // Both lines of one type: both sides fly in the same stage; an even pair sends nothing.
+    const auto both = BattleRules::ScoreRound({{A::Power, 3, 0}, {A::Power, 4, 2}},
+                                              {{A::Power, 5, 0}, {A::Power, 2, 2}}, Ring, kRules);
+    ASSERT_EQ(both.Stages.size(), 1u);
+    EXPECT_EQ(both.Stages[0].OwnFlights, (Slots{0, 2}));
+    EXPECT_EQ(both.Stages[0].EnemyFlights, (Slots{0, 2}));
+}
+
 TEST(BattleScoringTest, StagesWithoutAGainAreSkipped)
 {
     struct Case
