@@ -6,6 +6,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/text/Format.h"
 #include "engine/tween/TweenShortcuts.h"
+#include "framework/core/Log.h"
 #include "framework/datatable/DataTableComponent.h"
 #include "framework/entity/EntityComponent.h"
 #include "framework/event/EventComponent.h"
@@ -69,6 +70,9 @@ void Robber::OnShow(const std::any& userData)
         }
     }
     UpdateHealth(m_Data->Detail.Health);
+    const engine::Vector3 at = GetTransform()->position();
+    framework::Log::Info("'{0}' stands on robber spot {1} at ({2:0.##}, {3:0.##}).", GetSceneObject()->name(),
+                         m_Spot, at.x, at.y);
 }
 
 void Robber::OnHide(bool isShutdown, const std::any& userData)

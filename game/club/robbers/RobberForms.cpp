@@ -3,12 +3,15 @@
 #include "engine/core/Random.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "framework/core/Log.h"
+#include "framework/datatable/DataTableComponent.h"
 #include "game/club/arenas/ArenaTables.h"
 #include "game/club/people/OfferDeliveries.h"
 #include "game/club/robbers/SmallGameRules.h"
 #include "game/data/SettingExtension.h"
+#include "game/data/rows/DRBook.h"
 #include "game/data/rows/DRRobberLayout.h"
 #include "game/frame/Constant.h"
 #include "game/frame/GameController.h"
@@ -30,6 +33,7 @@ void RobberRewardForm::Deserialize(const engine::JsonValue& fields, engine::Temp
     refs.Bind(fields, "BtnAdClaim", BtnAdClaim);
     refs.Bind(fields, "TxtJadeCoin", TxtJadeCoin);
     refs.Bind(fields, "TxtBook", TxtBook);
+    refs.Bind(fields, "ImgBook", ImgBook);
 }
 
 void RobberRewardForm::OnInit(const std::any& userData)
@@ -75,6 +79,16 @@ void RobberRewardForm::OnOpen(const std::any& userData)
     {
         TxtBook->GetSceneObject()->SetActive(m_BookId > 0 && m_BookCount > 0);
         LocalizationExtension::SetPlainText(TxtBook, "x" + std::to_string(m_BookCount));
+    }
+    const auto* books = GameEntry::DataTable->GetDataTable<DRBook>();
+    const DRBook* book = books != nullptr && m_BookId > 0 ? books->GetDataRow(m_BookId) : nullptr;
+    if (ImgBook != nullptr)
+    {
+        ImgBook->GetSceneObject()->SetActive(book != nullptr && m_BookCount > 0);
+        if (book != nullptr)
+        {
+            ImgBook->SetSprite("UI", book->Icon());
+        }
     }
     AnimateOpen();
     GameEntry::MobileSDK->ReportRewardButtonShow(VideoType());

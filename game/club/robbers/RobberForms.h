@@ -8,6 +8,7 @@
 namespace engine
 {
 class Button;
+class Image;
 class Text;
 } // namespace engine
 
@@ -20,13 +21,14 @@ class DRRobberLayout;
 // of its books is unlocked, copies of that book. The close button claims it once; the video button
 // claims it multiplied. A video answer that comes after the form closed pays nothing.
 //
-// Template fields "BtnAdClaim", "TxtJadeCoin", "TxtBook".
+// Template fields "BtnAdClaim", "TxtJadeCoin", "TxtBook", "ImgBook" (the won book's icon).
 class RobberRewardForm : public BaseAnimateForm, public IAdSource
 {
 public:
     engine::Button* BtnAdClaim = nullptr;
     engine::Text* TxtJadeCoin = nullptr;
     engine::Text* TxtBook = nullptr;
+    engine::Image* ImgBook = nullptr;
 
     int BookId() const { return m_BookId; }
     int BookCount() const { return m_BookCount; }
