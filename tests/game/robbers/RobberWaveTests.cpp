@@ -20,6 +20,7 @@
 #include "tests/game/support/StartUpFixture.h"
 
 #include <gtest/gtest.h>
+#include <set>
 
 namespace Pavondel2
 {
@@ -200,6 +201,42 @@ TEST_F(RobberWaveTest, ALastTapDealsOnlyTheHealthLeftAndATapAfterTheWaveDoesNoth
     EXPECT_EQ(Mode()->GetRobberInfo(), nullptr);
     EXPECT_EQ(SettingExtension::GetRobberInfo(1), nullptr);
     (void)spot;
+}
+
+TEST_F(RobberWaveTest, AJumpingRobberMovesToAFreeSpotOnceWhenItsHealthFallsBelowItsShare)
+{
+    Seed(Constant::Configs::GuideStep::End, 3);
+    EnterClub();
+    ASSERT_TRUE(FramesUntil([] { return Mode()->GetRobberInfo() != nullptr; }, 60));
+    ASSERT_TRUE(FramesUntil([] { return Shown().size() == Mode()->GetRobberInfo()->Robbers.size(); }));
+    // Club 1's one robber with a skill jumps (robber 2, Hp 8, below half its health).
+    Robber* jumper = nullptr;
+    for (Robber* robber : Shown())
+    {
+        if (robber->Row() != nullptr && robber->Row()->Skill() > 0)
+        {
+            jumper = robber;
+        }
+    }
+    ASSERT_NE(jumper, nullptr);
+    const int from = jumper->Spot();
+    RobberDetail* detail = Mode()->GetRobberInfo()->FindRobber(from);
+    detail->Health = jumper->Row()->Hp() / 2;
+    Mode()->OnAttackRobber(*jumper);
+    detail = Mode()->GetRobberInfo()->FindRobber(jumper->Spot());
+    ASSERT_NE(detail, nullptr);
+    EXPECT_NE(jumper->Spot(), from);
+    EXPECT_EQ(detail->SkillTriggerTimes, detail->TouchTimes);
+    std::set<int> spots;
+    for (const RobberDetail& robber : Mode()->GetRobberInfo()->Robbers)
+    {
+        EXPECT_TRUE(spots.insert(robber.Position).second) << "two robbers on spot " << robber.Position;
+    }
+    // Saved as it is now, and it never jumps again.
+    EXPECT_EQ(*SettingExtension::GetRobberInfo(1), *Mode()->GetRobberInfo());
+    const int there = jumper->Spot();
+    Mode()->OnAttackRobber(*jumper);
+    EXPECT_EQ(jumper->Spot(), there);
 }
 
 TEST_F(RobberWaveTest, TheFindHintCountsOnceAFrameAndOffersTheButtonAtTheInterval)
