@@ -28,7 +28,8 @@ RobberData::RobberData(int entityId, int parentEntityId, std::string path, const
     : ChildEntityData(entityId, Constant::Entity::Robber, parentEntityId, std::move(path)), Detail(detail),
       SortOrder(sortOrder)
 {
-    SetPosition({0.0f, 0.0f, -10.0f});
+    // On the spot's own depth: further forward the club camera would clip it.
+    SetPosition({0.0f, 0.0f, 0.0f});
 }
 
 void Robber::Show(framework::EntityComponent& entityComponent, const std::shared_ptr<RobberData>& data)
