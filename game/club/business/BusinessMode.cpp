@@ -97,6 +97,8 @@ void BusinessMode::OnEnter(const std::any& userData)
     m_MoveToConvertCount = 0;
 
     ReadParameters();
+    InitRobberInfo(m_ClubInfo->Id);
+    InitChallengeInfo(m_Map);
     UpdateSpawnInterval();
 
     m_GameFormSerialId = UIExtension::OpenUIForm(*GameEntry::UI, UIFormId::GameForm, this);
@@ -207,6 +209,7 @@ void BusinessMode::SubscribeEvents()
     GameEntry::Event->Subscribe(TutorEndExerciseArgs::EventId(), this, tutorEvent);
     SubscribeReceptionEvents();
     SubscribeClubEvents();
+    SubscribeSmallGameEvents();
     GameEntry::Event->Subscribe(
         framework::OpenUIFormFailureEventArgs::EventId(), this,
         [this](const void*, const framework::GameEventArgs& e)
@@ -251,6 +254,7 @@ void BusinessMode::UnsubscribeEvents()
     GameEntry::Event->Unsubscribe(TutorEndExerciseArgs::EventId(), this);
     UnsubscribeReceptionEvents();
     UnsubscribeClubEvents();
+    UnsubscribeSmallGameEvents();
     GameEntry::Event->Unsubscribe(framework::OpenUIFormFailureEventArgs::EventId(), this);
     GameEntry::Event->Unsubscribe(framework::ShowEntityFailureEventArgs::EventId(), this);
 }
@@ -362,6 +366,7 @@ void BusinessMode::OnUpdate(float elapseSeconds, float realElapseSeconds)
         return;
     }
     CheckReceptionAvailable(elapseSeconds);
+    CheckSmallGames(elapseSeconds);
     // Desk rests, small games, recruiting and routing to reception run here.
     SpawnTrainess(elapseSeconds);
     MoveToRegisteredArea();
@@ -445,6 +450,8 @@ void BusinessMode::OnLeave(bool isShutDown)
     m_DebuffReduceRecruitSpeed.reset();
     m_DebuffReduceReceptionRate.reset();
     m_DebuffReduceBusinessIncome.reset();
+    m_RobberTipRunning = false;
+    m_ShouldShowSavedRobbers = false;
     m_IsReady = false;
 }
 
@@ -548,7 +555,5 @@ void BusinessMode::StopCountDownItem(CountDownItem* item)
         m_GameForm->StopCountDownItem(item);
     }
 }
-void BusinessMode::ShowRobberForGuide() {}
-void BusinessMode::ShowKickForGuide() {}
 
 } // namespace Pavondel2

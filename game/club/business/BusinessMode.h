@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Vector.h"
 #include "game/data/Enums.h"
 #include "game/frame/BaseGameMode.h"
 
@@ -22,6 +23,8 @@ class DRMap;
 class DRRobberLayout;
 class GameForm;
 class GameScene;
+class Robber;
+class RobberDetail;
 class RobberInfo;
 class Trainee;
 
@@ -136,6 +139,27 @@ public:
     bool StoppedReceptionClicked() const { return m_StoppedReceptionClicked; }
     float ReceptionCheckTimer() const { return m_ReceptionCheckTimer; }
 
+    // ---- small games: robbers and the challenger (public) ----
+    // Each running frame: the club's current small game counts towards its start or runs.
+    void CheckSmallGames(float elapsed);
+    bool IsSmallGameRobberUnlock() const;
+    bool IsSmallGameKickUnlock() const;
+    // The saved small-game state of a club, on entering and after a switch.
+    void InitRobberInfo(int clubId);
+    void InitChallengeInfo(const DRMap* map);
+    // The blow rises with the robbers beaten; showTip announces a rise while robbers remain.
+    void UpdateCurrentRobberDamage(bool showTip);
+    // A tap on a robber of the running wave (anything else is ignored).
+    void OnAttackRobber(Robber& robber);
+    void OnHeartRobber();
+    void OnFindRobber();
+    void OnChallengerGone();
+    // Ends the running small game; with a change the other one comes next once unlocked.
+    void ResetSmallGameInfo(bool shouldChangeSmallGame);
+    // The find-hint timer; one runs at a time.
+    void CreateRobberTipTask();
+    bool IsRobberTipRunning() const { return m_RobberTipRunning; }
+
     // Public state of the small games (the robber and challenger forms read and write it).
     bool InChallenge = false;
     float ChallengeCheckInterval = 0.0f;
@@ -162,6 +186,20 @@ private:
     void SendToReception(Trainee& trainee);
     // The Role rows of the visitors' looks, in table order.
     std::vector<const class DRRole*> TraineeRoles() const;
+    // ---- small games (private) ----
+    void SubscribeSmallGameEvents();
+    void UnsubscribeSmallGameEvents();
+    void CheckSmallGameRobber(float elapsed);
+    void CheckSmallGameKick(float elapsed);
+    void StartRobberWave();
+    void StartChallenge();
+    void ShowSavedRobbers();
+    void ShowRobber(const RobberDetail& detail);
+    void ShowRobberHealthEffect(const engine::Vector3& position, int health, int fontSize);
+    void HandleRobberSkills(Robber& robber, RobberDetail& detail);
+    void UpdateRobberTip(float elapsed);
+    int RobberSpotCount() const;
+    void StartRobberTipIfWaiting();
     // ---- reception rests (private) ----
     void SubscribeReceptionEvents();
     void UnsubscribeReceptionEvents();
@@ -192,6 +230,9 @@ private:
     std::optional<float> m_DebuffReduceRecruitSpeed;
     std::optional<float> m_DebuffReduceReceptionRate;
     std::optional<float> m_DebuffReduceBusinessIncome;
+    bool m_RobberTipRunning = false;
+    bool m_ShouldShowSavedRobbers = false;
+    bool m_SmallGameSubscribed = false;
     int m_StoppedReceptionIndex = -1;
     bool m_StoppedReceptionClicked = false;
     float m_ReceptionCheckTimer = 0.0f;

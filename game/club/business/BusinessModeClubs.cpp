@@ -231,6 +231,8 @@ void BusinessMode::OnChangeGameScene(const ChangeGameSceneEventArgs& e)
     }
 
     m_ClubInfo = controller.GetClubInfo();
+    InitRobberInfo(newClub);
+    InitChallengeInfo(e.Map);
     if (m_GameForm != nullptr)
     {
         m_GameForm->UpdateBtnRobberStatus(m_RobberInfo.get());

@@ -28,6 +28,7 @@
 #include "game/club/business/GameScene.h"
 #include "game/club/business/GameSceneConfigs.h"
 #include "game/club/business/OfferRules.h"
+#include "game/club/robbers/RobberEvents.h"
 #include "game/club/tutors/TutorRules.h"
 #include "game/data/DataRowCells.h"
 #include "game/data/SettingExtension.h"
@@ -477,6 +478,14 @@ void GameForm::SubscribeEvents()
                                     }
                                 });
     SubscribeInnerEvents();
+    GameEntry::Event->Subscribe(ShowRobbersEventArgs::EventId(), this,
+                                // The wave as it is now: the event comes a frame late.
+                                [this](const void*, const framework::GameEventArgs&)
+                                { OnShowRobbers(GameController::Instance().GetRobberInfo()); });
+    GameEntry::Event->Subscribe(ShowKickEventArgs::EventId(), this,
+                                [this](const void*, const framework::GameEventArgs&) { ShowKickPanel(); });
+    GameEntry::Event->Subscribe(ChallengerGoneArgs::EventId(), this,
+                                [this](const void*, const framework::GameEventArgs&) { HideKickPanel(); });
 }
 
 void GameForm::UnsubscribeEvents()
@@ -489,6 +498,9 @@ void GameForm::UnsubscribeEvents()
     GameEntry::Event->Unsubscribe(BuildArenaEventArgs::EventId(), this);
     GameEntry::Event->Unsubscribe(SculptureUpgradeEventArgs::EventId(), this);
     UnsubscribeInnerEvents();
+    GameEntry::Event->Unsubscribe(ShowRobbersEventArgs::EventId(), this);
+    GameEntry::Event->Unsubscribe(ShowKickEventArgs::EventId(), this);
+    GameEntry::Event->Unsubscribe(ChallengerGoneArgs::EventId(), this);
 }
 
 void GameForm::OnBuildArena()

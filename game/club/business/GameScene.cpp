@@ -24,6 +24,7 @@
 #include "game/club/people/RecruitTrainer.h"
 #include "game/club/people/Trainee.h"
 #include "game/club/people/TrainerData.h"
+#include "game/club/robbers/Robber.h"
 #include "game/club/tutors/ExcerciseArea.h"
 #include "game/club/tutors/ExclusiveArea.h"
 #include "game/club/tutors/Tutor.h"
@@ -33,6 +34,7 @@
 #include "game/data/SettingExtension.h"
 #include "game/data/records/ArenaInfo.h"
 #include "game/data/records/ClubInfo.h"
+#include "game/data/records/RobberInfo.h"
 #include "game/data/rows/DRBattleChap.h"
 #include "game/data/rows/DRRole.h"
 #include "game/data/rows/DRTutor.h"
@@ -176,6 +178,7 @@ void GameScene::OnShow(const std::any& userData)
 void GameScene::OnHide(bool isShutdown, const std::any& userData)
 {
     UnsubscribeEvents();
+    m_Robbers.clear();
     if (m_Configs != nullptr)
     {
         HideRegisteredAreas();
@@ -215,6 +218,11 @@ void GameScene::OnAttached(framework::EntityLogic* childEntity, engine::Transfor
                            const std::any& userData)
 {
     Entity::OnAttached(childEntity, parentTransform, userData);
+    if (auto* robber = dynamic_cast<Robber*>(childEntity))
+    {
+        m_Robbers.push_back(robber);
+        return;
+    }
     if (m_Configs == nullptr || childEntity == nullptr)
     {
         return;
@@ -253,6 +261,11 @@ void GameScene::OnAttached(framework::EntityLogic* childEntity, engine::Transfor
 void GameScene::OnDetached(framework::EntityLogic* childEntity, const std::any& userData)
 {
     Entity::OnDetached(childEntity, userData);
+    if (auto* robber = dynamic_cast<Robber*>(childEntity))
+    {
+        std::erase(m_Robbers, robber);
+        return;
+    }
     if (m_Configs == nullptr || childEntity == nullptr)
     {
         return;
@@ -743,6 +756,51 @@ engine::Vector3 GameScene::GetBoardPosition() const
         return {};
     }
     return m_Configs->GradeBoard->GetTransform()->position();
+}
+
+// ---- Robbers ----
+
+Robber* GameScene::RobberAt(int spot) const
+{
+    for (Robber* robber : m_Robbers)
+    {
+        if (robber->Spot() == spot && !robber->IsDead())
+        {
+            return robber;
+        }
+    }
+    return nullptr;
+}
+
+Robber* GameScene::FindRobber(const RobberInfo& info) const
+{
+    Robber* first = nullptr;
+    for (const RobberDetail& detail : info.Robbers)
+    {
+        Robber* robber = RobberAt(detail.Position);
+        if (robber == nullptr)
+        {
+            continue;
+        }
+        if (detail.TouchTimes == 0)
+        {
+            return robber;
+        }
+        if (first == nullptr)
+        {
+            first = robber;
+        }
+    }
+    return first;
+}
+
+void GameScene::HideAllRobbers()
+{
+    const std::vector<Robber*> robbers = m_Robbers;
+    for (Robber* robber : robbers)
+    {
+        GameEntry::Entity->HideEntity(robber->Id());
+    }
 }
 
 } // namespace Pavondel2

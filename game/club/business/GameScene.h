@@ -26,6 +26,8 @@ class InnerTraineeArea;
 class Trainee;
 class RecruitTrainer;
 class RegisteredArea;
+class Robber;
+class RobberInfo;
 class TrainingArea;
 class Tutor;
 class WriteAreaItem;
@@ -102,6 +104,16 @@ public:
     // The conversions of the current club are caught up and queued again, and the rooms recount.
     void StartTransformTask();
 
+    // ---- robbers (public) ----
+    // The robbers standing in the club, in the order they were shown.
+    const std::vector<Robber*>& Robbers() const { return m_Robbers; }
+    // The robber on that spot that still takes taps, or null.
+    Robber* RobberAt(int spot) const;
+    // A robber the player has not tapped yet, else the first; null without robbers.
+    Robber* FindRobber(const RobberInfo& info) const;
+    // Every robber leaves at once (the wave ended peacefully).
+    void HideAllRobbers();
+
 private:
     // ---- reception areas and clerks (private) ----
     // The club scene's life cycle, as the counters see it.
@@ -117,6 +129,7 @@ private:
     RegisteredArea* FindReceptionArea(int desk) const;
 
     std::vector<RegisteredArea*> m_RegisteredAreas;
+    std::vector<Robber*> m_Robbers;
     // ---- recruiter, chief and pointer hand (private) ----
     // The chief stands at ChiefPostion, hung under the scene.
     void ShowChief();

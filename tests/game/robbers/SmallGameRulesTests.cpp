@@ -1,0 +1,116 @@
+#include "engine/core/Random.h"
+#include "game/club/robbers/Robber.h"
+#include "game/club/robbers/RobberForms.h"
+#include "game/club/robbers/SmallGameRules.h"
+
+#include <gtest/gtest.h>
+
+namespace Pavondel2
+{
+namespace
+{
+
+using SmallGameRules::PinVerdict;
+
+TEST(SmallGameRulesTest, TheBlowMultipliesOncePerKillThresholdReached)
+{
+    struct Case
+    {
+        std::vector<int> damage;
+        std::vector<int> thresholds;
+        int beaten;
+        int blow;
+    };
+    const std::vector<Case> cases = {
+        {{1, 2}, {3, 6}, 0, 1},   {{1, 2}, {3, 6}, 2, 1}, {{1, 2}, {3, 6}, 3, 2},   {{1, 2}, {3, 6}, 5, 2},
+        {{1, 2}, {3, 6}, 6, 4},   {{1, 2}, {3, 6}, 9, 4}, {{10, 2}, {2, 4}, 1, 10}, {{10, 2}, {2, 4}, 2, 20},
+        {{10, 2}, {2, 4}, 4, 40}, {{1, 2}, {}, 8, 1},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(SmallGameRules::BlowFor(c.damage, c.thresholds, c.beaten), c.blow) << "beaten " << c.beaten;
+    }
+}
+
+TEST(SmallGameRulesTest, FloatingNumbersGrowWithTheBlowOverTheBase)
+{
+    EXPECT_EQ(SmallGameRules::FontSizeFor(10, 10), 36);
+    EXPECT_EQ(SmallGameRules::FontSizeFor(19, 10), 36);
+    EXPECT_EQ(SmallGameRules::FontSizeFor(20, 10), 42);
+    EXPECT_EQ(SmallGameRules::FontSizeFor(40, 10), 48);
+    EXPECT_EQ(RobberHealthEffect::TextOf(-3), "-3");
+    EXPECT_EQ(RobberHealthEffect::TextOf(5), "+5");
+    EXPECT_EQ(RobberHealthEffect::TextOf(0), "0");
+}
+
+TEST(SmallGameRulesTest, AFreeSpotIsNeverATakenOneAndGivesUpAfterOneDrawPerSpot)
+{
+    engine::Random random(7u);
+    for (int i = 0; i < 50; ++i)
+    {
+        const int spot = SmallGameRules::FindFreeSpot(6, {0, 2, 4}, random);
+        EXPECT_TRUE(spot == -1 || spot == 1 || spot == 3 || spot == 5) << spot;
+    }
+    EXPECT_EQ(SmallGameRules::FindFreeSpot(3, {0, 1, 2}, random), -1);
+    EXPECT_EQ(SmallGameRules::FindFreeSpot(0, {}, random), -1);
+}
+
+TEST(SmallGameRulesTest, RecoverRoundsHalvesToTheEvenNeighbour)
+{
+    EXPECT_EQ(SmallGameRules::RecoverAmount(0.3f, 15), 4); // 4.5
+    EXPECT_EQ(SmallGameRules::RecoverAmount(0.5f, 5), 2);  // 2.5
+    EXPECT_EQ(SmallGameRules::RecoverAmount(0.5f, 7), 4);  // 3.5
+    EXPECT_EQ(SmallGameRules::RecoverAmount(0.4f, 50), 20);
+    // Book copies of a multiplied claim round the same way.
+    EXPECT_EQ(RobberRewardForm::BookCopies(3, 1.5f), 4);
+    EXPECT_EQ(RobberRewardForm::BookCopies(3, 2.0f), 6);
+    EXPECT_EQ(RobberRewardForm::BookCopies(1, 1.5f), 2);
+}
+
+TEST(SmallGameRulesTest, ThePinZonesJudgeEachStop)
+{
+    const std::vector<std::pair<float, PinVerdict>> cases = {
+        {-160.0f, PinVerdict::Bad},    {-128.0f, PinVerdict::Bad},    {-127.9f, PinVerdict::Neutral},
+        {-66.1f, PinVerdict::Neutral}, {-66.0f, PinVerdict::Bad},     {-36.0f, PinVerdict::Bad},
+        {-35.5f, PinVerdict::Neutral}, {-35.0f, PinVerdict::Neutral}, {-34.9f, PinVerdict::Good},
+        {0.0f, PinVerdict::Good},      {35.0f, PinVerdict::Good},     {35.5f, PinVerdict::Neutral},
+        {36.0f, PinVerdict::Bad},      {66.0f, PinVerdict::Bad},      {66.1f, PinVerdict::Neutral},
+        {127.9f, PinVerdict::Neutral}, {128.0f, PinVerdict::Bad},     {160.0f, PinVerdict::Bad},
+    };
+    for (const auto& [x, verdict] : cases)
+    {
+        EXPECT_EQ(SmallGameRules::JudgePin(x), verdict) << "x " << x;
+    }
+}
+
+TEST(SmallGameRulesTest, TheDuelsExchangesNeverGoBelowZeroAndTheThirdEmptiesTheWeaker)
+{
+    using SmallGameRules::DuelPowers;
+    DuelPowers powers{100, 100};
+    powers = SmallGameRules::Exchange(powers, 0, 30);
+    EXPECT_EQ(powers.Our, 70);
+    EXPECT_EQ(powers.Enemy, 70);
+    EXPECT_FALSE(powers.Ended());
+    powers = SmallGameRules::ApplyPin(powers, PinVerdict::Good, 20, 40);
+    EXPECT_EQ(powers.Enemy, 30);
+    powers = SmallGameRules::ApplyPin(powers, PinVerdict::Neutral, 20, 40);
+    EXPECT_EQ(powers.Our, 70);
+    EXPECT_EQ(powers.Enemy, 30);
+    powers = SmallGameRules::Exchange(powers, 2, 30);
+    EXPECT_EQ(powers.Our, 40);
+    EXPECT_EQ(powers.Enemy, 0);
+    EXPECT_TRUE(powers.Ended());
+
+    // Equal powers in the third exchange leave both at 0.
+    powers = SmallGameRules::Exchange({50, 50}, 2, 30);
+    EXPECT_EQ(powers.Our, 0);
+    EXPECT_EQ(powers.Enemy, 0);
+    // A bad stop never takes more than is left.
+    powers = SmallGameRules::ApplyPin({10, 60}, PinVerdict::Bad, 20, 40);
+    EXPECT_EQ(powers.Our, 0);
+    // A normal blow as large as one side's power ends the first exchange.
+    EXPECT_TRUE(SmallGameRules::Exchange({20, 100}, 0, 30).Ended());
+}
+
+} // namespace
+} // namespace Pavondel2
