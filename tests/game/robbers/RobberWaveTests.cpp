@@ -173,8 +173,9 @@ TEST_F(RobberWaveTest, BeatingTheWaveRaisesTheBlowAndEndsWithTheKeysCleared)
     EXPECT_FLOAT_EQ(SettingExtension::GetRobberTipTimer(1), -1.0f);
     EXPECT_FLOAT_EQ(SettingExtension::GetSmallGameRefreshSeconds(1), 0.0f);
     EXPECT_EQ(SettingExtension::GetRobberTipFlag(1), 0);
-    // Four arenas and a finished tutorial: the challenger is next.
-    EXPECT_EQ(SettingExtension::GetCurrentSmallGame(1), Constant::Configs::SmallGameKick);
+    // Four arenas and a finished tutorial would bring the challenger next; while the duel's form is
+    // not shipped (he could never be sent away), robbers come again.
+    EXPECT_EQ(SettingExtension::GetCurrentSmallGame(1), Constant::Configs::SmallGameRobber);
     EXPECT_EQ(SettingExtension::Get1stSceneCompletedRobberTimes(), 1);
     EXPECT_FALSE(Mode()->DebuffReduceRecruitSpeed().has_value());
     EXPECT_FALSE(Mode()->DebuffReduceReceptionRate().has_value());
