@@ -10,12 +10,6 @@ source "$(dirname "$0")/lib/run.sh" "$@"
 install_copy "$work/copy"
 game="$work/copy/pavondel"
 tables="$work/copy/Assets/Game/DataTables"
-param() { awk -F'\t' -v n="$1" '!/^#/ && $3 == n { print $4; exit }' "$tables/Param.txt"; }
-set_param() {
-    awk -F'\t' -v OFS='\t' -v n="$1" -v v="$2" '!/^#/ && $3 == n { $4 = v } { print }' "$tables/Param.txt" \
-        >"$work/Param.txt" && mv "$work/Param.txt" "$tables/Param.txt"
-    [[ "$(param "$1")" == "$2" ]] || fail "the copy's parameter $1 is not $2"
-}
 set_param AD_Weight 1,0,0,1
 set_param AD_Gap 2,3
 IFS=, read -r least most <<<"$(param InstantStudent_Recuit)"

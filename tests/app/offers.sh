@@ -13,12 +13,6 @@ source "$(dirname "$0")/lib/run.sh" "$@"
 install_copy "$work/copy"
 game="$work/copy/pavondel"
 tables="$work/copy/Assets/Game/DataTables"
-param() { awk -F'\t' -v n="$1" '!/^#/ && $3 == n { print $4; exit }' "$tables/Param.txt"; }
-set_param() {
-    awk -F'\t' -v OFS='\t' -v n="$1" -v v="$2" '!/^#/ && $3 == n { $4 = v } { print }' "$tables/Param.txt" \
-        >"$work/Param.txt" && mv "$work/Param.txt" "$tables/Param.txt"
-    [[ "$(param "$1")" == "$2" ]] || fail "the copy's parameter $1 is not $2"
-}
 set_param AD_Weight 0,1,0,0
 set_param DoubleIncome_Time 2
 IFS=, read -r gap_least gap_most <<<"$(param AD_Gap)"

@@ -11,7 +11,6 @@ new_save_at_step 20
 add_arena_json '{"Index":0,"Type":1,"Level":0,"Decorations":[],"Attributes":[{"Attribute":1,"Level":1},{"Attribute":3,"Level":1},{"Attribute":2,"Level":1}]}'
 put CoinCount_1 string 1000
 
-param() { awk -F'\t' -v n="$1" '!/^#/ && $3 == n { print $4; exit }' "$tables/Param.txt"; }
 # The wooden arena at level 1: income of a run, seconds of a run, places; the club's multiple.
 income_row="$(awk -F'\t' '!/^#/ && $3 == 1 && $4 <= 1 { row = $0 } END { print row }' "$tables/Income.txt")"
 base="$(cut -f6 <<<"$income_row")"

@@ -59,6 +59,16 @@ install_copy() {
     cp -r "$src/Assets" "$1/Assets"
 }
 
+# The value of the Param table's row named $1 (from $tables, the shipped tables or a copy's).
+param() { awk -F'\t' -v n="$1" '!/^#/ && $3 == n { print $4; exit }' "$tables/Param.txt"; }
+
+# Sets the Param row named $1 to $2 in $tables — a copy's tables (install_copy), never the shipped ones.
+set_param() {
+    awk -F'\t' -v OFS='\t' -v n="$1" -v v="$2" '!/^#/ && $3 == n { $4 = v } { print }' "$tables/Param.txt" \
+        >"$work/Param.txt" && mv "$work/Param.txt" "$tables/Param.txt"
+    [[ "$(param "$1")" == "$2" ]] || fail "the copy's parameter $1 is not $2"
+}
+
 # Width x height from a PNG's header.
 png_size() {
     local a b c d e f g h
