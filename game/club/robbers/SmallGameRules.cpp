@@ -166,4 +166,22 @@ DuelPowers ApplyPin(DuelPowers powers, PinVerdict verdict, int ourLoss, int enem
     return powers;
 }
 
+DuelOutcome Outcome(float enemyFill, int enemyCount, int ownedTrainees, int usedTrainees)
+{
+    DuelOutcome outcome;
+    const int crowd = std::max(0, enemyCount);
+    outcome.Killed =
+        std::clamp(RoundHalfEven(static_cast<double>(enemyFill * static_cast<float>(crowd))), 0, crowd);
+    outcome.Rest = crowd - outcome.Killed;
+    outcome.TraineesLeft = std::max(0, ownedTrainees - std::max(0, usedTrainees));
+    return outcome;
+}
+
+double WinCoins(double coinsPerMinute, int debuffSeconds, int lowSeconds, int highSeconds)
+{
+    // A broken limit row (high below low) pays the low bound rather than asserting in std::clamp.
+    const int seconds = std::max(lowSeconds, std::min(debuffSeconds, highSeconds));
+    return std::max(0.0, coinsPerMinute) / 60.0 * static_cast<double>(seconds);
+}
+
 } // namespace Pavondel2::SmallGameRules

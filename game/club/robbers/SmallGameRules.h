@@ -66,6 +66,19 @@ DuelPowers Exchange(DuelPowers powers, int exchangeIndex, int normalDamage);
 // The pin's extra blow after an exchange: good hurts the challenger, bad hurts us.
 DuelPowers ApplyPin(DuelPowers powers, PinVerdict verdict, int ourLoss, int enemyLoss);
 
+// What a finished duel leaves: the challenger's crowd split by his bar's final fill, and the trainees
+// left after the dispatched ones are used up; no count goes below zero.
+struct DuelOutcome
+{
+    int Killed = 0;
+    int Rest = 0;
+    int TraineesLeft = 0;
+};
+DuelOutcome Outcome(float enemyFill, int enemyCount, int ownedTrainees, int usedTrainees);
+
+// The win's coins: a minute's revenue paid for the debuff seconds, held between low and high.
+double WinCoins(double coinsPerMinute, int debuffSeconds, int lowSeconds, int highSeconds);
+
 // To the nearest whole number, halves to the even neighbour.
 int RoundHalfEven(double value);
 

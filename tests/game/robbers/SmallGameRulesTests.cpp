@@ -112,5 +112,39 @@ TEST(SmallGameRulesTest, TheDuelsExchangesNeverGoBelowZeroAndTheThirdEmptiesTheW
     EXPECT_TRUE(SmallGameRules::Exchange({20, 100}, 0, 30).Ended());
 }
 
+TEST(SmallGameRulesTest, TheDuelsOutcomeNeverLeavesANegativeCount)
+{
+    struct Case
+    {
+        float Fill;
+        int Crowd, Owned, Used;
+        int Killed, Rest, Left;
+    };
+    const Case cases[] = {
+        {0.5f, 10, 30, 12, 5, 5, 18}, // the plain split
+        {0.25f, 10, 5, 5, 2, 8, 0},   // 2.5 rounds to the even neighbour; all trainees used
+        {1.0f, 7, 3, 9, 7, 0, 0},     // more dispatched than owned (changed meanwhile): none left, not -6
+        {1.5f, 4, 0, 0, 4, 0, 0},     // a fill past full never kills more than the crowd
+        {-0.2f, 4, 2, 1, 0, 4, 1},    // nor a negative fill fewer than none
+        {0.5f, -3, 2, -1, 0, 0, 2},   // a damaged crowd or count takes nothing
+    };
+    for (const Case& c : cases)
+    {
+        const auto outcome = SmallGameRules::Outcome(c.Fill, c.Crowd, c.Owned, c.Used);
+        EXPECT_EQ(outcome.Killed, c.Killed) << c.Fill << " of " << c.Crowd;
+        EXPECT_EQ(outcome.Rest, c.Rest) << c.Fill << " of " << c.Crowd;
+        EXPECT_EQ(outcome.TraineesLeft, c.Left) << c.Owned << " - " << c.Used;
+    }
+}
+
+TEST(SmallGameRulesTest, TheWinPaysTheDebuffSecondsHeldBetweenTheLimits)
+{
+    EXPECT_DOUBLE_EQ(SmallGameRules::WinCoins(120.0, 90, 60, 600), 180.0);
+    EXPECT_DOUBLE_EQ(SmallGameRules::WinCoins(120.0, 10, 60, 600), 120.0);    // short debuff: the low bound
+    EXPECT_DOUBLE_EQ(SmallGameRules::WinCoins(120.0, 9000, 60, 600), 1200.0); // long debuff: the high bound
+    EXPECT_DOUBLE_EQ(SmallGameRules::WinCoins(120.0, 90, 600, 60), 1200.0);   // a reversed row: the low bound
+    EXPECT_DOUBLE_EQ(SmallGameRules::WinCoins(-5.0, 90, 60, 600), 0.0);
+}
+
 } // namespace
 } // namespace Pavondel2
