@@ -34,7 +34,7 @@ public:
     struct promise_type
     {
         // Coroutine frames come from a pool of reused blocks: a sequence started in a busy frame
-        // (a visitor's walk, a coin's flight) allocates nothing once the pool has grown.
+        // (a walk, a flight) allocates nothing once the pool has grown.
         static void* operator new(std::size_t size);
         static void operator delete(void* frame, std::size_t size) noexcept;
 
