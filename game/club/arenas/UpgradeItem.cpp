@@ -25,7 +25,6 @@
 #include "game/frame/MobileSDKComponent.h"
 #include "game/frame/SoundExtension.h"
 #include "game/frame/Utilities.h"
-#include "game/frame/ui/LongPressButton.h"
 #include "game/frame/ui/UIExtension.h"
 
 #include <algorithm>
@@ -37,7 +36,6 @@ namespace Pavondel2
 namespace
 {
 
-constexpr const char* GreyButtonSprite = "U_ButtonGrey1";
 constexpr const char* DeskUnlockColor = "#B86B5C";
 constexpr int SoundUpgrade = 4;
 constexpr int SoundDeskUnlock = 5;
@@ -94,17 +92,7 @@ void UpgradeItem::Deserialize(const engine::JsonValue& fields, engine::TemplateR
 
 void UpgradeItem::OnInit()
 {
-    if (UpgradeButton != nullptr)
-    {
-        m_LpbUpgrade = UpgradeButton->GetSceneObject()->GetComponent<LongPressButton>();
-        m_ImgUpgrade = UpgradeButton->GetSceneObject()->GetComponent<engine::Image>();
-    }
-    if (m_LpbUpgrade != nullptr)
-    {
-        m_LpbUpgrade->onLongPress.RemoveAllListeners();
-        m_LpbUpgrade->onLongPress.AddListener([this] { OnUpgradeButtonClicked(); });
-    }
-    else
+    if (!m_UpgradeButton.Bind(UpgradeButton, [this] { OnUpgradeButtonClicked(); }))
     {
         framework::Log::Warning("The upgrade line '{0}' has no held button.", GetSceneObject()->name());
     }
@@ -116,11 +104,6 @@ void UpgradeItem::OnInit()
     if (CategoryText != nullptr)
     {
         m_ColorForContent = CategoryText->color();
-    }
-    if (m_ImgUpgrade != nullptr)
-    {
-        m_SpriteUpgradeAtlas = m_ImgUpgrade->atlasName();
-        m_SpriteUpgrade = m_ImgUpgrade->spriteName();
     }
     LocalizationExtension::SetTerm(TxtCondition, "Require");
 }
@@ -387,28 +370,12 @@ bool UpgradeItem::ShouldShowCondition() const
     return (income != nullptr ? income->Level : 0) < row->Condition();
 }
 
-void UpgradeItem::SetButtonSprite(bool authored)
-{
-    if (m_ImgUpgrade == nullptr)
-    {
-        return;
-    }
-    if (authored)
-    {
-        m_ImgUpgrade->SetSprite(m_SpriteUpgradeAtlas, m_SpriteUpgrade);
-    }
-    else
-    {
-        m_ImgUpgrade->SetSprite("UI", GreyButtonSprite);
-    }
-}
-
 void UpgradeItem::UpdateUpgradeButtonState()
 {
     // A desk without a price stays locked, whatever the tutorial step.
     if (ShouldShowCondition() || !m_Cost.has_value())
     {
-        SetButtonSprite(false);
+        m_UpgradeButton.ShowAffordable(false);
         EnableButton(false);
         return;
     }
@@ -417,19 +384,12 @@ void UpgradeItem::UpdateUpgradeButtonState()
         return;
     }
     EnableButton(true);
-    SetButtonSprite(CurrentCoins() >= *m_Cost);
+    m_UpgradeButton.ShowAffordable(CurrentCoins() >= *m_Cost);
 }
 
 void UpgradeItem::EnableButton(bool value)
 {
-    if (UpgradeButton != nullptr)
-    {
-        UpgradeButton->SetInteractable(value);
-    }
-    if (m_LpbUpgrade != nullptr)
-    {
-        m_LpbUpgrade->Interactable = value;
-    }
+    m_UpgradeButton.SetInteractable(value);
 }
 
 void UpgradeItem::OnUpgradeButtonClicked()

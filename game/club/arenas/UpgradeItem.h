@@ -7,6 +7,7 @@
 #include "engine/text/Json.h"
 #include "game/data/IUpgradeInfo.h"
 #include "game/data/rows/DRUpgradeUI.h"
+#include "game/frame/ui/HeldCostButton.h"
 
 #include <memory>
 #include <optional>
@@ -28,8 +29,6 @@ class GameEventArgs;
 
 namespace Pavondel2
 {
-
-class LongPressButton;
 
 // One line of an upgrade form: an attribute's level, what the next level brings and its price, and
 // the whole purchase when the player taps or holds its button: the coin check (the remedy offer when
@@ -108,7 +107,6 @@ private:
     void ShowDeskUnlock();
     void ShowLevel(bool play);
     engine::Sequence ShowRoleCo(bool play);
-    void SetButtonSprite(bool authored);
     void SendAnalytics(int attribute, int level) const;
     void OnCoinChanged(const framework::GameEventArgs& e);
 
@@ -121,10 +119,7 @@ private:
     engine::TweenAnimation* m_AnimationRoleIn = nullptr;
     engine::TweenAnimation* m_AnimationUpgrade = nullptr;
     engine::Color m_ColorForContent;
-    LongPressButton* m_LpbUpgrade = nullptr;
-    engine::Image* m_ImgUpgrade = nullptr;
-    std::string m_SpriteUpgradeAtlas;
-    std::string m_SpriteUpgrade;
+    HeldCostButton m_UpgradeButton;
     std::string m_RoleOutTweenId = "RoleOut";
     std::string m_RoleInTweenId = "RoleIn";
     std::string m_UpgradeTweenId = "Upgrade";

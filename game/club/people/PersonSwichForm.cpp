@@ -31,7 +31,6 @@ namespace Pavondel2
 namespace
 {
 
-constexpr const char* GreyButtonSprite = "U_ButtonGrey1";
 constexpr int GuideStepOfConversion = 6;
 
 } // namespace
@@ -71,20 +70,7 @@ void PersonSwichForm::OnInit(const std::any& userData)
     {
         BtnSwitchImmediately->onClick().AddListener([this] { OnBtnSwitchImmediatelyClicked(); });
     }
-    if (BtnAddLimit != nullptr)
-    {
-        m_ImgAddLimit = BtnAddLimit->GetSceneObject()->GetComponent<engine::Image>();
-        m_LpbAddLimit = BtnAddLimit->GetSceneObject()->GetComponent<LongPressButton>();
-    }
-    if (m_ImgAddLimit != nullptr)
-    {
-        m_OriginalAddLimitSprite = m_ImgAddLimit->spriteName();
-    }
-    if (m_LpbAddLimit != nullptr)
-    {
-        m_LpbAddLimit->onLongPress.RemoveAllListeners();
-        m_LpbAddLimit->onLongPress.AddListener([this] { OnBtnAddLimitClicked(); });
-    }
+    m_AddLimit.Bind(BtnAddLimit, [this] { OnBtnAddLimitClicked(); });
     if (TxtTotal != nullptr)
     {
         m_AnimationLimitNumLight = engine::TweenAnimation::Find(*TxtTotal->GetSceneObject(), "Light");
@@ -252,29 +238,15 @@ void PersonSwichForm::UpdateCapacity(int capacity)
 
 void PersonSwichForm::UpdateBtnAddLimitState()
 {
-    if (m_ImgAddLimit != nullptr)
-    {
-        m_ImgAddLimit->SetSprite("UI", SettingExtension::GetCoinCount(
-                                           GameController::Instance().CurrentClubId()) >= m_UpgradeLimitCost
-                                           ? m_OriginalAddLimitSprite
-                                           : GreyButtonSprite);
-    }
+    m_AddLimit.ShowAffordable(SettingExtension::GetCoinCount(GameController::Instance().CurrentClubId()) >=
+                              m_UpgradeLimitCost);
 }
 
 void PersonSwichForm::OnBtnAddLimitClicked()
 {
-    SoundExtension::PlaySound(Constant::Sound::ButtonTap);
-    switch (InnerPool::BuyCapacity(GameController::Instance().CurrentClubId(), AdventureType::None,
-                                   GameController::Instance().Map(), this))
+    if (!TapBuyInnerCapacity(AdventureType::None, this))
     {
-    case InnerPool::PurchaseResult::NoMoney:
-        UIExtension::ShowNotEnoughCoins(*GameEntry::UI);
         return;
-    case InnerPool::PurchaseResult::AtMax:
-    case InnerPool::PurchaseResult::NoPrice:
-        return;
-    case InnerPool::PurchaseResult::Bought:
-        break;
     }
     if (m_AnimationLimitNumLight != nullptr)
     {
@@ -352,14 +324,7 @@ engine::Vector3 PersonSwichForm::GetBtnSwitchImmediatelyPosition() const
 
 void PersonSwichForm::EnableAddCapacityButton(bool enable)
 {
-    if (BtnAddLimit != nullptr)
-    {
-        BtnAddLimit->SetInteractable(enable);
-    }
-    if (m_LpbAddLimit != nullptr)
-    {
-        m_LpbAddLimit->Interactable = enable;
-    }
+    m_AddLimit.SetInteractable(enable);
 }
 
 void PersonSwichForm::EnableAllAddCapacityButtons(bool enable)

@@ -6,6 +6,7 @@
 #include "game/data/Enums.h"
 #include "game/frame/IAdSource.h"
 #include "game/frame/ui/HasTaskForm.h"
+#include "game/frame/ui/HeldCostButton.h"
 
 #include <string>
 #include <vector>
@@ -76,9 +77,7 @@ private:
     void Subscribe();
     void Unsubscribe();
 
-    engine::Image* m_ImgAddLimit = nullptr;
-    std::string m_OriginalAddLimitSprite;
-    LongPressButton* m_LpbAddLimit = nullptr;
+    HeldCostButton m_AddLimit;
     engine::TweenAnimation* m_AnimationLimitNumLight = nullptr;
     int m_NormalInnerCapacity = 0;
     double m_UpgradeLimitCost = 0.0;

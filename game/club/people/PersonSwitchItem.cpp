@@ -33,7 +33,6 @@ namespace Pavondel2
 namespace
 {
 
-constexpr const char* GreyButtonSprite = "U_ButtonGrey1";
 constexpr int GuideStepOfConversion = 6;
 
 engine::TweenAnimation* FindTween(engine::Component* part, const char* id)
@@ -58,6 +57,24 @@ void SetActive(engine::Component* part, bool active)
 }
 
 } // namespace
+
+bool TapBuyInnerCapacity(AdventureType type, const void* sender)
+{
+    SoundExtension::PlaySound(Constant::Sound::ButtonTap);
+    switch (InnerPool::BuyCapacity(GameController::Instance().CurrentClubId(), type,
+                                   GameController::Instance().Map(), sender))
+    {
+    case InnerPool::PurchaseResult::NoMoney:
+        UIExtension::ShowNotEnoughCoins(*GameEntry::UI);
+        return false;
+    case InnerPool::PurchaseResult::AtMax:
+    case InnerPool::PurchaseResult::NoPrice:
+        return false;
+    case InnerPool::PurchaseResult::Bought:
+        break;
+    }
+    return true;
+}
 
 void PersonSwitchItem::Deserialize(const engine::JsonValue& fields, engine::TemplateReferences& refs)
 {
@@ -97,15 +114,7 @@ void PersonSwitchItem::Restart(engine::TweenAnimation* tween)
 
 void PersonSwitchItem::OnInit()
 {
-    if (BtnAddLimit != nullptr)
-    {
-        m_ImgAddLimit = BtnAddLimit->GetSceneObject()->GetComponent<engine::Image>();
-        m_LpbAddLimit = BtnAddLimit->GetSceneObject()->GetComponent<LongPressButton>();
-    }
-    if (m_ImgAddLimit != nullptr)
-    {
-        m_OriginalAddLimitSprite = m_ImgAddLimit->spriteName();
-    }
+    m_AddLimit.Bind(BtnAddLimit, [this] { OnBtnAddLimitClicked(); });
     if (BtnSwitch != nullptr)
     {
         m_LpbSwitch = BtnSwitch->GetSceneObject()->GetComponent<LongPressButton>();
@@ -114,11 +123,6 @@ void PersonSwitchItem::OnInit()
     {
         m_LpbSwitch->onLongPress.RemoveAllListeners();
         m_LpbSwitch->onLongPress.AddListener([this] { OnBtnSwitchClicked(); });
-    }
-    if (m_LpbAddLimit != nullptr)
-    {
-        m_LpbAddLimit->onLongPress.RemoveAllListeners();
-        m_LpbAddLimit->onLongPress.AddListener([this] { OnBtnAddLimitClicked(); });
     }
     m_SwitchTime = InnerPool::SwitchTime();
     if (ImgTopBg != nullptr)
@@ -317,29 +321,15 @@ void PersonSwitchItem::UpdateCapacity(int capacity)
 
 void PersonSwitchItem::UpdateBtnAddLimitState()
 {
-    if (m_ImgAddLimit == nullptr)
-    {
-        return;
-    }
-    const bool affordable =
-        SettingExtension::GetCoinCount(GameController::Instance().CurrentClubId()) >= m_UpgradeLimitCost;
-    m_ImgAddLimit->SetSprite("UI", affordable ? m_OriginalAddLimitSprite : GreyButtonSprite);
+    m_AddLimit.ShowAffordable(SettingExtension::GetCoinCount(GameController::Instance().CurrentClubId()) >=
+                              m_UpgradeLimitCost);
 }
 
 void PersonSwitchItem::OnBtnAddLimitClicked()
 {
-    SoundExtension::PlaySound(Constant::Sound::ButtonTap);
-    switch (InnerPool::BuyCapacity(GameController::Instance().CurrentClubId(), m_Type,
-                                   GameController::Instance().Map(), this))
+    if (!TapBuyInnerCapacity(m_Type, this))
     {
-    case InnerPool::PurchaseResult::NoMoney:
-        UIExtension::ShowNotEnoughCoins(*GameEntry::UI);
         return;
-    case InnerPool::PurchaseResult::AtMax:
-    case InnerPool::PurchaseResult::NoPrice:
-        return;
-    case InnerPool::PurchaseResult::Bought:
-        break;
     }
     Restart(m_AnimationLimitNumLight);
     UpdateCapacity(SettingExtension::GetInnerCapacity(GameController::Instance().CurrentClubId(), m_Type));
@@ -375,14 +365,7 @@ engine::Sequence PersonSwitchItem::CountAnimation()
 
 void PersonSwitchItem::EnableAddCapacityButton(bool enable)
 {
-    if (BtnAddLimit != nullptr)
-    {
-        BtnAddLimit->SetInteractable(enable);
-    }
-    if (m_LpbAddLimit != nullptr)
-    {
-        m_LpbAddLimit->Interactable = enable;
-    }
+    m_AddLimit.SetInteractable(enable);
 }
 
 void PersonSwitchItem::OnCoinChanged()

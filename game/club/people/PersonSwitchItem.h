@@ -6,6 +6,7 @@
 #include "engine/sequence/Sequence.h"
 #include "engine/text/Json.h"
 #include "game/data/Enums.h"
+#include "game/frame/ui/HeldCostButton.h"
 
 #include <string>
 
@@ -96,11 +97,9 @@ private:
 
     AdventureType m_Type = AdventureType::None;
     std::string m_OriginalTopBgSprite;
-    std::string m_OriginalAddLimitSprite;
     std::string m_OriginalAddLimitTerm;
-    engine::Image* m_ImgAddLimit = nullptr;
+    HeldCostButton m_AddLimit;
     LongPressButton* m_LpbSwitch = nullptr;
-    LongPressButton* m_LpbAddLimit = nullptr;
     engine::TweenAnimation* m_RoleZoom = nullptr;
     engine::TweenAnimation* m_AnimationLimitNumLight = nullptr;
     engine::TweenAnimation* m_AnimationCurrentNumLight = nullptr;
@@ -113,5 +112,9 @@ private:
     bool m_Subscribed = false;
     engine::SequenceHandle m_CountAnimation;
 };
+
+// A tap on a capacity button: buys one more place in `type`'s pool, or tells the player they are short
+// of coins. True when the place was bought.
+bool TapBuyInnerCapacity(AdventureType type, const void* sender);
 
 } // namespace Pavondel2
