@@ -40,8 +40,8 @@ public:
     LongPressButton* BtnMinus = nullptr;
     LongPressButton* BtnPlus = nullptr;
     engine::Image* ImgProgress = nullptr;
-    std::string DisabledMinusSprite = "AdvPicker_Disabled";
-    std::string DisabledPlusSprite = "AdvPicker_Disabled";
+    std::string DisabledMinusSprite = "AdvPicker_MinusOff";
+    std::string DisabledPlusSprite = "AdvPicker_PlusOff";
 
     void OnInit();
     void OnShow(int total, int minCount, int maxCount, int current);
@@ -90,9 +90,9 @@ public:
     engine::Text* TxtTipStatus = nullptr;
     engine::Image* ImgInnerTrainee = nullptr;
     std::string DisabledButtonSprite = "U_ButtonGrey";
-    std::string ForceSprite = "AdvFlag_Force";
-    std::string AgilitySprite = "AdvFlag_Agility";
-    std::string SkillSprite = "AdvFlag_Skill";
+    std::string ForceSprite = "U_RoleStrength";
+    std::string AgilitySprite = "U_RoleSpeed";
+    std::string SkillSprite = "U_RoleSkill";
 
     void OnInit();
     void OnShow(AdventureMapItem& item);

@@ -45,9 +45,9 @@ public:
     std::string LockSprite = "AdvNode_Lock";
     std::string NormalSprite = "AdvNode_Normal";
     std::string PassSprite = "AdvNode_Pass";
-    std::string ForceFlagSprite = "AdvFlag_Force";
-    std::string AgilityFlagSprite = "AdvFlag_Agility";
-    std::string SkillFlagSprite = "AdvFlag_Skill";
+    std::string ForceFlagSprite = "U_RoleStrength";
+    std::string AgilityFlagSprite = "U_RoleSpeed";
+    std::string SkillFlagSprite = "U_RoleSkill";
     std::string TreasureCloseSprite = "AdvChest_Close";
     std::string TreasureOpenSprite = "AdvChest_Open";
 
