@@ -5,7 +5,7 @@
 # club the map shows the node passed and the next one selected. On a map whose first three chapters
 # are passed, the chest in the way opens its popup and saves its axe, the axe clears the tree after it,
 # and the chest of the side branch gives its buff. On a map played through, the map list opens the
-# next map, which becomes the current one in the save.
+# next map, which becomes the current one in the save; the help button's pointer goes once it is used.
 # KEEP_SHOTS=DIR keeps the screenshots.
 set -euo pipefail
 source "$(dirname "$0")/lib/run.sh" "$@"
@@ -118,6 +118,11 @@ log="$(run "$work/done" 3 "wait 3
 tap GameForm/BtnAdventure
 wait 0.5
 $(shot done.png 540x960)
+tap AdventureMapForm/BtnInfo
+wait 1
+$(shot help.png 540x960)
+tap AdventureMapInfoForm/BtnClose
+wait 1
 tap AdventureMapForm/BtnChapter
 wait 1
 $(shot list.png 540x960)
@@ -128,6 +133,7 @@ $(shot map2.png 540x960)
 save
 quit")"
 expect_clean_log "$log" "the map list" warning
+[[ "$(get AdventureMapInfoTipTimes)" == 1 ]] || fail "the help button's pointer was not put away for good"
 grep -q "Adventure map 2 chosen" <<<"$log" || fail "map 2 was not chosen from the list"
 [[ "$(get CurrentAdvenureMapId)" == 2 ]] || fail "the current map saved is $(get CurrentAdvenureMapId)"
 [[ "$(saved 2 'len(info["ChapterInfos"])')" -gt 0 ]] || fail "map 2 has no saved progress"
@@ -136,7 +142,7 @@ grep -q "Adventure map 2 chosen" <<<"$log" || fail "map 2 was not chosen from th
 
 keep_shots
 if ((shots)); then
-    for f in map panel after reward obstacle cleared buff done list map2; do expect_png "$work/$f.png" 540x960; done
+    for f in map panel after reward obstacle cleared buff done help list map2; do expect_png "$work/$f.png" 540x960; done
     for f in map_full reward_full obstacle_full list_full; do expect_png "$work/$f.png"; done
 fi
 echo "ok: map opened, picker bounded, chapter run and passed, chests opened, tree cleared, map 2 chosen"

@@ -1,6 +1,8 @@
 #include "game/adventure/map/AdventureMapForm.h"
 
+#include "engine/assets/Instantiate.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/World.h"
 #include "engine/text/Format.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -22,10 +24,12 @@
 #include "game/data/rows/DRAdventureMapInfo.h"
 #include "game/data/rows/DRChapter.h"
 #include "game/data/rows/LoadedTable.h"
+#include "game/frame/AssetUtility.h"
 #include "game/frame/Constant.h"
 #include "game/frame/GameController.h"
 #include "game/frame/GameEntry.h"
 #include "game/frame/LocalizationExtension.h"
+#include "game/frame/ResourceCacheComponent.h"
 #include "game/frame/SoundExtension.h"
 #include "game/frame/ui/LongPressButton.h"
 #include "game/frame/ui/UIExtension.h"
@@ -112,7 +116,15 @@ void AdventureMapForm::OnInit(const std::any& userData)
     bind(BtnBack, [this] { Close(); });
     bind(BtnChapter, [] { UIExtension::OpenUIForm(*GameEntry::UI, UIFormId::AdventureChapterForm); });
     bind(BtnInfo,
-         [this] { UIExtension::OpenUIForm(*GameEntry::UI, UIFormId::AdventureMapInfoForm, m_AdventureMap); });
+         [this]
+         {
+             UIExtension::OpenUIForm(*GameEntry::UI, UIFormId::AdventureMapInfoForm, m_AdventureMap);
+             if (m_MapInfoTipHand != nullptr)
+             {
+                 SettingExtension::SetAdventureMapInfoTipTimes(1);
+                 DestroyMapInfoTip();
+             }
+         });
     if (PanelChapter != nullptr)
     {
         PanelChapter->OnInit();
@@ -220,6 +232,11 @@ void AdventureMapForm::OnOpen(const std::any& userData)
         }
     }
     LoadAdventureMap(*map, *m_AdventureInfo);
+    if (SettingExtension::GetStepId() > Constant::Configs::GuideStep::StartAdventure &&
+        SettingExtension::GetAdventureMapInfoTipTimes() == 0)
+    {
+        StartSequence(ShowMapInfoTip());
+    }
     if (IsTaskValid() && PanelChapter != nullptr && PanelChapter->BtnStart != nullptr)
     {
         ShowGuideHand(*PanelChapter->BtnStart->GetTransform());
@@ -235,6 +252,8 @@ void AdventureMapForm::OnClose(bool isShutdown, const std::any& userData)
         m_Subscribed = false;
     }
     StopAllSequences();
+    m_MapSequences.clear();
+    DestroyMapInfoTip();
     ClearUsingItems();
     HidePanels();
     m_AdventureMap = nullptr;
@@ -270,7 +289,7 @@ void AdventureMapForm::UpdateChapterTip()
 void AdventureMapForm::LoadAdventureMap(const DRAdventureMap& map, AdventureInfo& progress)
 {
     // Whatever the previous map still had running (a pass being shown) must not land on this one.
-    StopAllSequences();
+    StopMapSequences();
     m_AdventureMap = &map;
     m_AdventureInfo = &progress;
     UpdateChapterTip();
@@ -574,7 +593,7 @@ void AdventureMapForm::OnChapterPassed(const framework::GameEventArgs& e)
                           : m_AdventureInfo->IndexOfChapterInfo(pass.ChapterInfo) >= 0;
     if (ours)
     {
-        StartSequence(PassChapterCo(pass.ChapterInfo, pass.ParentChapterInfo));
+        m_MapSequences.push_back(StartSequence(PassChapterCo(pass.ChapterInfo, pass.ParentChapterInfo)));
     }
 }
 
@@ -631,7 +650,7 @@ void AdventureMapForm::SwitchMap(const DRAdventureMap& map)
     {
         return;
     }
-    StopAllSequences();
+    StopMapSequences();
     ClearUsingItems();
     HidePanels();
     std::unique_ptr<AdventureInfo> progress = SettingExtension::GetAdventureInfo(map.Id());
@@ -645,6 +664,58 @@ void AdventureMapForm::SwitchMap(const DRAdventureMap& map)
     m_OwnedInfo.reset();
     framework::Log::Info("Adventure map {0} chosen.", map.Id());
     LoadAdventureMap(map, *GameController::Instance().GetAdventureInfo());
+}
+
+void AdventureMapForm::StopMapSequences()
+{
+    for (const engine::SequenceHandle& handle : m_MapSequences)
+    {
+        StopSequence(handle);
+    }
+    m_MapSequences.clear();
+}
+
+engine::Sequence AdventureMapForm::ShowMapInfoTip()
+{
+    // Locals at the top level of the body: GCC 12 mishandles block-scoped ones across a suspension.
+    ResourceCacheComponent* cache = GameEntry::ResourceCache;
+    const std::string path = AssetUtility::GetUIFormAsset(TaskGuide::GuideHandAsset);
+    if (!cache->HasCachedPrefab(path))
+    {
+        cache->LoadPrefab(
+            path, [](const std::string&, std::shared_ptr<const engine::Template>, const std::string&) {});
+        co_await engine::WaitUntil([cache, &path] { return cache->HasCachedPrefab(path); });
+    }
+    std::shared_ptr<const engine::Template> prefab = cache->GetCachedPrefab(path);
+    if (prefab == nullptr || m_MapInfoTipHand != nullptr || BtnInfo == nullptr)
+    {
+        co_return;
+    }
+    m_MapInfoTipHand = engine::Instantiate(*prefab, BtnInfo->GetTransform());
+    if (m_MapInfoTipHand == nullptr)
+    {
+        co_return;
+    }
+    m_MapInfoTipHand->GetTransform()->SetLocalScale({1.0f, 1.0f, 1.0f});
+    if (auto* rect = dynamic_cast<engine::RectTransform*>(m_MapInfoTipHand->GetTransform()))
+    {
+        rect->SetAnchoredPosition({50.0f, -50.0f});
+    }
+    m_MapInfoTipHand->SetActive(true);
+}
+
+void AdventureMapForm::DestroyMapInfoTip()
+{
+    if (m_MapInfoTipHand != nullptr && !m_MapInfoTipHand->IsDestroyed())
+    {
+        engine::World::Destroy(m_MapInfoTipHand);
+    }
+    m_MapInfoTipHand = nullptr;
+}
+
+engine::Vector3 AdventureMapForm::GetBtnMapInfoPosition() const
+{
+    return UIExtension::GuideHandPosition(BtnInfo, {0.0f, 0.0f}, {50.0f, -50.0f});
 }
 
 int AdventureMapForm::AdventureCount() const

@@ -89,6 +89,8 @@ public:
     // Where the tutorial points: the picker's plus and the start button.
     engine::Vector3 GetBtnPlusPosition() const;
     engine::Vector3 GetBtnStartPosition() const;
+    engine::Vector3 GetBtnMapInfoPosition() const;
+    engine::SceneObject* MapInfoTipHand() const { return m_MapInfoTipHand; }
 
     void Deserialize(const engine::JsonValue& fields, engine::TemplateReferences& refs);
 
@@ -103,6 +105,11 @@ private:
     engine::Sequence PassChapterCo(const ChapterInfo* record, const ChapterInfo* parent);
     void HidePanels();
     bool IsCurrentProgress() const;
+    // The pass sequences of the map shown; a map load stops them, so nothing of an old map lands on
+    // the next one.
+    void StopMapSequences();
+    engine::Sequence ShowMapInfoTip();
+    void DestroyMapInfoTip();
 
     std::vector<AdventureMapItem*> m_NodePool;
     std::vector<AdventureMapArrow*> m_ArrowPool;
@@ -120,6 +127,9 @@ private:
     // The progress shown when it is not the controller's (a later club's record is current).
     std::unique_ptr<AdventureInfo> m_OwnedInfo;
     AdventureMapItem* m_SelectedMapItem = nullptr;
+    std::vector<engine::SequenceHandle> m_MapSequences;
+    // The hand on the help button until the player has used it once.
+    engine::SceneObject* m_MapInfoTipHand = nullptr;
     bool m_Subscribed = false;
 };
 
