@@ -182,5 +182,36 @@ TEST_F(AdventureMapFormTest, AMapOfAnotherClubIsNotChosenAndTheLastMapOfALaterPr
     EXPECT_FALSE(form->UsingMapItems().front()->AbleToPass());
 }
 
+// Every node the shipped layouts draw has its chapter row, so no map opens with a hole in its path.
+TEST_F(AdventureMapFormTest, EveryCellOfEveryShippedMapHasItsChapterRow)
+{
+    const auto* chapters = GameEntry::DataTable->GetDataTable<DRChapter>();
+    for (const DRAdventureMap* map : GameEntry::DataTable->GetDataTable<DRAdventureMap>()->GetAllDataRows())
+    {
+        const auto has = [&](int chapter, int sub, ChapterType type)
+        {
+            return chapters->GetDataRow(
+                       [&](const DRChapter& row)
+                       {
+                           return row.AdventureMapId() == map->Id() && row.Chapter() == chapter &&
+                                  row.SubChapter() == sub && row.Type() == type;
+                       }) != nullptr;
+        };
+        for (const MapItemInfo& cell : map->ParseLayout())
+        {
+            if (cell.Type == ChapterType::Empty)
+            {
+                continue;
+            }
+            EXPECT_TRUE(has(cell.Chapter, 0, cell.Type)) << "map " << map->Id() << " cell " << cell.Chapter;
+            for (const MapItemInfo& sub : cell.SubMapItemInfos)
+            {
+                EXPECT_TRUE(sub.Type == ChapterType::Empty || has(cell.Chapter, sub.Chapter, sub.Type))
+                    << "map " << map->Id() << " cell " << cell.Chapter << "-" << sub.Chapter;
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace Pavondel2
