@@ -5,7 +5,8 @@
 # club the map shows the node passed and the next one selected. On a map whose first three chapters
 # are passed, the chest in the way opens its popup and saves its axe, the axe clears the tree after it,
 # and the chest of the side branch gives its buff. On a map played through, the map list opens the
-# next map, which becomes the current one in the save; the help button's pointer goes once it is used.
+# next map, which becomes the current one in the save, and the main screen's adventure tip goes; the
+# help button's pointer goes once it is used.
 # KEEP_SHOTS=DIR keeps the screenshots.
 set -euo pipefail
 source "$(dirname "$0")/lib/run.sh" "$@"
@@ -115,6 +116,7 @@ grep -q "chest 103 opened, item 4 collected" <<<"$log" || fail "the side branch'
 put AdventureInfo_1 string "$(get AdventureInfo_1 | sed 's/"Passed":false/"Passed":true/g')"
 cp -r "$save" "$work/done"
 log="$(run "$work/done" 3 "wait 3
+$(shot main_tip.png 540x960)
 tap GameForm/BtnAdventure
 wait 0.5
 $(shot done.png 540x960)
@@ -130,6 +132,9 @@ $(shot list_full.png)
 tap AdventureChapterForm/Map1
 wait 1
 $(shot map2.png 540x960)
+tap AdventureMapForm/BtnBack
+wait 0.5
+$(shot main_after.png 540x960)
 save
 quit")"
 expect_clean_log "$log" "the map list" warning
@@ -142,7 +147,7 @@ grep -q "Adventure map 2 chosen" <<<"$log" || fail "map 2 was not chosen from th
 
 keep_shots
 if ((shots)); then
-    for f in map panel after reward obstacle cleared buff done help list map2; do expect_png "$work/$f.png" 540x960; done
+    for f in map panel after reward obstacle cleared buff main_tip done help list map2 main_after; do expect_png "$work/$f.png" 540x960; done
     for f in map_full reward_full obstacle_full list_full; do expect_png "$work/$f.png"; done
 fi
 echo "ok: map opened, picker bounded, chapter run and passed, chests opened, tree cleared, map 2 chosen"

@@ -657,6 +657,7 @@ void AdventureMapForm::SwitchMap(const DRAdventureMap& map)
     if (progress == nullptr)
     {
         progress = std::make_unique<AdventureInfo>(AdventureInfo::Create(map));
+        GameEntry::Event->Fire(this, AdventureMapUnlockEventArgs::Fill(&map));
     }
     // The chosen map becomes the club's current one, saved and in the controller alike.
     SettingExtension::SetCurrentAdventureMapId(map.Id());
