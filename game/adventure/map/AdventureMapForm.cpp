@@ -264,10 +264,7 @@ void AdventureMapForm::OnClose(bool isShutdown, const std::any& userData)
 
 bool AdventureMapForm::IsCurrentProgress() const
 {
-    // Map ids, not objects: the controller's record may have been read again since.
-    const AdventureInfo* current = GameController::Instance().GetAdventureInfo();
-    return m_AdventureInfo != nullptr && current != nullptr &&
-           current->AdventureMapId == m_AdventureInfo->AdventureMapId;
+    return m_AdventureInfo != nullptr && IsCurrentAdventureProgress(*m_AdventureInfo);
 }
 
 void AdventureMapForm::UpdateChapterTip()

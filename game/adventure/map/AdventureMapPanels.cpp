@@ -72,20 +72,6 @@ const DRAdventureMapInfo* HeldRow(const AdventureInfo& progress, DRAdventureMapI
     return nullptr;
 }
 
-// The translated name of the club an adventure map belongs to.
-std::string ClubName(int clubId)
-{
-    const auto* maps = LoadedTable<DRMap>();
-    const DRMap* map = maps != nullptr ? maps->GetDataRow(clubId) : nullptr;
-    return map != nullptr ? LocalizationExtension::Translate(map->Name()) : std::string();
-}
-
-bool IsCurrentProgress(const AdventureInfo& progress)
-{
-    const AdventureInfo* current = GameController::Instance().GetAdventureInfo();
-    return current != nullptr && current->AdventureMapId == progress.AdventureMapId;
-}
-
 const DRAdventureMap* AdventureMapRow(int id)
 {
     const auto* maps = LoadedTable<DRAdventureMap>();
@@ -248,7 +234,8 @@ void AdventureMapPanelChapter::OnShow(AdventureMapItem& item)
             if (next != nullptr && !SettingExtension::IsMapUnlocked(next->MapId()))
             {
                 Show(TxtTipStatus, true);
-                SetTermWith(TxtTipStatus, "String_ChapterUnlock_Tip", "String", ClubName(next->MapId()));
+                SetTermWith(TxtTipStatus, "String_ChapterUnlock_Tip", "String",
+                            AdventureClubName(next->MapId()));
             }
         }
         else
@@ -264,10 +251,10 @@ void AdventureMapPanelChapter::OnShow(AdventureMapItem& item)
     const DRChapter* previous = row->GetPreviosChapter();
     if (previous == nullptr)
     {
-        if (!IsCurrentProgress(*progress))
+        if (!IsCurrentAdventureProgress(*progress))
         {
             const DRAdventureMap* map = AdventureMapRow(progress->AdventureMapId);
-            Lock("String_Chapter_Tip", ClubName(map != nullptr ? map->MapId() : 0));
+            Lock("String_Chapter_Tip", AdventureClubName(map != nullptr ? map->MapId() : 0));
             return;
         }
     }

@@ -12,8 +12,10 @@
 #include "game/data/rows/DRAdventureEntity.h"
 #include "game/data/rows/DRAdventureMapInfo.h"
 #include "game/data/rows/DRChapter.h"
+#include "game/data/rows/DRMap.h"
 #include "game/data/rows/LoadedTable.h"
 #include "game/frame/Constant.h"
+#include "game/frame/GameController.h"
 #include "game/frame/GameEntry.h"
 #include "game/frame/LocalizationExtension.h"
 
@@ -48,6 +50,19 @@ std::string AdventureIconName(const std::string& icon, int forMultipleLanguage)
         return icon + Constant::Language::TraditionalSpriteSuffix;
     }
     return icon;
+}
+
+bool IsCurrentAdventureProgress(const AdventureInfo& progress)
+{
+    const AdventureInfo* current = GameController::Instance().GetAdventureInfo();
+    return current != nullptr && current->AdventureMapId == progress.AdventureMapId;
+}
+
+std::string AdventureClubName(int clubId)
+{
+    const auto* maps = LoadedTable<DRMap>();
+    const DRMap* map = maps != nullptr ? maps->GetDataRow(clubId) : nullptr;
+    return map != nullptr ? LocalizationExtension::Translate(map->Name()) : std::string();
 }
 
 // ---- Node ----

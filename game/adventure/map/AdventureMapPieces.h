@@ -135,5 +135,10 @@ private:
 
 // The sprite of a map-info row, with its "_T" twin while the language is Chinese Traditional.
 std::string AdventureIconName(const std::string& icon, int forMultipleLanguage);
+// The progress is the club's current one: the same map id as the controller's record (the record may
+// have been read again since, so objects are not compared).
+bool IsCurrentAdventureProgress(const AdventureInfo& progress);
+// The translated name of a club (a DRMap row), empty for an unknown id.
+std::string AdventureClubName(int clubId);
 
 } // namespace Pavondel2

@@ -34,13 +34,6 @@ namespace Pavondel2
 namespace
 {
 
-std::string ClubName(int clubId)
-{
-    const auto* maps = LoadedTable<DRMap>();
-    const DRMap* map = maps != nullptr ? maps->GetDataRow(clubId) : nullptr;
-    return map != nullptr ? LocalizationExtension::Translate(map->Name()) : std::string();
-}
-
 void ResetScroll(engine::ScrollRect* scroll)
 {
     if (scroll == nullptr || scroll->content() == nullptr)
@@ -208,7 +201,7 @@ void AdventureChapterItem::OnShow(const DRAdventureMap& map)
         // A later map of its club waits for the one before; a club's first map waits for the club.
         LocalizationExtension::SetTerm(*TxtTip, count >= 2 && lowest < map.Id() ? "String_Chapter_Tip1"
                                                                                 : "String_Chapter_Tip2");
-        LocalizationExtension::SetParameterValue(*TxtTip, "String", ClubName(map.MapId()));
+        LocalizationExtension::SetParameterValue(*TxtTip, "String", AdventureClubName(map.MapId()));
     }
 }
 
@@ -226,7 +219,7 @@ void AdventureChapterItem::OnClicked()
         return;
     }
     UIExtension::ShowMessageForm(*GameEntry::UI, "AdventureSwitch_Tips", std::nullopt,
-                                 ClubName(m_AdventureMap->MapId()));
+                                 AdventureClubName(m_AdventureMap->MapId()));
 }
 
 // ---- Map list ----
