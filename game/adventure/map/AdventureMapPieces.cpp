@@ -1,6 +1,7 @@
 #include "game/adventure/map/AdventureMapPieces.h"
 
 #include "engine/scene/SceneObject.h"
+#include "engine/tween/TweenAnimation.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -90,6 +91,11 @@ void AdventureMapItem::OnInit()
 {
     m_CachedTransform = dynamic_cast<engine::RectTransform*>(GetTransform());
     m_MainButton = GetSceneObject()->GetComponent<engine::Button>();
+    m_AnimationLight =
+        ImgGlow != nullptr ? ImgGlow->GetSceneObject()->GetComponent<engine::TweenAnimation>() : nullptr;
+    m_AnimationRotate = ImgTreasure != nullptr
+                            ? ImgTreasure->GetSceneObject()->GetComponent<engine::TweenAnimation>()
+                            : nullptr;
 }
 
 void AdventureMapItem::OnShow(AdventureInfo& progress, const DRChapter& chapter,
@@ -174,6 +180,24 @@ void AdventureMapItem::OnShow(AdventureInfo& progress, const DRChapter& chapter,
     {
         SetSprite(ImgTreasure, state.ChestOpen ? TreasureOpenSprite : TreasureCloseSprite);
         engine::SetActiveIfPresent(ImgGlow, state.ChestGlow);
+        for (engine::TweenAnimation* tween : {m_AnimationLight, m_AnimationRotate})
+        {
+            if (tween == nullptr)
+            {
+                continue;
+            }
+            if (state.ChestGlow)
+            {
+                // From the rest pose, so a refresh of a wobbling chest does not tilt it for good.
+                tween->DORewind();
+                tween->DORestart();
+            }
+            else
+            {
+                tween->DOPause();
+                tween->DORewind();
+            }
+        }
     }
 }
 

@@ -14,6 +14,7 @@ class Image;
 class RectTransform;
 class SceneObject;
 class Text;
+class TweenAnimation;
 } // namespace engine
 
 namespace Pavondel2
@@ -29,9 +30,9 @@ class DRChapter;
 // The form keeps a pool of them in its template and lays them out.
 //
 // Template type "AdventureMapItem"; fields "ImgFlag", "ImgChapter", "TxtChapter", "Chest" (with
-// "ImgTreasure" and "ImgGlow"), "ImgObstacle", the node sprites "LockSprite", "NormalSprite",
-// "PassSprite", the flags "ForceFlagSprite", "AgilityFlagSprite", "SkillFlagSprite" and the chests
-// "TreasureCloseSprite", "TreasureOpenSprite" (all of the UI atlas).
+// "ImgTreasure" and "ImgGlow", each with its looping tween), "ImgObstacle", the node sprites "LockSprite",
+// "NormalSprite", "PassSprite", the flags "ForceFlagSprite", "AgilityFlagSprite", "SkillFlagSprite" and the
+// chests "TreasureCloseSprite", "TreasureOpenSprite" (all of the UI atlas).
 class AdventureMapItem : public engine::Component
 {
 public:
@@ -72,6 +73,9 @@ public:
 private:
     engine::Button* m_MainButton = nullptr;
     engine::RectTransform* m_CachedTransform = nullptr;
+    // The chest's pulse and wobble while it can be taken.
+    engine::TweenAnimation* m_AnimationLight = nullptr;
+    engine::TweenAnimation* m_AnimationRotate = nullptr;
     AdventureInfo* m_AdventureInfo = nullptr;
     const DRChapter* m_Chapter = nullptr;
     const DRChapter* m_ParentChapter = nullptr;
