@@ -515,13 +515,15 @@ engine::Sequence AdventureMapPanelObstacle::UseTool()
     ChapterInfo* record = item->Record();
     ChapterInfo* parent = item->ParentRecord();
     engine::SetActiveIfPresent(item->ImgObstacle, false);
+    item->PlayObstacleEffect();
     const AdventureItemInfo tool = *m_ItemInfo;
     m_ItemInfo = nullptr;
     progress->RemoveItemInfo(*progress->GetAdventureItemInfo(tool.Id), false);
     progress->PassChapter(record, parent, true, true, false);
     framework::Log::Info("Adventure map {0}: obstacle {1} cleared with item {2}.", progress->AdventureMapId,
                          record->Id, tool.Id);
-    co_await engine::WaitForSeconds(EffectSeconds);
+    // The map moves on once the burst is over; a node without one moves on at the next frame.
+    co_await engine::WaitUntil([item] { return !item->ObstacleEffectPlaying(); });
     m_Using = false;
     GameEntry::Event->Fire(this, AdventureChapterPassEventArgs::Fill(record, parent));
 }

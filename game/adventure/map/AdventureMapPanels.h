@@ -133,9 +133,6 @@ private:
 class AdventureMapPanelObstacle : public engine::Component
 {
 public:
-    // Seconds the clearing shows before the map moves on.
-    static constexpr float EffectSeconds = 0.6f;
-
     engine::Text* TxtTitle = nullptr;
     engine::Text* TxtDesc = nullptr;
     engine::Image* ImgIcon = nullptr;

@@ -1,5 +1,6 @@
 #include "game/adventure/map/AdventureMapPieces.h"
 
+#include "engine/particles/ParticleSystem.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/TweenAnimation.h"
 #include "engine/ui/Button.h"
@@ -77,6 +78,7 @@ void AdventureMapItem::Deserialize(const engine::JsonValue& fields, engine::Temp
     refs.Bind(fields, "ImgTreasure", ImgTreasure);
     refs.Bind(fields, "ImgGlow", ImgGlow);
     refs.Bind(fields, "ImgObstacle", ImgObstacle);
+    refs.Bind(fields, "Effect", Effect);
     ReadSprite(fields, "LockSprite", LockSprite);
     ReadSprite(fields, "NormalSprite", NormalSprite);
     ReadSprite(fields, "PassSprite", PassSprite);
@@ -220,6 +222,19 @@ void AdventureMapItem::OnHide()
     engine::SetActiveIfPresent(Chest, false);
     engine::SetActiveIfPresent(ImgObstacle, false);
     GetSceneObject()->SetActive(false);
+}
+
+void AdventureMapItem::PlayObstacleEffect()
+{
+    if (Effect != nullptr)
+    {
+        Effect->Play();
+    }
+}
+
+bool AdventureMapItem::ObstacleEffectPlaying() const
+{
+    return Effect != nullptr && Effect->isPlaying();
 }
 
 // ---- Arrow ----

@@ -13,6 +13,7 @@ class Button;
 class Image;
 class RectTransform;
 class SceneObject;
+class ParticleSystem;
 class Text;
 class TweenAnimation;
 } // namespace engine
@@ -30,9 +31,9 @@ class DRChapter;
 // The form keeps a pool of them in its template and lays them out.
 //
 // Template type "AdventureMapItem"; fields "ImgFlag", "ImgChapter", "TxtChapter", "Chest" (with
-// "ImgTreasure" and "ImgGlow", each with its looping tween), "ImgObstacle", the node sprites "LockSprite",
-// "NormalSprite", "PassSprite", the flags "ForceFlagSprite", "AgilityFlagSprite", "SkillFlagSprite" and the
-// chests "TreasureCloseSprite", "TreasureOpenSprite" (all of the UI atlas).
+// "ImgTreasure" and "ImgGlow", each with its looping tween), "ImgObstacle", "Effect" (a ParticleSystem), the
+// node sprites "LockSprite", "NormalSprite", "PassSprite", the flags "ForceFlagSprite", "AgilityFlagSprite",
+// "SkillFlagSprite" and the chests "TreasureCloseSprite", "TreasureOpenSprite" (all of the UI atlas).
 class AdventureMapItem : public engine::Component
 {
 public:
@@ -43,6 +44,7 @@ public:
     engine::Image* ImgTreasure = nullptr;
     engine::Image* ImgGlow = nullptr;
     engine::Image* ImgObstacle = nullptr;
+    engine::ParticleSystem* Effect = nullptr;
     std::string LockSprite = "AdvNode_Lock";
     std::string NormalSprite = "AdvNode_Normal";
     std::string PassSprite = "AdvNode_Pass";
@@ -58,6 +60,9 @@ public:
                 bool isCurrent);
     void Refresh();
     void OnHide();
+    // The burst of a cleared obstacle; playing until its last particle is gone (never without one).
+    void PlayObstacleEffect();
+    bool ObstacleEffectPlaying() const;
 
     bool AbleToPass() const { return m_AbleToPass; }
     AdventureInfo* Progress() const { return m_AdventureInfo; }
