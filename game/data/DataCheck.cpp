@@ -883,6 +883,12 @@ DataFaults DataCheck::CheckAdventureReferences(const framework::DataTableCompone
             Refers(findings, "Chapter", id, "MapInfoIds", info, t.Get<DRAdventureMapInfo>(),
                    "AdventureMapInfo");
         }
+        // A chest gives, and an obstacle is, the item its ConditionValue names.
+        if (row->Type() == ChapterType::Reward || row->Type() == ChapterType::Obstacle)
+        {
+            Refers(findings, "Chapter", id, "ConditionValue", row->ConditionValue(),
+                   t.Get<DRAdventureMapInfo>(), "AdventureMapInfo", false);
+        }
         Refers(findings, "Chapter", id, "BookId", row->BookId(), t.Get<DRBook>(), "Book");
         Refers(findings, "Chapter", id, "AdventureEntityId", row->AdventureEntityId(), entities,
                "AdventureEntity");

@@ -20,6 +20,7 @@
 #include "framework/event/EventComponent.h"
 #include "framework/setting/SettingComponent.h"
 #include "framework/ui/UIComponent.h"
+#include "game/adventure/map/AdventureMapEvents.h"
 #include "game/club/arenas/ArenaEvents.h"
 #include "game/club/arenas/ArenaTables.h"
 #include "game/club/arenas/SculptureEvents.h"
@@ -486,6 +487,9 @@ void GameForm::SubscribeEvents()
                                 [this](const void*, const framework::GameEventArgs&) { ShowKickPanel(); });
     GameEntry::Event->Subscribe(ChallengerGoneArgs::EventId(), this,
                                 [this](const void*, const framework::GameEventArgs&) { HideKickPanel(); });
+    GameEntry::Event->Subscribe(AdventureMapUnlockEventArgs::EventId(), this,
+                                [this](const void*, const framework::GameEventArgs&)
+                                { UpdateAdventureMapTip(); });
 }
 
 void GameForm::UnsubscribeEvents()
@@ -501,6 +505,7 @@ void GameForm::UnsubscribeEvents()
     GameEntry::Event->Unsubscribe(ShowRobbersEventArgs::EventId(), this);
     GameEntry::Event->Unsubscribe(ShowKickEventArgs::EventId(), this);
     GameEntry::Event->Unsubscribe(ChallengerGoneArgs::EventId(), this);
+    GameEntry::Event->Unsubscribe(AdventureMapUnlockEventArgs::EventId(), this);
 }
 
 void GameForm::OnBuildArena()

@@ -493,7 +493,10 @@ TEST(DataCheckTest, MissingRowsOfAChapterAreNamedByColumnAndZeroNamesNone)
             "Chapter row 104, BookId: no Book row 9",
             "Chapter row 105, AdventureEntityId: no AdventureEntity row 6",
             "Chapter row 105, DestinationEntityId: no AdventureEntity row 7",
-            "Chapter row 106, ConditionValue: needs 17 Force adventurers, but club 1 holds at most 16"));
+            "Chapter row 106, ConditionValue: needs 17 Force adventurers, but club 1 holds at most 16",
+            "Chapter row 107, MapInfoIds: no AdventureMapInfo row 15",
+            "Chapter row 107, ConditionValue: no AdventureMapInfo row 15",
+            "Chapter row 108, ConditionValue: no AdventureMapInfo row 16"));
 }
 
 TEST(DataCheckTest, QuestsThatCannotBeFinishedAreNamed)
