@@ -13,6 +13,7 @@
 #include "game/data/SettingExtension.h"
 #include "game/data/records/ArenaInfo.h"
 #include "game/data/records/ClubInfo.h"
+#include "game/data/rows/DRUpgradeUI.h"
 #include "game/frame/AssetUtility.h"
 #include "game/frame/BICamera.h"
 #include "game/frame/Constant.h"
@@ -221,6 +222,10 @@ void Guide::OnEnter()
     m_Guiding = false;
     m_StepFailed = false;
     m_RetryAt = 0.0f;
+    if (CheckStoryStep())
+    {
+        StartStoryStep();
+    }
 }
 
 void Guide::OnLeave()
@@ -234,6 +239,8 @@ void Guide::OnLeave()
     }
     m_Subscribed = false;
     m_StepFailed = false;
+    m_StoryRunning = false;
+    m_CurrentStep = nullptr;
     StopAllSequences();
     for (engine::SceneObject* hand : m_AvailableGuideHands)
     {
@@ -250,14 +257,62 @@ void Guide::OnLeave()
     m_HandsInUse.clear();
 }
 
+bool Guide::CheckStoryStep() const
+{
+    if (m_StepId < Constant::Configs::GuideStep::TransformTrainee || SettingExtension::HasGuidedStory())
+    {
+        return false;
+    }
+    const ClubInfo* club = GameController::Instance().GetClubInfo();
+    if (club == nullptr)
+    {
+        return false;
+    }
+    return std::ranges::any_of(club->Arenas,
+                               [](const ArenaInfo& arena)
+                               {
+                                   const AttributeInfo* places = arena.GetAttributeInfo(1);
+                                   return places != nullptr && places->Level > 1;
+                               });
+}
+
 void Guide::OnUpgrade(const void* sender, const framework::GameEventArgs& e)
 {
     (void)sender;
-    (void)e;
-    if (CheckStoryStep())
+    const auto& upgrade = static_cast<const UpgradeEventArgs&>(e);
+    if (upgrade.UpgradeType == DRUpgradeUI::UpgradeType::Arena && upgrade.Attribute == 1 && CheckStoryStep())
     {
-        framework::Log::Debug("The story step is due.");
+        StartStoryStep();
     }
+}
+
+void Guide::StartStoryStep()
+{
+    if (m_StoryRunning)
+    {
+        return;
+    }
+    if (m_CurrentStep != nullptr)
+    {
+        framework::Log::Info("The story step interrupts step {0}.", m_CurrentStep->StepId());
+        m_CurrentStep->Release(false);
+        m_CurrentStep = nullptr;
+    }
+    StopSequence(m_StepSequence);
+    m_StepFailed = false;
+    m_StoryRunning = true;
+    m_Guiding = true;
+    m_StepSequence = StartSequence(RunStoryStep());
+}
+
+engine::Sequence Guide::RunStoryStep()
+{
+    GuideStep step(*this, m_StepId);
+    co_await LoadGuideHandCor();
+    co_await StepStoryCor(step);
+    step.Release(false);
+    m_StoryRunning = false;
+    m_Guiding = false;
 }
 
 void Guide::GoToNextStep()
@@ -280,6 +335,8 @@ void Guide::Update()
     {
         m_StepFailed = false;
         StopSequence(m_StepSequence);
+        m_CurrentStep = nullptr;
+        m_StoryRunning = false;
         m_Guiding = false;
         return;
     }
@@ -305,10 +362,12 @@ void Guide::Update()
 engine::Sequence Guide::RunStep(int stepId, GuideStepSequence run, GuideEntry entry)
 {
     GuideStep step(*this, stepId);
+    m_CurrentStep = &step;
     co_await LoadGuideHandCor();
     co_await step.WaitForEntry(entry);
     co_await run(step);
     step.Release(false);
+    m_CurrentStep = nullptr;
     m_Guiding = false;
 }
 

@@ -21,4 +21,8 @@ engine::Sequence Step4Cor(GuideStep& step);
 // Step 4: the quest button is shown and the quest form opened.
 engine::Sequence StepTaskCor(GuideStep& step);
 
+// The story step (no number): the story page is opened and its second book chosen; an open book's
+// reward is claimed, a locked book's condition shown. Sets "HasGuidedStory".
+engine::Sequence StepStoryCor(GuideStep& step);
+
 } // namespace Pavondel2

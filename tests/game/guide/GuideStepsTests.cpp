@@ -2,11 +2,15 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/HoleMask.h"
 #include "engine/ui/Text.h"
+#include "framework/event/EventComponent.h"
 #include "framework/host/ScriptRunner.h"
+#include "game/club/arenas/ArenaEvents.h"
 #include "game/club/arenas/TrainingArea.h"
 #include "game/club/business/GameForm.h"
 #include "game/data/SettingExtension.h"
 #include "game/data/records/ArenaInfo.h"
+#include "game/frame/BICamera.h"
+#include "game/frame/GameController.h"
 #include "game/frame/GameEntry.h"
 #include "game/frame/LocalizationExtension.h"
 #include "game/frame/ScriptCommands.h"
@@ -14,6 +18,7 @@
 #include "game/frame/ui/UIExtension.h"
 #include "game/guide/Guide.h"
 #include "game/guide/GuideForm.h"
+#include "game/guide/GuideStep.h"
 #include "tests/game/support/ServiceFixture.h"
 #include "tests/game/support/StartUpFixture.h"
 
@@ -159,6 +164,125 @@ TEST_F(GuideStepsTest, StepFourShowsTheQuestButtonThroughTheHoleAndThenTheBottom
     EXPECT_EQ(SettingExtension::GetStepId(), 5);
     EXPECT_EQ(GuideEvents(), 1);
     EXPECT_TRUE(main->BtnMap->GetSceneObject()->ActiveSelf());
+}
+
+// An arena whose places were raised once.
+ArenaInfo RaisedArena(int index, ArenaType type)
+{
+    ArenaInfo arena = ArenaInfo::Create(index, type);
+    arena.Update(1, 2);
+    return arena;
+}
+
+TEST_F(GuideStepsTest, BeforeStepFiveRaisedPlacesDoNotStartTheStoryStep)
+{
+    Start(4, {RaisedArena(0, ArenaType::Wooden)});
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide20"); }, 600));
+    EXPECT_FALSE(Guide::Instance()->StoryStepRunning());
+    EXPECT_FALSE(Guide::Instance()->CheckStoryStep());
+}
+
+TEST_F(GuideStepsTest, TheStoryStepComesFirstOnEnteringAndShowsALockedSecondBookOverATap)
+{
+    Start(5, {RaisedArena(0, ArenaType::Wooden), ArenaInfo::Create(1, ArenaType::PlumPile)});
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide58"); }, 600));
+    EXPECT_TRUE(Guide::Instance()->StoryStepRunning());
+    // The story button was locked before the story step: now it is the way on.
+    EXPECT_EQ(Run("wait 1\ntap GameForm/StoryButton\nwait 2\n"), "");
+    ASSERT_TRUE(Open(UIFormId::StoryForm));
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide59"); }, 120));
+    // Only the second book shows through.
+    EXPECT_NE(Run("tap StoryForm/Book2\n"), "");
+    EXPECT_EQ(Run("tap StoryForm/Book1\nwait 2\n"), "");
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide60"); }, 120));
+    EXPECT_FALSE(SettingExtension::HasGuidedStory());
+    // The locked text is shown, not used: a tap anywhere on the overlay ends the tip.
+    EXPECT_EQ(Run("tap GuideForm/ImgMask\nwait 1\n"), "");
+    EXPECT_TRUE(SettingExtension::HasGuidedStory());
+    EXPECT_FALSE(Open(UIFormId::GuideForm));
+    // The step holds the guide until the page is closed; the numbered step waits meanwhile.
+    EXPECT_TRUE(Guide::Instance()->Guiding());
+    EXPECT_EQ(Run("tap StoryForm/ReturnButton\nwait 1\n"), "");
+    EXPECT_FALSE(Guide::Instance()->StoryStepRunning());
+    EXPECT_EQ(SettingExtension::GetStepId(), 5);
+    EXPECT_EQ(GuideEvents(), 0) << "the story step has no number";
+}
+
+TEST_F(GuideStepsTest, TheStoryStepClaimsAnOpenSecondBooksReward)
+{
+    Start(5, {RaisedArena(0, ArenaType::Wooden), ArenaInfo::Create(1, ArenaType::PlumPile)});
+    // Book 2 counts the coins gained in club 1.
+    SettingExtension::Set1stSceneAggregateCoin(1e9);
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide58"); }, 600));
+    EXPECT_EQ(Run("wait 1\ntap GameForm/StoryButton\nwait 2\ntap StoryForm/Book1\nwait 2\n"), "");
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide61"); }, 120));
+    EXPECT_FALSE(SettingExtension::IsStoryRewardGet(2));
+    EXPECT_EQ(Run("tap StoryForm/RewardButton\nwait 1\n"), "");
+    EXPECT_TRUE(SettingExtension::IsStoryRewardGet(2));
+    EXPECT_TRUE(SettingExtension::HasGuidedStory());
+    EXPECT_FALSE(Open(UIFormId::GuideForm));
+}
+
+int s_HoldingRuns = 0;
+int s_HoldingRestored = 0;
+
+// A numbered step that takes everything it can and waits for good.
+engine::Sequence HoldingStep(GuideStep& step)
+{
+    ++s_HoldingRuns;
+    co_await step.OpenOverlay();
+    step.EnableGestures(false);
+    GameForm* main = GameController::Instance().GetGameForm();
+    step.ShowHand(main->GetTransform(), main->BtnMap->GetTransform()->position());
+    main->ActiveAdButtons(false);
+    step.OnRelease(
+        []
+        {
+            ++s_HoldingRestored;
+            GameController::Instance().GetGameForm()->ActiveAdButtons(true);
+        });
+    co_await engine::WaitUntil([] { return false; });
+}
+
+TEST_F(GuideStepsTest, RaisingPlacesStopsTheRunningStepWhichGivesBackAllItHeldAndStartsAgainAfter)
+{
+    s_HoldingRuns = 0;
+    s_HoldingRestored = 0;
+    Start(5, {ArenaInfo::Create(0, ArenaType::Wooden), ArenaInfo::Create(1, ArenaType::PlumPile)});
+    Guide* guide = Guide::Instance();
+    ASSERT_FALSE(guide->CheckStoryStep());
+    guide->SetStepSequence(5, HoldingStep);
+    ASSERT_TRUE(FramesUntil([] { return s_HoldingRuns == 1 && Open(UIFormId::GuideForm); }, 300));
+    Frames(5);
+    ASSERT_TRUE(GameEntry::MoveCamera->DisableGesture());
+    ASSERT_EQ(guide->PooledHandCount(), 0);
+
+    // Teaching speed and income never start the story step; places do.
+    GameController::Instance().GetClubInfo()->SaveArenaAttribute(0, 1, 2, true);
+    for (int attribute : {2, 3})
+    {
+        GameEntry::Event->FireNow(
+            this, UpgradeEventArgs::Fill(0, DRUpgradeUI::UpgradeType::Arena, attribute, true));
+    }
+    EXPECT_FALSE(guide->StoryStepRunning());
+    GameEntry::Event->FireNow(this, UpgradeEventArgs::Fill(0, DRUpgradeUI::UpgradeType::Arena, 1, true));
+    EXPECT_TRUE(guide->StoryStepRunning());
+    EXPECT_EQ(s_HoldingRestored, 1);
+    EXPECT_FALSE(GameEntry::MoveCamera->DisableGesture());
+    EXPECT_EQ(guide->PooledHandCount(), 1);
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide58"); }, 300));
+    EXPECT_EQ(guide->MadeHandCount(), 1);
+
+    EXPECT_EQ(Run("wait 1\ntap GameForm/StoryButton\nwait 2\ntap StoryForm/Book1\nwait 2\n"
+                  "tap GuideForm/ImgMask\nwait 1\ntap StoryForm/ReturnButton\nwait 1\n"),
+              "");
+    EXPECT_TRUE(SettingExtension::HasGuidedStory());
+    // The stopped step runs again from its beginning.
+    ASSERT_TRUE(FramesUntil([] { return s_HoldingRuns == 2; }, 300));
+    EXPECT_EQ(s_HoldingRestored, 1);
+    // Done once: a second raise starts nothing.
+    GameEntry::Event->FireNow(this, UpgradeEventArgs::Fill(1, DRUpgradeUI::UpgradeType::Arena, 1, true));
+    EXPECT_FALSE(guide->StoryStepRunning());
 }
 
 // Steps 2 and 3: the form's one item must pass its level before the close button is offered.
