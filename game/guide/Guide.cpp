@@ -69,8 +69,7 @@ const std::array<GuideStepRow, Guide::StepCount>& Guide::StepTable()
         GuideStepRow{2, "Step3Cor", Entry([](GuideEntry& e) { e.OverlayClosed = true; }), false, Step3Cor},
         GuideStepRow{3, "Step4Cor", Entry([](GuideEntry& e) { e.OverlayClosed = true; }), false, Step4Cor},
         GuideStepRow{4, "StepTaskCor", {}, false, StepTaskCor},
-        GuideStepRow{5,
-                     "Step5Cor",
+        GuideStepRow{5, "Step5Cor",
                      Entry(
                          [](GuideEntry& e)
                          {
@@ -78,12 +77,10 @@ const std::array<GuideStepRow, Guide::StepCount>& Guide::StepTable()
                              e.NoneBuilding = true;
                              e.OverlayClosed = true;
                          }),
-                     false,
-                     {}},
-        GuideStepRow{6, "Step6Cor", Entry([](GuideEntry& e) { e.OverlayClosed = true; }), false, {}},
-        GuideStepRow{7, "Step7Cor", Entry([](GuideEntry& e) { e.OverlayClosed = true; }), false, {}},
-        GuideStepRow{8,
-                     "Step8Cor",
+                     false, Step5Cor},
+        GuideStepRow{6, "Step6Cor", Entry([](GuideEntry& e) { e.OverlayClosed = true; }), false, Step6Cor},
+        GuideStepRow{7, "Step7Cor", Entry([](GuideEntry& e) { e.OverlayClosed = true; }), false, Step7Cor},
+        GuideStepRow{8, "Step8Cor",
                      Entry(
                          [](GuideEntry& e)
                          {
@@ -92,11 +89,9 @@ const std::array<GuideStepRow, Guide::StepCount>& Guide::StepTable()
                              e.ClubScenePresent = true;
                              e.NoLoadingForm = true;
                          }),
-                     false,
-                     {}},
+                     false, Step8Cor},
         GuideStepRow{9, "", {}, true, {}},
-        GuideStepRow{10,
-                     "StepRobberCor",
+        GuideStepRow{10, "StepRobberCor",
                      Entry(
                          [](GuideEntry& e)
                          {
@@ -104,10 +99,8 @@ const std::array<GuideStepRow, Guide::StepCount>& Guide::StepTable()
                              e.MinArenas = 3;
                              e.NoneBuilding = true;
                          }),
-                     false,
-                     {}},
-        GuideStepRow{11,
-                     "Step10Cor",
+                     false, StepRobberCor},
+        GuideStepRow{11, "Step10Cor",
                      Entry(
                          [](GuideEntry& e)
                          {
@@ -115,8 +108,7 @@ const std::array<GuideStepRow, Guide::StepCount>& Guide::StepTable()
                              e.NoneBuilding = true;
                              e.OverlayClosed = true;
                          }),
-                     false,
-                     {}},
+                     false, Step10Cor},
         GuideStepRow{12, "StepUnlockTutorCor", Entry([](GuideEntry& e) { e.ClubId = 2; }), false, {}},
         GuideStepRow{13, "StepBattleCor", Entry([](GuideEntry& e) { e.ClubId = 2; }), false, {}},
         GuideStepRow{14,

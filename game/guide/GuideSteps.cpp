@@ -32,6 +32,7 @@
 #include "game/frame/entity/EntityExtension.h"
 #include "game/frame/ui/UIExtension.h"
 #include "game/guide/GuideStep.h"
+#include "game/guide/GuideStepParts.h"
 #include "game/guide/StoryForm.h"
 
 namespace Pavondel2
@@ -39,41 +40,8 @@ namespace Pavondel2
 
 namespace
 {
-const GameSceneConfigs* SceneConfigs()
-{
-    const GameScene* scene = GameController::Instance().GetGameScene();
-    return scene != nullptr ? scene->Configs() : nullptr;
-}
+using namespace guide;
 
-TrainingArea* FirstPlot()
-{
-    const GameSceneConfigs* configs = SceneConfigs();
-    return configs != nullptr && !configs->TrainingAreas.empty() ? configs->TrainingAreas.front() : nullptr;
-}
-
-const engine::BoxCollider2D* ColliderOf(const engine::Component* component)
-{
-    return component != nullptr ? component->GetSceneObject()->GetComponent<engine::BoxCollider2D>()
-                                : nullptr;
-}
-
-template <typename TForm> TForm* OpenForm(UIFormId id)
-{
-    return dynamic_cast<TForm*>(UIExtension::GetUIForm(*GameEntry::UI, id));
-}
-
-// Until the form of that id is gone or its flag says it has shown its items.
-template <typename TForm> engine::Sequence WaitShown(GuideStep& step, UIFormId id)
-{
-    co_await step.WaitOnTarget([id] { return OpenForm<TForm>(id)->ShowCompleted(); },
-                               [id] { return OpenForm<TForm>(id) != nullptr; }, ToString(id));
-}
-
-template <typename TForm> engine::Sequence WaitOpenAnimation(GuideStep& step, UIFormId id)
-{
-    co_await step.WaitOnTarget([id] { return OpenForm<TForm>(id)->AnimationOpenCompleted(); },
-                               [id] { return OpenForm<TForm>(id) != nullptr; }, ToString(id));
-}
 Trainee* VisitorOf(int entityId)
 {
     return entityId != 0 ? dynamic_cast<Trainee*>(GameEntry::Entity->GetEntity(entityId)) : nullptr;
@@ -421,6 +389,8 @@ namespace Pavondel2
 
 namespace
 {
+using namespace guide;
+
 StoryForm* OpenStoryForm()
 {
     return OpenForm<StoryForm>(UIFormId::StoryForm);

@@ -21,6 +21,18 @@ engine::Sequence Step4Cor(GuideStep& step);
 // Step 4: the quest button is shown and the quest form opened.
 engine::Sequence StepTaskCor(GuideStep& step);
 
+// Steps 5 to 11 in the first club: a visitor joins the inner pool, trainees are switched, the
+// adventure map, a sculpture bonus, the robbers and the map of club locations.
+engine::Sequence Step5Cor(GuideStep& step);
+engine::Sequence Step6Cor(GuideStep& step);
+engine::Sequence Step7Cor(GuideStep& step);
+engine::Sequence Step8Cor(GuideStep& step);
+engine::Sequence StepRobberCor(GuideStep& step);
+engine::Sequence Step10Cor(GuideStep& step);
+
+// Whether a form's template is in the game; the steps through forms still to come pass them by.
+bool IsFormShipped(const char* templateName);
+
 // The story step (no number): the story page is opened and its second book chosen; an open book's
 // reward is claimed, a locked book's condition shown. Sets "HasGuidedStory".
 engine::Sequence StepStoryCor(GuideStep& step);

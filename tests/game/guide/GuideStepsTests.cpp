@@ -1,4 +1,5 @@
 #include "engine/scene/SceneObject.h"
+#include "engine/storage/PreferenceStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/HoleMask.h"
 #include "engine/ui/Text.h"
@@ -9,6 +10,7 @@
 #include "game/club/business/GameForm.h"
 #include "game/data/SettingExtension.h"
 #include "game/data/records/ArenaInfo.h"
+#include "game/data/records/RobberInfo.h"
 #include "game/frame/BICamera.h"
 #include "game/frame/GameController.h"
 #include "game/frame/GameEntry.h"
@@ -166,6 +168,112 @@ TEST_F(GuideStepsTest, StepFourShowsTheQuestButtonThroughTheHoleAndThenTheBottom
     EXPECT_TRUE(main->BtnMap->GetSceneObject()->ActiveSelf());
 }
 
+std::vector<ArenaInfo> Arenas(int count)
+{
+    static const ArenaType kinds[] = {ArenaType::Wooden, ArenaType::PlumPile, ArenaType::Stone,
+                                      ArenaType::TieTouGong};
+    std::vector<ArenaInfo> arenas;
+    for (int i = 0; i < count; ++i)
+    {
+        arenas.push_back(ArenaInfo::Create(i, kinds[i]));
+    }
+    return arenas;
+}
+
+TEST_F(GuideStepsTest, StepFiveWaitsForTwoArenasThenWalksAVisitorIntoTheInnerPoolWithoutAHole)
+{
+    Start(5, Arenas(1));
+    Frames(120);
+    EXPECT_NE(Tip(), LocalizationExtension::Translate("Guide7")) << "one arena is not enough";
+    EXPECT_EQ(SettingExtension::GetStepId(), 5);
+    clubtest::StopGame(m_App);
+
+    Start(5, Arenas(2));
+    const int before = SettingExtension::GetInnerTraineeCount(1, AdventureType::None);
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide7"); }, 300));
+    EXPECT_FALSE(Overlay()->ImgMask->hole().has_value());
+    EXPECT_FALSE(Guide::Instance()->PooledHandCount() + Guide::Instance()->MadeHandCount() > 0) << "no hand";
+    // The player watches: nothing under the overlay can be reached.
+    EXPECT_NE(Run("tap GameForm/BtnTask\n"), "");
+    ASSERT_TRUE(FramesUntil([] { return SettingExtension::GetStepId() == 6; }, 3000));
+    EXPECT_EQ(SettingExtension::GetInnerTraineeCount(1, AdventureType::None), before + 1);
+    EXPECT_EQ(GuideEvents(), 1);
+}
+
+struct PoolCase
+{
+    int Saved;
+    int Expected;
+};
+
+class GuideSwitchStepTest : public GuideStepsTest, public ::testing::WithParamInterface<PoolCase>
+{
+};
+
+TEST_P(GuideSwitchStepTest, StepSixFillsThePlainPoolToFiveOnlyWhenItHoldsFewer)
+{
+    const PoolCase c = GetParam();
+    Seed(1, 6, Arenas(2),
+         [&c](engine::PreferenceStore& store) { store.SetInt("InnerTraineeCount_1_None", c.Saved); });
+    clubtest::RegisterClubComponents();
+    m_App = clubtest::LaunchGame(m_Save.Path(), testsupport::SourceDir());
+    ASSERT_TRUE(FramesUntil(clubtest::MainProcedureReached));
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide8"); }, 600));
+    ASSERT_TRUE(FramesUntil([] { return Overlay()->ImgMask->hole().has_value(); }, 300));
+    EXPECT_EQ(SettingExtension::GetInnerTraineeCount(1, AdventureType::None), c.Expected);
+    // The main screen's offers wait until the step is over.
+    EXPECT_EQ(Run("tapobject TransformPanel\nwait 2\n"), "");
+    ASSERT_TRUE(Open(UIFormId::PersonSwitchForm));
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide9"); }, 120));
+    EXPECT_EQ(SettingExtension::GetStepId(), 6);
+}
+
+INSTANTIATE_TEST_SUITE_P(PlainPool, GuideSwitchStepTest,
+                         ::testing::Values(PoolCase{0, 5}, PoolCase{4, 5}, PoolCase{5, 5}, PoolCase{7, 7}));
+
+TEST_F(GuideStepsTest, WithoutTheAdventureMapTheAdventureAndSculptureStepsPassOnToTheRobbers)
+{
+    Start(7, Arenas(2));
+    // Step 9 has no lesson; the robbers need a third arena.
+    ASSERT_TRUE(FramesUntil([] { return SettingExtension::GetStepId() == 10; }, 300));
+    Frames(60);
+    EXPECT_EQ(SettingExtension::GetStepId(), 10);
+    EXPECT_FALSE(Open(UIFormId::GuideForm));
+    EXPECT_EQ(GuideEvents(), 3);
+}
+
+TEST_F(GuideStepsTest, StepElevenLetsEveryTapThroughAndEndsOnTheSecondClub)
+{
+    Start(11, Arenas(3));
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide16"); }, 600));
+    EXPECT_EQ(Run("wait 1\ntap GameForm/BtnMap\nwait 2\n"), "");
+    ASSERT_TRUE(Open(UIFormId::MapForm));
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide17"); }, 120));
+    EXPECT_EQ(Run("tap MapForm/MapItem1\nwait 1\n"), "");
+    EXPECT_EQ(SettingExtension::GetStepId(), 11) << "the first club does not end the step";
+    EXPECT_EQ(Run("tap MapForm/MapItem2\nwait 1\n"), "");
+    EXPECT_EQ(SettingExtension::GetStepId(), 12);
+    EXPECT_FALSE(Open(UIFormId::GuideForm));
+    // The back button is given back with the step.
+    EXPECT_EQ(Run("tap MapForm/BtnBack\nwait 1\n"), "");
+    EXPECT_FALSE(Open(UIFormId::MapForm));
+}
+
+TEST_F(GuideStepsTest, StepTenInAClubWithRobbersAlreadyThereCallsNoMore)
+{
+    Start(10, Arenas(3));
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide40"); }, 900));
+    ASSERT_NE(GameController::Instance().GetRobberInfo(), nullptr);
+    const auto robbers = GameController::Instance().GetRobberInfo()->Robbers.size();
+    clubtest::StopGame(m_App);
+    clubtest::RegisterClubComponents();
+    m_App = clubtest::LaunchGame(m_Save.Path(), testsupport::SourceDir());
+    ASSERT_TRUE(FramesUntil(clubtest::MainProcedureReached));
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide40"); }, 900));
+    EXPECT_EQ(GameController::Instance().GetRobberInfo()->Robbers.size(), robbers);
+    EXPECT_EQ(SettingExtension::GetStepId(), 10);
+}
+
 // An arena whose places were raised once.
 ArenaInfo RaisedArena(int index, ArenaType type)
 {
@@ -251,7 +359,10 @@ TEST_F(GuideStepsTest, RaisingPlacesStopsTheRunningStepWhichGivesBackAllItHeldAn
     Start(5, {ArenaInfo::Create(0, ArenaType::Wooden), ArenaInfo::Create(1, ArenaType::PlumPile)});
     Guide* guide = Guide::Instance();
     ASSERT_FALSE(guide->CheckStoryStep());
+    // Step 5 in the test's own version, from its beginning.
+    guide->OnLeave();
     guide->SetStepSequence(5, HoldingStep);
+    guide->OnEnter();
     ASSERT_TRUE(FramesUntil([] { return s_HoldingRuns == 1 && Open(UIFormId::GuideForm); }, 300));
     Frames(5);
     ASSERT_TRUE(GameEntry::MoveCamera->DisableGesture());

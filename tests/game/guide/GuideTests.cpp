@@ -288,14 +288,14 @@ TEST_F(GuideTest, StepNineIsSkippedAndTwentyOrMoreStartNothing)
 
 TEST_F(GuideTest, AStepWithoutItsSequenceYetIsLeftAloneAndNotAdvanced)
 {
-    SettingExtension::SetStepId(5);
+    SettingExtension::SetStepId(12);
     Guide* guide = Guide::Instance();
-    ASSERT_FALSE(Guide::StepTable()[5].Run);
+    ASSERT_FALSE(Guide::StepTable()[12].Run);
     guide->OnEnter();
     Frames(10);
-    EXPECT_EQ(guide->StepId(), 5);
+    EXPECT_EQ(guide->StepId(), 12);
     EXPECT_FALSE(guide->Guiding());
-    EXPECT_EQ(SettingExtension::GetStepId(), 5);
+    EXPECT_EQ(SettingExtension::GetStepId(), 12);
 }
 
 TEST_F(GuideTest, AnInterruptedStepRunsAgainFromItsBeginningAndTheSaveNeverGoesBack)
