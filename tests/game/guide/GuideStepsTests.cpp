@@ -262,8 +262,11 @@ TEST_F(GuideStepsTest, StepElevenLetsEveryTapThroughAndEndsOnTheSecondClub)
 TEST_F(GuideStepsTest, StepTenInAClubWithRobbersAlreadyThereCallsNoMore)
 {
     Start(10, Arenas(3));
+    const float depth = GameEntry::MoveCamera->GetTransform()->position().z;
     ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide40"); }, 900));
     ASSERT_NE(GameController::Instance().GetRobberInfo(), nullptr);
+    // Brought to the robber, the camera keeps its depth, or the club would vanish behind it.
+    EXPECT_FLOAT_EQ(GameEntry::MoveCamera->GetTransform()->position().z, depth);
     const auto robbers = GameController::Instance().GetRobberInfo()->Robbers.size();
     clubtest::StopGame(m_App);
     clubtest::RegisterClubComponents();

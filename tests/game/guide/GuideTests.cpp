@@ -442,5 +442,24 @@ TEST_F(GuideTest, TheFirstStepsArenaIsTheOneBuiltOnTheFirstPlotWhateverItsKind)
     EXPECT_EQ(Guide::FirstBuiltArenaLevel(99), 0);
 }
 
+TEST_F(GuideTest, EveryTipTheStepsTypeReadsInBothLanguages)
+{
+    std::vector<std::string> terms;
+    for (int id : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 16, 17, 20, 37, 38, 39, 40, 41, 58, 59, 60, 61})
+    {
+        terms.push_back("Guide" + std::to_string(id));
+    }
+    for (const char* language : {"Chinese-Simplified", "Chinese Traditional"})
+    {
+        GameEntry::Localization->SetLanguage(language);
+        for (const std::string& term : terms)
+        {
+            EXPECT_EQ(LocalizationExtension::Translate(term).find("<NoKey>"), std::string::npos)
+                << term << " in " << language;
+        }
+    }
+    GameEntry::Localization->SetLanguage("Chinese-Simplified");
+}
+
 } // namespace
 } // namespace Pavondel2
