@@ -109,7 +109,8 @@ const std::array<GuideStepRow, Guide::StepCount>& Guide::StepTable()
                              e.OverlayClosed = true;
                          }),
                      false, Step10Cor},
-        GuideStepRow{12, "StepUnlockTutorCor", Entry([](GuideEntry& e) { e.ClubId = 2; }), false, {}},
+        GuideStepRow{12, "StepUnlockTutorCor", Entry([](GuideEntry& e) { e.ClubId = 2; }), false,
+                     StepUnlockTutorCor},
         GuideStepRow{13, "StepBattleCor", Entry([](GuideEntry& e) { e.ClubId = 2; }), false, {}},
         GuideStepRow{14,
                      "StepExcerciseCor",
@@ -122,18 +123,15 @@ const std::array<GuideStepRow, Guide::StepCount>& Guide::StepTable()
                          }),
                      false,
                      {}},
-        GuideStepRow{15,
-                     "StepUpgradeTutorCor",
+        GuideStepRow{15, "StepUpgradeTutorCor",
                      Entry(
                          [](GuideEntry& e)
                          {
                              e.ClubId = 2;
                              e.ModeReady = true;
                          }),
-                     false,
-                     {}},
-        GuideStepRow{16,
-                     "StepKickCor",
+                     false, StepUpgradeTutorCor},
+        GuideStepRow{16, "StepKickCor",
                      Entry(
                          [](GuideEntry& e)
                          {
@@ -142,21 +140,17 @@ const std::array<GuideStepRow, Guide::StepCount>& Guide::StepTable()
                              e.MinArenas = 2;
                              e.NoneBuilding = true;
                          }),
-                     false,
-                     {}},
+                     false, StepKickCor},
         GuideStepRow{17, "StepWriteCor", Entry([](GuideEntry& e) { e.ClubId = 3; }), false, {}},
-        GuideStepRow{18,
-                     "StepCombineCor",
+        GuideStepRow{18, "StepCombineCor",
                      Entry(
                          [](GuideEntry& e)
                          {
                              e.MainScreenPresent = true;
                              e.OverlayClosed = true;
                          }),
-                     false,
-                     {}},
-        GuideStepRow{19,
-                     "Step11Cor",
+                     false, StepCombineCor},
+        GuideStepRow{19, "Step11Cor",
                      Entry(
                          [](GuideEntry& e)
                          {
@@ -164,8 +158,7 @@ const std::array<GuideStepRow, Guide::StepCount>& Guide::StepTable()
                              e.MinArenas = 1;
                              e.NoneBuilding = true;
                          }),
-                     false,
-                     {}},
+                     false, Step11Cor},
     };
     return table;
 }

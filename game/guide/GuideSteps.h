@@ -30,6 +30,13 @@ engine::Sequence Step8Cor(GuideStep& step);
 engine::Sequence StepRobberCor(GuideStep& step);
 engine::Sequence Step10Cor(GuideStep& step);
 
+// Steps 12 and 15 (tutors), 16 (the challenger), 18 (combining books) and 19 (the library).
+engine::Sequence StepUnlockTutorCor(GuideStep& step);
+engine::Sequence StepUpgradeTutorCor(GuideStep& step);
+engine::Sequence StepKickCor(GuideStep& step);
+engine::Sequence StepCombineCor(GuideStep& step);
+engine::Sequence Step11Cor(GuideStep& step);
+
 // Whether a form's template is in the game; the steps through forms still to come pass them by.
 bool IsFormShipped(const char* templateName);
 

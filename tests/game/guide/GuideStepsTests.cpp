@@ -24,6 +24,7 @@
 #include "tests/game/support/ServiceFixture.h"
 #include "tests/game/support/StartUpFixture.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -46,6 +47,28 @@ protected:
         ASSERT_TRUE(FramesUntil([] { return Mode() != nullptr && Mode()->IsReady(); }));
         // What a new player starts with.
         SettingExtension::SetCoinCount(1, 300);
+    }
+
+    // The same in club `club` (unlocked, its opening story seen); more writes further keys.
+    void StartIn(int club, int step, const std::vector<ArenaInfo>& arenas,
+                 const std::function<void(engine::PreferenceStore&)>& more = {})
+    {
+        clubtest::RegisterClubComponents();
+        Seed(club, step, arenas,
+             [club, &more](engine::PreferenceStore& store)
+             {
+                 for (int id = 1; id <= club; ++id)
+                 {
+                     store.SetInt("MapUnlocked_" + std::to_string(id), 1);
+                 }
+                 if (more)
+                 {
+                     more(store);
+                 }
+             });
+        m_App = clubtest::LaunchGame(m_Save.Path(), testsupport::SourceDir());
+        ASSERT_TRUE(FramesUntil(clubtest::MainProcedureReached));
+        ASSERT_TRUE(FramesUntil([] { return Mode() != nullptr && Mode()->IsReady(); }));
     }
 
     // Runs script lines to their end; the runner's error, empty when every line went through.
@@ -275,6 +298,89 @@ TEST_F(GuideStepsTest, StepTenInAClubWithRobbersAlreadyThereCallsNoMore)
     ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide40"); }, 900));
     EXPECT_EQ(GameController::Instance().GetRobberInfo()->Robbers.size(), robbers);
     EXPECT_EQ(SettingExtension::GetStepId(), 10);
+}
+
+TEST_F(GuideStepsTest, StepTwelveWaitsForTheSecondClubAndCountsAsDoneOnceTheUnlockFormOpens)
+{
+    Start(12, Arenas(3));
+    Frames(120);
+    EXPECT_FALSE(Open(UIFormId::GuideForm)) << "the tutors are taught in the second club";
+    clubtest::StopGame(m_App);
+
+    StartIn(2, 12, Arenas(1), [](engine::PreferenceStore& store) { store.SetString("JadeCoin", "200"); });
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide21"); }, 600));
+    EXPECT_EQ(Run("wait 1\ntap GameForm/BarButton\nwait 2\n"), "");
+    ASSERT_TRUE(Open(UIFormId::BarForm));
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide22"); }, 120));
+    // Until the first tutor is tapped, the unlock button lies in the dark.
+    EXPECT_NE(Run("tap BarForm/UnlockButton\n"), "");
+    EXPECT_EQ(Run("tap BarForm/Tutor1\nwait 2\n"), "");
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide23"); }, 120));
+    EXPECT_EQ(Run("tap BarForm/UnlockButton\nwait 2\n"), "");
+    ASSERT_TRUE(Open(UIFormId::TutorUnlockForm));
+    EXPECT_EQ(SettingExtension::GetStepId(), 13) << "counted as done once the unlock form is open";
+    EXPECT_EQ(Run("tap TutorUnlockForm/ConfirmButton\nwait 2\ntap BarForm/BtnClose\nwait 2\n"), "");
+    EXPECT_FALSE(Open(UIFormId::BarForm));
+    EXPECT_FALSE(Open(UIFormId::GuideForm));
+    EXPECT_EQ(SettingExtension::GetStepId(), 13);
+    EXPECT_EQ(GuideEvents(), 1);
+}
+
+TEST_F(GuideStepsTest, StepFifteenEndsOnlyWhenTheFirstTutorsLevelRises)
+{
+    StartIn(2, 15, Arenas(1),
+            [](engine::PreferenceStore& store)
+            {
+                store.SetInt("TutorLevel_1", 1);
+                store.SetInt("TutorExp_1", 100000);
+                store.SetInt("CurBattleId", 30);
+            });
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide31"); }, 600));
+    EXPECT_EQ(Run("wait 1\ntap GameForm/BarButton\nwait 2\n"), "");
+    ASSERT_TRUE(Open(UIFormId::BarForm));
+    EXPECT_EQ(SettingExtension::GetStepId(), 15);
+    EXPECT_EQ(Run("tap BarForm/UpgradeButton\nwait 1\n"), "");
+    EXPECT_EQ(SettingExtension::GetTutorLevel(1), 2);
+    EXPECT_EQ(SettingExtension::GetStepId(), 16);
+    EXPECT_FALSE(Open(UIFormId::GuideForm));
+}
+
+TEST_F(GuideStepsTest, WithoutTheChallengeFormTheChallengerStepPassesOnInTheSecondClub)
+{
+    StartIn(2, 16, Arenas(2));
+    ASSERT_TRUE(FramesUntil([] { return SettingExtension::GetStepId() == 17; }, 300));
+    EXPECT_FALSE(Open(UIFormId::GuideForm));
+}
+
+TEST_F(GuideStepsTest, StepEighteenGivesBookTwoAndEndsWhenItsCountRisesOrTheFormCloses)
+{
+    // Two copies of book 1 and the jade to combine them.
+    StartIn(2, 18, Arenas(1),
+            [](engine::PreferenceStore& store)
+            {
+                store.SetInt("BookCount_1", 2);
+                store.SetInt("BookUnlock_1", 1);
+                store.SetString("JadeCoin", "1000");
+            });
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide55"); }, 600));
+    EXPECT_TRUE(SettingExtension::IsBookUnlocked(2));
+    EXPECT_EQ(Run("wait 1\ntap GameForm/CombineButton\nwait 2\n"), "");
+    ASSERT_TRUE(Open(UIFormId::CombineForm));
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide56"); }, 120));
+    EXPECT_EQ(SettingExtension::GetStepId(), 18);
+}
+
+TEST_F(GuideStepsTest, StepNineteenWaitsForTheFourthClubAndEndsWithATap)
+{
+    StartIn(4, 19, Arenas(1));
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide18"); }, 600));
+    EXPECT_EQ(Run("wait 3\ntapobject ExclusiveArea\nwait 2\n"), "");
+    ASSERT_TRUE(Open(UIFormId::LibraryForm));
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide19"); }, 120));
+    EXPECT_EQ(SettingExtension::GetStepId(), 19);
+    EXPECT_EQ(Run("tap GuideForm/ImgMask\nwait 1\n"), "");
+    EXPECT_EQ(SettingExtension::GetStepId(), 20);
+    EXPECT_FALSE(Open(UIFormId::GuideForm));
 }
 
 // An arena whose places were raised once.
