@@ -111,7 +111,7 @@ const std::array<GuideStepRow, Guide::StepCount>& Guide::StepTable()
                      false, Step10Cor},
         GuideStepRow{12, "StepUnlockTutorCor", Entry([](GuideEntry& e) { e.ClubId = 2; }), false,
                      StepUnlockTutorCor},
-        GuideStepRow{13, "StepBattleCor", Entry([](GuideEntry& e) { e.ClubId = 2; }), false, {}},
+        GuideStepRow{13, "StepBattleCor", Entry([](GuideEntry& e) { e.ClubId = 2; }), false, StepBattleCor},
         GuideStepRow{14,
                      "StepExcerciseCor",
                      Entry(

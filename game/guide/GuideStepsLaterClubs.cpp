@@ -1,6 +1,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/core/Log.h"
+#include "game/battle/BattleContainerForm.h"
+#include "game/battle/BattleField.h"
+#include "game/battle/BattleForm.h"
+#include "game/battle/BattleMode.h"
+#include "game/battle/BattleTutor.h"
+#include "game/battle/GradeForms.h"
 #include "game/club/business/GameForm.h"
 #include "game/club/tutors/BarForm.h"
 #include "game/club/tutors/CombineForm.h"
@@ -60,6 +66,23 @@ void StopPass(GuideStep& step)
     {
         overlay->StopPassEvent();
     }
+}
+
+BattleContainerForm* BattleScreen()
+{
+    return GameController::Instance().GetBattleContainerForm();
+}
+
+bool BattleReady()
+{
+    return dynamic_cast<BattleMode*>(GameController::Instance().GameMode()) != nullptr &&
+           GameController::Instance().IsReady() && GameController::Instance().GetBattleField() != nullptr &&
+           BattleScreen() != nullptr;
+}
+
+bool Won(const BattleContainerForm& screen)
+{
+    return screen.WinBoard != nullptr && screen.WinBoard->ActiveInHierarchy();
 }
 
 // The book the combining step makes: book 2 is made of two copies of book 1.
@@ -127,6 +150,121 @@ engine::Sequence StepUnlockTutorCor(GuideStep& step)
         step.ShowHand(Hall()->GetTransform(), Hall()->GetCloseButtonPosition());
     }
     co_await step.WaitForFormClosed(UIFormId::BarForm);
+    step.End(false);
+}
+
+engine::Sequence StepBattleCor(GuideStep& step)
+{
+    co_await step.OpenOverlay();
+    co_await step.ShowPanel(GuideForm::GuidePosition::Top, false);
+    co_await step.Tip("Guide32");
+    GameForm* main = Main();
+    if (main == nullptr || main->BtnBattle() == nullptr)
+    {
+        step.Fail("the main screen has no battle button");
+        co_return;
+    }
+    main->ActiveBattleButton(true);
+    step.EnableMask(true);
+    step.SpotlightElement(*RectOf(main->BtnBattle()), *main->GetTransform(), main->GetBtnBattlePosition());
+    co_await step.WaitForFormOpen(
+        UIFormId::BattleForm, [] { return Main() != nullptr; }, "the main screen");
+    StopPass(step);
+    step.EnableMask(false);
+    step.ReturnHand();
+    co_await step.Tip("Guide33", true);
+    BattleForm* chooser = OpenForm<BattleForm>(UIFormId::BattleForm);
+    if (chooser == nullptr || chooser->BtnStart() == nullptr)
+    {
+        step.Fail("the battle chooser has no start button");
+        co_return;
+    }
+    step.SpotlightElement(*RectOf(chooser->BtnStart()), *chooser->GetTransform(),
+                          chooser->GetBtnStartPosition());
+    co_await step.WaitForFormClosed(UIFormId::BattleForm);
+    StopPass(step);
+    step.ReturnHand();
+    co_await engine::WaitUntil([] { return BattleReady(); });
+    co_await step.Tip("Guide34", true);
+    BattleTutor* piece = GameController::Instance().GetBattleField()->GetFirstTutor();
+    if (piece == nullptr || piece->CachedCollider() == nullptr)
+    {
+        step.Fail("the battle field has no tutor to place");
+        co_return;
+    }
+    step.SpotlightObject(*piece->CachedCollider(), {50.0f, -50.0f});
+    co_await step.WaitOnTarget([] { return GameController::Instance().GetBattleField()->PrepareDone(); },
+                               [] { return BattleReady(); }, "the battle field");
+    StopPass(step);
+    step.ReturnHand();
+    co_await step.Tip("Guide35", true);
+    BattleContainerForm* screen = BattleScreen();
+    if (screen->BtnStart() == nullptr)
+    {
+        step.Fail("the battle screen has no start button");
+        co_return;
+    }
+    step.SpotlightElement(*RectOf(screen->BtnStart()), *screen->GetTransform(),
+                          screen->GetBtnStartPosition());
+    co_await step.WaitOnTarget([] { return GameController::Instance().GetBattleField()->InBattle(); },
+                               [] { return BattleReady(); }, "the battle field");
+    StopPass(step);
+    step.ReturnHand();
+    if (GuideForm* overlay = step.Form())
+    {
+        overlay->ActivePanelGuide(false);
+    }
+    co_await step.WaitOnTarget([] { return BattleScreen()->Result(); },
+                               [] { return BattleScreen() != nullptr; }, "the battle screen");
+    // Fought: won or lost, a restart from here goes on with the exercise.
+    step.Controller().GoToNextStep();
+    co_await step.WaitOnTarget([] { return BattleScreen()->ResultAnimationCompleted(); },
+                               [] { return BattleScreen() != nullptr; }, "the battle screen");
+    if (!Won(*BattleScreen()) || BattleScreen()->BtnInfo() == nullptr ||
+        BattleScreen()->BtnAdMulReard() == nullptr)
+    {
+        // A lost battle shows only its way back; the lesson lets it be taken.
+        if (GuideForm* overlay = step.Form())
+        {
+            overlay->ForcePassEvent();
+        }
+        co_await engine::WaitUntil([] { return BattleScreen() == nullptr; });
+        step.End(false);
+        co_return;
+    }
+    if (GuideForm* overlay = step.Form())
+    {
+        overlay->ActivePanelGuide(true);
+    }
+    MovePanel(step, GuideForm::GuidePosition::Bottom);
+    co_await step.Tip("Guide36", true);
+    screen = BattleScreen();
+    step.SpotlightElement(*RectOf(screen->BtnInfo()), *screen->GetTransform(), screen->GetBtnInfoPosition());
+    co_await step.WaitForFormOpen(
+        UIFormId::BattleInfoForm, [] { return BattleScreen() != nullptr; }, "the battle screen");
+    if (GuideForm* overlay = step.Form())
+    {
+        overlay->ActivePanelGuide(false);
+    }
+    StopPass(step);
+    step.ReturnHand();
+    co_await WaitOpenAnimation<BattleInfoForm>(step, UIFormId::BattleInfoForm);
+    BattleInfoForm* info = OpenForm<BattleInfoForm>(UIFormId::BattleInfoForm);
+    if (info != nullptr && info->CloseButton() != nullptr)
+    {
+        step.SpotlightElement(*RectOf(info->CloseButton()), *info->GetTransform(),
+                              info->GetCloseButtonPosition());
+    }
+    co_await step.WaitForFormClosed(UIFormId::BattleInfoForm);
+    StopPass(step);
+    step.ReturnHand();
+    screen = BattleScreen();
+    if (screen != nullptr && screen->BtnAdMulReard() != nullptr)
+    {
+        step.SpotlightElement(*RectOf(screen->BtnAdMulReard()), *screen->GetTransform(),
+                              screen->GetBtnAdMulRewardPosition());
+    }
+    co_await engine::WaitUntil([] { return BattleScreen() == nullptr; });
     step.End(false);
 }
 

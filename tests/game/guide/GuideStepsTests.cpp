@@ -321,8 +321,9 @@ TEST_F(GuideStepsTest, StepTwelveWaitsForTheSecondClubAndCountsAsDoneOnceTheUnlo
     EXPECT_EQ(SettingExtension::GetStepId(), 13) << "counted as done once the unlock form is open";
     EXPECT_EQ(Run("tap TutorUnlockForm/ConfirmButton\nwait 2\ntap BarForm/BtnClose\nwait 2\n"), "");
     EXPECT_FALSE(Open(UIFormId::BarForm));
-    EXPECT_FALSE(Open(UIFormId::GuideForm));
     EXPECT_EQ(SettingExtension::GetStepId(), 13);
+    // The battle lesson follows in its own overlay.
+    EXPECT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide32"); }, 300));
     EXPECT_EQ(GuideEvents(), 1);
 }
 
@@ -381,6 +382,29 @@ TEST_F(GuideStepsTest, StepNineteenWaitsForTheFourthClubAndEndsWithATap)
     EXPECT_EQ(Run("tap GuideForm/ImgMask\nwait 1\n"), "");
     EXPECT_EQ(SettingExtension::GetStepId(), 20);
     EXPECT_FALSE(Open(UIFormId::GuideForm));
+}
+
+TEST_F(GuideStepsTest, StepThirteenLeadsThroughAFirstBattleAndCountsItOnceFought)
+{
+    StartIn(2, 13, Arenas(1),
+            [](engine::PreferenceStore& store)
+            {
+                for (int tutor = 1; tutor <= 5; ++tutor)
+                {
+                    store.SetInt("TutorLevel_" + std::to_string(tutor), 1);
+                }
+            });
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide32"); }, 600));
+    EXPECT_EQ(Run("wait 1\ntap GameForm/BattleButton\nwait 2\n"), "");
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide33"); }, 120));
+    EXPECT_EQ(Run("tap BattleForm/StartButton\nwait 3\n"), "");
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide34"); }, 600));
+    EXPECT_EQ(Run("tapobject BattleTutor0\nwait 1\n"), "");
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide35"); }, 300));
+    EXPECT_EQ(SettingExtension::GetStepId(), 13);
+    EXPECT_EQ(Run("tap BattleContainerForm/StartButton\nwait 1\n"), "");
+    ASSERT_TRUE(FramesUntil([] { return SettingExtension::GetStepId() == 14; }, 3000)) << "fought";
+    EXPECT_EQ(GuideEvents(), 1);
 }
 
 // An arena whose places were raised once.

@@ -288,14 +288,14 @@ TEST_F(GuideTest, StepNineIsSkippedAndTwentyOrMoreStartNothing)
 
 TEST_F(GuideTest, AStepWithoutItsSequenceYetIsLeftAloneAndNotAdvanced)
 {
-    SettingExtension::SetStepId(13);
+    SettingExtension::SetStepId(14);
     Guide* guide = Guide::Instance();
-    ASSERT_FALSE(Guide::StepTable()[13].Run);
+    ASSERT_FALSE(Guide::StepTable()[14].Run);
     guide->OnEnter();
     Frames(10);
-    EXPECT_EQ(guide->StepId(), 13);
+    EXPECT_EQ(guide->StepId(), 14);
     EXPECT_FALSE(guide->Guiding());
-    EXPECT_EQ(SettingExtension::GetStepId(), 13);
+    EXPECT_EQ(SettingExtension::GetStepId(), 14);
 }
 
 TEST_F(GuideTest, AnInterruptedStepRunsAgainFromItsBeginningAndTheSaveNeverGoesBack)
@@ -445,8 +445,8 @@ TEST_F(GuideTest, TheFirstStepsArenaIsTheOneBuiltOnTheFirstPlotWhateverItsKind)
 TEST_F(GuideTest, EveryTipTheStepsTypeReadsInBothLanguages)
 {
     std::vector<std::string> terms;
-    for (int id : {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 16, 17, 18, 19,
-                   20, 21, 22, 23, 31, 37, 38, 39, 40, 41, 55, 56, 57, 58, 59, 60, 61})
+    for (int id : {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 16, 17, 18, 19, 20, 21, 22,
+                   23, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 55, 56, 57, 58, 59, 60, 61})
     {
         terms.push_back("Guide" + std::to_string(id));
     }
