@@ -3,9 +3,17 @@
 #include "engine/text/Format.h"
 #include "framework/datatable/DataTableComponent.h"
 #include "game/data/SettingExtension.h"
+#include "game/data/records/AdventureInfo.h"
+#include "game/data/records/ClubInfo.h"
+#include "game/data/records/StatueInfo.h"
 #include "game/data/rows/DRBattle.h"
 #include "game/data/rows/DRBattleChap.h"
+#include "game/data/rows/DRChapter.h"
+#include "game/data/rows/DRDecorate.h"
 #include "game/data/rows/DRMap.h"
+#include "game/data/rows/DRSculptureUpgrade.h"
+#include "game/data/rows/DRStory.h"
+#include "game/data/rows/DRTutor.h"
 #include "game/data/rows/LoadedTable.h"
 #include "game/frame/GameEntry.h"
 
@@ -235,6 +243,253 @@ int32_t Utilities::GetCurUnlockedMaxSceneId()
         }
     }
     return SettingExtension::GetCurrentClubId();
+}
+
+namespace
+{
+
+int TeachingIncomeLevel(const ArenaInfo& arena)
+{
+    const AttributeInfo* income = arena.GetAttributeInfo(3);
+    return income != nullptr ? income->Level : 0;
+}
+
+int SwitchedTraineeCount(int target)
+{
+    int count = 0;
+    const auto* maps = LoadedTable<DRMap>();
+    if (maps == nullptr)
+    {
+        return 0;
+    }
+    for (const DRMap* map : maps->GetAllDataRows())
+    {
+        for (AdventureType kind : {AdventureType::Agility, AdventureType::Force, AdventureType::Skill})
+        {
+            count += SettingExtension::GetTransformTraineeCount(map->Id(), kind);
+        }
+        if (count >= target)
+        {
+            break;
+        }
+    }
+    return count;
+}
+
+int FirstClubStoryCount(const DRStory& story)
+{
+    switch (story.StoryType())
+    {
+    case 1:
+        return SwitchedTraineeCount(story.Target());
+    case 2:
+        return static_cast<int>(SettingExtension::Get1stSceneAggregateCoin());
+    case 3:
+        return SettingExtension::GetTrainedCount();
+    case 4:
+    {
+        const auto club = SettingExtension::GetClubInfo(1);
+        return club != nullptr ? static_cast<int>(club->Receptions.size()) : 1;
+    }
+    case 5:
+        return SettingExtension::Get1stSceneCompletedRobberTimes();
+    default:
+    {
+        const auto progress = SettingExtension::GetAdventureInfo(1);
+        if (progress == nullptr)
+        {
+            return 0;
+        }
+        return static_cast<int>(
+            std::ranges::count_if(progress->ChapterInfos, [](const ChapterInfo& info)
+                                  { return info.Passed && info.Type == ChapterType::Normal; }));
+    }
+    }
+}
+
+int SecondClubStoryCount(const DRStory& story)
+{
+    switch (story.StoryType())
+    {
+    case 1:
+        return SettingExtension::GetWithBookExcerciseTimes();
+    case 2:
+        return SettingExtension::GetMinOptionChallengeTimes();
+    case 3:
+        return DRTutor::GetTutorCount();
+    case 4:
+        return SettingExtension::GetCurBattle() - 1;
+    case 5:
+        return SettingExtension::GetTutorLevel(2);
+    default:
+    {
+        const auto club = SettingExtension::GetClubInfo(2);
+        const ArenaInfo* balance = club != nullptr ? club->GetArena(ArenaType::Balance) : nullptr;
+        return balance != nullptr ? TeachingIncomeLevel(*balance) : 0;
+    }
+    }
+}
+
+int ThirdClubStoryCount(const DRStory& story)
+{
+    switch (story.StoryType())
+    {
+    case 1:
+        return SettingExtension::GetBookCopyCount();
+    case 2:
+        return SettingExtension::GetBookCombineTimes();
+    case 3:
+        return (SettingExtension::GetTutorLevel(6) > 0 ? 1 : 0) +
+               (SettingExtension::GetTutorLevel(7) > 0 ? 1 : 0);
+    case 4:
+    {
+        const auto club = SettingExtension::GetClubInfo(3);
+        if (club == nullptr)
+        {
+            return 0;
+        }
+        return (club->HasArena(ArenaType::Sword) ? 1 : 0) + (club->HasArena(ArenaType::Dart) ? 1 : 0);
+    }
+    case 5:
+    {
+        const auto club = SettingExtension::GetClubInfo(3);
+        if (club == nullptr)
+        {
+            return 0;
+        }
+        return static_cast<int>(std::ranges::count_if(
+            club->Arenas,
+            [](const ArenaInfo& arena)
+            {
+                return std::ranges::any_of(arena.Decorations, [](const DecorationInfo& decoration)
+                                           { return decoration.Type == DRDecorate::DecorationType::Tree; });
+            }));
+    }
+    default:
+        return SettingExtension::GetQuickStudyTimes();
+    }
+}
+
+int SculptureMaxedCount()
+{
+    const auto statue = SettingExtension::GetSculptureInfo(1);
+    const auto* upgrades = LoadedTable<DRSculptureUpgrade>();
+    if (statue == nullptr || upgrades == nullptr)
+    {
+        return 0;
+    }
+    int count = 0;
+    for (const DRSculptureUpgrade* row : upgrades->GetAllDataRows())
+    {
+        if (row->SculptureId() != 1)
+        {
+            continue;
+        }
+        const AttributeInfo* level = statue->GetAttributeInfo(static_cast<int>(row->Type()));
+        if (level != nullptr && level->Level == static_cast<int>(row->Values().size()))
+        {
+            ++count;
+        }
+    }
+    return count;
+}
+
+int LateChaptersPassed()
+{
+    auto progress = SettingExtension::GetAdventureInfo(4);
+    const auto* chapters = LoadedTable<DRChapter>();
+    if (progress == nullptr || chapters == nullptr)
+    {
+        return 0;
+    }
+    int count = 0;
+    for (int chapter : {6, 7})
+    {
+        const std::vector<const DRChapter*> rows = chapters->GetAllDataRows();
+        const auto row = std::ranges::find_if(rows,
+                                              [chapter](const DRChapter* r) {
+                                                  return r->AdventureMapId() == 4 &&
+                                                         r->Chapter() == chapter &&
+                                                         r->Type() == ChapterType::Normal;
+                                              });
+        if (row == rows.end())
+        {
+            continue;
+        }
+        const ChapterInfo* info = progress->GetChapterInfo(**row);
+        if (info != nullptr && info->Passed)
+        {
+            ++count;
+        }
+    }
+    return count;
+}
+
+int LaterClubStoryCount(const DRStory& story)
+{
+    switch (story.StoryType())
+    {
+    case 1:
+    {
+        const DRBattleChap* chap = Utilities::GetLastRetrievedChap();
+        return chap != nullptr ? chap->Id() : 0;
+    }
+    case 2:
+        return SettingExtension::GetTutorLevel(8);
+    case 3:
+    {
+        const auto club = SettingExtension::GetClubInfo(4);
+        if (club == nullptr)
+        {
+            return 0;
+        }
+        int sum = 0;
+        for (const ArenaInfo& arena : club->Arenas)
+        {
+            sum += TeachingIncomeLevel(arena);
+        }
+        return sum;
+    }
+    case 4:
+        return SculptureMaxedCount();
+    case 5:
+        return LateChaptersPassed();
+    default:
+    {
+        const auto club = SettingExtension::GetClubInfo(4);
+        if (club == nullptr)
+        {
+            return 0;
+        }
+        int sum = 0;
+        for (const ArenaInfo& arena : club->Arenas)
+        {
+            sum += arena.Level;
+        }
+        return sum;
+    }
+    }
+}
+
+} // namespace
+
+int Utilities::GetStoryCompletedCount(const DRStory& story)
+{
+    if (GetCurUnlockedMaxSceneId() < story.Scene())
+    {
+        return 0;
+    }
+    switch (story.Scene())
+    {
+    case 1:
+        return FirstClubStoryCount(story);
+    case 2:
+        return SecondClubStoryCount(story);
+    case 3:
+        return ThirdClubStoryCount(story);
+    default:
+        return LaterClubStoryCount(story);
+    }
 }
 
 } // namespace Pavondel2

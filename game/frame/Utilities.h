@@ -11,6 +11,7 @@ namespace Pavondel2
 {
 
 class DRBattleChap;
+class DRStory;
 
 // Shared formatting of numbers and durations, colour helpers and a few game-wide values.
 class Utilities
@@ -46,6 +47,9 @@ public:
     static const DRBattleChap* GetLastRetrievedChap();
     // The highest unlocked club: the last Map row whose club is unlocked, else the current club.
     static int32_t GetCurUnlockedMaxSceneId();
+    // How far the player is towards the story book's target; 0 for a club not unlocked yet. Reads
+    // saved counters and records only.
+    static int GetStoryCompletedCount(const DRStory& story);
 };
 
 } // namespace Pavondel2

@@ -13,6 +13,7 @@
 #include "game/data/SettingExtension.h"
 #include "game/data/records/ArenaInfo.h"
 #include "game/data/records/ClubInfo.h"
+#include "game/data/rows/DRUpgradeUI.h"
 #include "game/frame/AssetUtility.h"
 #include "game/frame/BICamera.h"
 #include "game/frame/Constant.h"
@@ -68,8 +69,7 @@ const std::array<GuideStepRow, Guide::StepCount>& Guide::StepTable()
         GuideStepRow{2, "Step3Cor", Entry([](GuideEntry& e) { e.OverlayClosed = true; }), false, Step3Cor},
         GuideStepRow{3, "Step4Cor", Entry([](GuideEntry& e) { e.OverlayClosed = true; }), false, Step4Cor},
         GuideStepRow{4, "StepTaskCor", {}, false, StepTaskCor},
-        GuideStepRow{5,
-                     "Step5Cor",
+        GuideStepRow{5, "Step5Cor",
                      Entry(
                          [](GuideEntry& e)
                          {
@@ -77,12 +77,10 @@ const std::array<GuideStepRow, Guide::StepCount>& Guide::StepTable()
                              e.NoneBuilding = true;
                              e.OverlayClosed = true;
                          }),
-                     false,
-                     {}},
-        GuideStepRow{6, "Step6Cor", Entry([](GuideEntry& e) { e.OverlayClosed = true; }), false, {}},
-        GuideStepRow{7, "Step7Cor", Entry([](GuideEntry& e) { e.OverlayClosed = true; }), false, {}},
-        GuideStepRow{8,
-                     "Step8Cor",
+                     false, Step5Cor},
+        GuideStepRow{6, "Step6Cor", Entry([](GuideEntry& e) { e.OverlayClosed = true; }), false, Step6Cor},
+        GuideStepRow{7, "Step7Cor", Entry([](GuideEntry& e) { e.OverlayClosed = true; }), false, Step7Cor},
+        GuideStepRow{8, "Step8Cor",
                      Entry(
                          [](GuideEntry& e)
                          {
@@ -91,11 +89,9 @@ const std::array<GuideStepRow, Guide::StepCount>& Guide::StepTable()
                              e.ClubScenePresent = true;
                              e.NoLoadingForm = true;
                          }),
-                     false,
-                     {}},
+                     false, Step8Cor},
         GuideStepRow{9, "", {}, true, {}},
-        GuideStepRow{10,
-                     "StepRobberCor",
+        GuideStepRow{10, "StepRobberCor",
                      Entry(
                          [](GuideEntry& e)
                          {
@@ -103,10 +99,8 @@ const std::array<GuideStepRow, Guide::StepCount>& Guide::StepTable()
                              e.MinArenas = 3;
                              e.NoneBuilding = true;
                          }),
-                     false,
-                     {}},
-        GuideStepRow{11,
-                     "Step10Cor",
+                     false, StepRobberCor},
+        GuideStepRow{11, "Step10Cor",
                      Entry(
                          [](GuideEntry& e)
                          {
@@ -114,10 +108,10 @@ const std::array<GuideStepRow, Guide::StepCount>& Guide::StepTable()
                              e.NoneBuilding = true;
                              e.OverlayClosed = true;
                          }),
-                     false,
-                     {}},
-        GuideStepRow{12, "StepUnlockTutorCor", Entry([](GuideEntry& e) { e.ClubId = 2; }), false, {}},
-        GuideStepRow{13, "StepBattleCor", Entry([](GuideEntry& e) { e.ClubId = 2; }), false, {}},
+                     false, Step10Cor},
+        GuideStepRow{12, "StepUnlockTutorCor", Entry([](GuideEntry& e) { e.ClubId = 2; }), false,
+                     StepUnlockTutorCor},
+        GuideStepRow{13, "StepBattleCor", Entry([](GuideEntry& e) { e.ClubId = 2; }), false, StepBattleCor},
         GuideStepRow{14,
                      "StepExcerciseCor",
                      Entry(
@@ -129,18 +123,15 @@ const std::array<GuideStepRow, Guide::StepCount>& Guide::StepTable()
                          }),
                      false,
                      {}},
-        GuideStepRow{15,
-                     "StepUpgradeTutorCor",
+        GuideStepRow{15, "StepUpgradeTutorCor",
                      Entry(
                          [](GuideEntry& e)
                          {
                              e.ClubId = 2;
                              e.ModeReady = true;
                          }),
-                     false,
-                     {}},
-        GuideStepRow{16,
-                     "StepKickCor",
+                     false, StepUpgradeTutorCor},
+        GuideStepRow{16, "StepKickCor",
                      Entry(
                          [](GuideEntry& e)
                          {
@@ -149,21 +140,17 @@ const std::array<GuideStepRow, Guide::StepCount>& Guide::StepTable()
                              e.MinArenas = 2;
                              e.NoneBuilding = true;
                          }),
-                     false,
-                     {}},
+                     false, StepKickCor},
         GuideStepRow{17, "StepWriteCor", Entry([](GuideEntry& e) { e.ClubId = 3; }), false, {}},
-        GuideStepRow{18,
-                     "StepCombineCor",
+        GuideStepRow{18, "StepCombineCor",
                      Entry(
                          [](GuideEntry& e)
                          {
                              e.MainScreenPresent = true;
                              e.OverlayClosed = true;
                          }),
-                     false,
-                     {}},
-        GuideStepRow{19,
-                     "Step11Cor",
+                     false, StepCombineCor},
+        GuideStepRow{19, "Step11Cor",
                      Entry(
                          [](GuideEntry& e)
                          {
@@ -171,8 +158,7 @@ const std::array<GuideStepRow, Guide::StepCount>& Guide::StepTable()
                              e.MinArenas = 1;
                              e.NoneBuilding = true;
                          }),
-                     false,
-                     {}},
+                     false, Step11Cor},
     };
     return table;
 }
@@ -221,6 +207,10 @@ void Guide::OnEnter()
     m_Guiding = false;
     m_StepFailed = false;
     m_RetryAt = 0.0f;
+    if (CheckStoryStep())
+    {
+        StartStoryStep();
+    }
 }
 
 void Guide::OnLeave()
@@ -234,6 +224,8 @@ void Guide::OnLeave()
     }
     m_Subscribed = false;
     m_StepFailed = false;
+    m_StoryRunning = false;
+    m_CurrentStep = nullptr;
     StopAllSequences();
     for (engine::SceneObject* hand : m_AvailableGuideHands)
     {
@@ -250,14 +242,62 @@ void Guide::OnLeave()
     m_HandsInUse.clear();
 }
 
+bool Guide::CheckStoryStep() const
+{
+    if (m_StepId < Constant::Configs::GuideStep::TransformTrainee || SettingExtension::HasGuidedStory())
+    {
+        return false;
+    }
+    const ClubInfo* club = GameController::Instance().GetClubInfo();
+    if (club == nullptr)
+    {
+        return false;
+    }
+    return std::ranges::any_of(club->Arenas,
+                               [](const ArenaInfo& arena)
+                               {
+                                   const AttributeInfo* places = arena.GetAttributeInfo(1);
+                                   return places != nullptr && places->Level > 1;
+                               });
+}
+
 void Guide::OnUpgrade(const void* sender, const framework::GameEventArgs& e)
 {
     (void)sender;
-    (void)e;
-    if (CheckStoryStep())
+    const auto& upgrade = static_cast<const UpgradeEventArgs&>(e);
+    if (upgrade.UpgradeType == DRUpgradeUI::UpgradeType::Arena && upgrade.Attribute == 1 && CheckStoryStep())
     {
-        framework::Log::Debug("The story step is due.");
+        StartStoryStep();
     }
+}
+
+void Guide::StartStoryStep()
+{
+    if (m_StoryRunning)
+    {
+        return;
+    }
+    if (m_CurrentStep != nullptr)
+    {
+        framework::Log::Info("The story step interrupts step {0}.", m_CurrentStep->StepId());
+        m_CurrentStep->Release(false);
+        m_CurrentStep = nullptr;
+    }
+    StopSequence(m_StepSequence);
+    m_StepFailed = false;
+    m_StoryRunning = true;
+    m_Guiding = true;
+    m_StepSequence = StartSequence(RunStoryStep());
+}
+
+engine::Sequence Guide::RunStoryStep()
+{
+    GuideStep step(*this, m_StepId);
+    co_await LoadGuideHandCor();
+    co_await StepStoryCor(step);
+    step.Release(false);
+    m_StoryRunning = false;
+    m_Guiding = false;
 }
 
 void Guide::GoToNextStep()
@@ -280,6 +320,8 @@ void Guide::Update()
     {
         m_StepFailed = false;
         StopSequence(m_StepSequence);
+        m_CurrentStep = nullptr;
+        m_StoryRunning = false;
         m_Guiding = false;
         return;
     }
@@ -305,10 +347,12 @@ void Guide::Update()
 engine::Sequence Guide::RunStep(int stepId, GuideStepSequence run, GuideEntry entry)
 {
     GuideStep step(*this, stepId);
+    m_CurrentStep = &step;
     co_await LoadGuideHandCor();
     co_await step.WaitForEntry(entry);
     co_await run(step);
     step.Release(false);
+    m_CurrentStep = nullptr;
     m_Guiding = false;
 }
 

@@ -129,9 +129,15 @@ public:
     // That arena's level of an attribute; 0 without the arena or the attribute.
     static int FirstBuiltArenaLevel(int attribute);
 
-    // The story step's trigger; the story step comes with the story books.
-    bool CheckStoryStep() const { return false; }
+    // The story step is due: from step 5 on, once some arena of the current club has more than one
+    // level of places, until the story step has run ("HasGuidedStory").
+    bool CheckStoryStep() const;
+    // An upgrade of arena places that makes the story step due starts it in place of the running step.
     void OnUpgrade(const void* sender, const framework::GameEventArgs& e);
+    // Stops the running numbered step (its overlay closed, its hand back, what it disabled restored)
+    // and runs the story step; the numbered step starts again from its beginning after it.
+    void StartStoryStep();
+    bool StoryStepRunning() const { return m_StoryRunning; }
 
     // True while a step sequence runs; the controller enters the tutorial only when it is false.
     bool m_Guiding = false;
@@ -147,6 +153,7 @@ private:
     friend class GuideStep;
 
     engine::Sequence RunStep(int stepId, GuideStepSequence run, GuideEntry entry);
+    engine::Sequence RunStoryStep();
     // The running step failed: it is stopped at the next update and tried again later.
     void StepFailed();
 
@@ -163,6 +170,9 @@ private:
     float m_RetryAt = 0.0f;
     bool m_StepFailed = false;
     engine::SequenceHandle m_StepSequence;
+    // The numbered step while its sequence runs, so the story step can make it give back what it holds.
+    GuideStep* m_CurrentStep = nullptr;
+    bool m_StoryRunning = false;
     // Cleared when the guide goes, so hands that outlive it know.
     std::shared_ptr<Guide*> m_Alive = std::make_shared<Guide*>(this);
 };

@@ -398,8 +398,25 @@ void GuideStep::StopFollowing()
     m_Following = false;
 }
 
+void GuideStep::OnRelease(std::function<void()> undo)
+{
+    m_Undo.push_back(std::move(undo));
+}
+
+void GuideStep::Undo()
+{
+    // Latest first, and each once.
+    std::vector<std::function<void()>> undo;
+    undo.swap(m_Undo);
+    for (auto it = undo.rbegin(); it != undo.rend(); ++it)
+    {
+        (*it)();
+    }
+}
+
 void GuideStep::End(bool advance)
 {
+    Undo();
     ReturnHand();
     CloseOverlay();
     StopFollowing();
@@ -425,6 +442,7 @@ void GuideStep::Release(bool failed)
             form->EnableMask(false);
         }
     }
+    Undo();
     ReturnHand();
     CloseOverlay();
     StopFollowing();

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine
 {
@@ -101,6 +102,10 @@ public:
     void Follow(engine::SceneObject* target);
     void StopFollowing();
 
+    // Something the step turned off elsewhere (a button, a scroll) is turned back on by undo when the
+    // step ends or is stopped for the story step, unless the step gave it back itself first.
+    void OnRelease(std::function<void()> undo);
+
     // ---- End ----
     // Hand back, overlay closed, camera gestures on, then one step further unless advance is false
     // (or the step failed); guiding ends with the sequence.
@@ -118,6 +123,9 @@ private:
     bool m_Failed = false;
     bool m_GesturesOff = false;
     bool m_Following = false;
+    std::vector<std::function<void()>> m_Undo;
+
+    void Undo();
 };
 
 } // namespace Pavondel2

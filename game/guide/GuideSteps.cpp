@@ -3,7 +3,9 @@
 #include "engine/core/Random.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "framework/datatable/DataTableComponent.h"
 #include "framework/entity/EntityComponent.h"
 #include "game/club/areas/ReceptionArea.h"
@@ -20,55 +22,26 @@
 #include "game/club/people/RecruitPoint.h"
 #include "game/club/people/Trainee.h"
 #include "game/club/people/TraineeData.h"
+#include "game/data/SettingExtension.h"
 #include "game/data/records/ClubInfo.h"
 #include "game/data/rows/DRRole.h"
+#include "game/data/rows/DRStory.h"
 #include "game/frame/BICamera.h"
 #include "game/frame/GameController.h"
 #include "game/frame/GameEntry.h"
 #include "game/frame/entity/EntityExtension.h"
 #include "game/frame/ui/UIExtension.h"
 #include "game/guide/GuideStep.h"
+#include "game/guide/GuideStepParts.h"
+#include "game/guide/StoryForm.h"
 
 namespace Pavondel2
 {
 
 namespace
 {
-const GameSceneConfigs* SceneConfigs()
-{
-    const GameScene* scene = GameController::Instance().GetGameScene();
-    return scene != nullptr ? scene->Configs() : nullptr;
-}
+using namespace guide;
 
-TrainingArea* FirstPlot()
-{
-    const GameSceneConfigs* configs = SceneConfigs();
-    return configs != nullptr && !configs->TrainingAreas.empty() ? configs->TrainingAreas.front() : nullptr;
-}
-
-const engine::BoxCollider2D* ColliderOf(const engine::Component* component)
-{
-    return component != nullptr ? component->GetSceneObject()->GetComponent<engine::BoxCollider2D>()
-                                : nullptr;
-}
-
-template <typename TForm> TForm* OpenForm(UIFormId id)
-{
-    return dynamic_cast<TForm*>(UIExtension::GetUIForm(*GameEntry::UI, id));
-}
-
-// Until the form of that id is gone or its flag says it has shown its items.
-template <typename TForm> engine::Sequence WaitShown(GuideStep& step, UIFormId id)
-{
-    co_await step.WaitOnTarget([id] { return OpenForm<TForm>(id)->ShowCompleted(); },
-                               [id] { return OpenForm<TForm>(id) != nullptr; }, ToString(id));
-}
-
-template <typename TForm> engine::Sequence WaitOpenAnimation(GuideStep& step, UIFormId id)
-{
-    co_await step.WaitOnTarget([id] { return OpenForm<TForm>(id)->AnimationOpenCompleted(); },
-                               [id] { return OpenForm<TForm>(id) != nullptr; }, ToString(id));
-}
 Trainee* VisitorOf(int entityId)
 {
     return entityId != 0 ? dynamic_cast<Trainee*>(GameEntry::Entity->GetEntity(entityId)) : nullptr;
@@ -407,6 +380,120 @@ engine::Sequence StepTaskCor(GuideStep& step)
         after->ActiveBottomButtons(true);
         after->ShowFirstDoubleIncomeGuide();
     }
+}
+
+} // namespace Pavondel2
+
+namespace Pavondel2
+{
+
+namespace
+{
+using namespace guide;
+
+StoryForm* OpenStoryForm()
+{
+    return OpenForm<StoryForm>(UIFormId::StoryForm);
+}
+
+void MovePanel(GuideStep& step, GuideForm::GuidePosition position)
+{
+    if (GuideForm* overlay = step.Form())
+    {
+        overlay->MoveGuide(position);
+    }
+}
+} // namespace
+
+engine::Sequence StepStoryCor(GuideStep& step)
+{
+    // The arena upgrade form that raised the places closes first.
+    GuideEntry entry;
+    entry.MainScreenPresent = true;
+    co_await step.WaitForEntry(entry);
+    co_await engine::WaitUntil(
+        [] { return !UIExtension::HasUIForm(*GameEntry::UI, UIFormId::ExerciseUpgradeForm); });
+    co_await step.WaitOverlayClosed();
+    co_await step.OpenOverlay();
+    co_await step.ShowPanel(GuideForm::GuidePosition::Top, false);
+    co_await step.Tip("Guide58");
+    GameForm* main = GameController::Instance().GetGameForm();
+    if (main == nullptr || main->BtnStory() == nullptr)
+    {
+        step.Fail("the main screen has no story button");
+        co_return;
+    }
+    main->ActiveStoryButton(true);
+    step.EnableMask(true);
+    const engine::Transform* button = main->BtnStory()->GetTransform();
+    step.SpotlightElement(*dynamic_cast<const engine::RectTransform*>(button), *main->GetTransform(),
+                          button->position() + engine::Vector3(50.0f, -50.0f, 0.0f));
+    co_await step.WaitForFormOpen(
+        UIFormId::StoryForm, [] { return GameController::Instance().GetGameForm() != nullptr; },
+        "the main screen");
+    step.EnableMask(false);
+    step.ReturnHand();
+    MovePanel(step, GuideForm::GuidePosition::Bottom);
+    co_await step.Tip("Guide59", true);
+    StoryForm* form = OpenStoryForm();
+    StoryBookItem* book = form != nullptr ? form->SecondStoryBookItem() : nullptr;
+    if (book == nullptr || book->GetStoryData() == nullptr)
+    {
+        step.Fail("the story page has no second book");
+        co_return;
+    }
+    const int index = book->Index();
+    step.SpotlightElement(*dynamic_cast<const engine::RectTransform*>(book->GetTransform()),
+                          *form->GetTransform(), book->GetTouchPosition());
+    co_await step.WaitOnTarget([index] { return OpenStoryForm()->CurItemIndex() == index; },
+                               [] { return OpenStoryForm() != nullptr; }, "the story page");
+    step.ReturnHand();
+    form = OpenStoryForm();
+    book = form->SecondStoryBookItem();
+    const int storyId = book->GetStoryData()->Id();
+    const bool unlocked = book->IsUnlock();
+    const bool taken = SettingExtension::IsStoryRewardGet(storyId);
+    if (unlocked && !taken)
+    {
+        MovePanel(step, GuideForm::GuidePosition::Top);
+        co_await step.Tip("Guide61", true);
+        form = OpenStoryForm();
+        if (form == nullptr || form->BtnReward() == nullptr)
+        {
+            step.Fail("the story page is gone");
+            co_return;
+        }
+        step.SpotlightElement(*dynamic_cast<const engine::RectTransform*>(form->BtnReward()->GetTransform()),
+                              *form->GetTransform(), form->GetBtnRewardPosition());
+        co_await step.WaitOnTarget([storyId] { return SettingExtension::IsStoryRewardGet(storyId); },
+                                   [] { return OpenStoryForm() != nullptr; }, "the story page");
+        step.ReturnHand();
+    }
+    else if (!unlocked)
+    {
+        MovePanel(step, GuideForm::GuidePosition::Top);
+        co_await step.Tip("Guide60", true);
+        form = OpenStoryForm();
+        if (form == nullptr || form->TxtUnlock() == nullptr)
+        {
+            step.Fail("the story page is gone");
+            co_return;
+        }
+        step.EnableMask(true);
+        if (GuideForm* overlay = step.Form())
+        {
+            // Shown, not used: a tap anywhere ends the tip.
+            overlay->HitRect(*dynamic_cast<const engine::RectTransform*>(form->TxtUnlock()->GetTransform()),
+                             form->GetTransform());
+            overlay->StopPassEvent();
+        }
+        co_await step.WaitForTap();
+        step.EnableMask(false);
+    }
+    SettingExtension::SetHasGuidedStory(true);
+    step.CloseOverlay();
+    co_await step.WaitForFormClosed(UIFormId::StoryForm);
+    step.End(false);
 }
 
 } // namespace Pavondel2

@@ -21,4 +21,29 @@ engine::Sequence Step4Cor(GuideStep& step);
 // Step 4: the quest button is shown and the quest form opened.
 engine::Sequence StepTaskCor(GuideStep& step);
 
+// Steps 5 to 11 in the first club: a visitor joins the inner pool, trainees are switched, the
+// adventure map, a sculpture bonus, the robbers and the map of club locations.
+engine::Sequence Step5Cor(GuideStep& step);
+engine::Sequence Step6Cor(GuideStep& step);
+engine::Sequence Step7Cor(GuideStep& step);
+engine::Sequence Step8Cor(GuideStep& step);
+engine::Sequence StepRobberCor(GuideStep& step);
+engine::Sequence Step10Cor(GuideStep& step);
+
+// Steps 12 and 15 (tutors), 13 (a first battle), 16 (the challenger), 18 (combining books) and 19 (the
+// library).
+engine::Sequence StepUnlockTutorCor(GuideStep& step);
+engine::Sequence StepBattleCor(GuideStep& step);
+engine::Sequence StepUpgradeTutorCor(GuideStep& step);
+engine::Sequence StepKickCor(GuideStep& step);
+engine::Sequence StepCombineCor(GuideStep& step);
+engine::Sequence Step11Cor(GuideStep& step);
+
+// Whether a form's template is in the game; the steps through forms still to come pass them by.
+bool IsFormShipped(const char* templateName);
+
+// The story step (no number): the story page is opened and its second book chosen; an open book's
+// reward is claimed, a locked book's condition shown. Sets "HasGuidedStory".
+engine::Sequence StepStoryCor(GuideStep& step);
+
 } // namespace Pavondel2

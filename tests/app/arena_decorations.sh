@@ -25,7 +25,7 @@ probe_screenshots
 # One run of a few seconds on a save with the arenas $1, with a screenshot of the lower plots.
 run() {
     save="$work/$2"
-    new_save_at_step 8
+    new_save_at_step 20
     add_arena_json "$1"
     {
         echo "wait 2"

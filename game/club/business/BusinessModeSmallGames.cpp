@@ -535,8 +535,9 @@ void BusinessMode::OnFindRobber()
     if (Robber* robber = m_GameScene->FindRobber(*m_RobberInfo))
     {
         const engine::Vector3 at = robber->GetTransform()->position();
-        // The camera keeps its own depth.
-        GameEntry::MoveCamera->SetPosition({at.x, at.y, 0.0f});
+        // The camera keeps its own depth: at the scene's depth it would show nothing.
+        const float depth = GameEntry::MoveCamera->GetTransform()->position().z;
+        GameEntry::MoveCamera->SetPosition({at.x, at.y, depth});
         if (RobberDetail* detail = m_RobberInfo->FindRobber(robber->Spot()))
         {
             detail->TouchTimes += 1;

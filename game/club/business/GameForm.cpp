@@ -97,12 +97,6 @@ std::string Percent(float fraction)
 
 } // namespace
 
-void GameForm::SetStoryProgressSource(std::function<int(const DRStory&)> source)
-{
-    s_StoryProgress = std::move(source);
-    ++s_StoryProgressSerial;
-}
-
 void GameForm::Deserialize(const engine::JsonValue& fields, engine::TemplateReferences& refs)
 {
     refs.Bind(fields, "BtnSetting", BtnSetting);
@@ -269,8 +263,7 @@ void GameForm::OnUpdate(float elapseSeconds, float realElapseSeconds)
 {
     UGuiForm::OnUpdate(elapseSeconds, realElapseSeconds);
     // Reading the tips' rules parses saved records; they change only with the settings.
-    const SavedState state{GameEntry::Setting->ChangeCount(), s_StoryProgressSerial, m_IsMapActive,
-                           m_IsBarActive, m_IsStoryActive};
+    const SavedState state{GameEntry::Setting->ChangeCount(), m_IsMapActive, m_IsBarActive, m_IsStoryActive};
     if (m_SavedState != state)
     {
         m_SavedState = state;
@@ -1138,8 +1131,7 @@ bool GameForm::ShouldShowStoryTip() const
         {
             continue;
         }
-        const int progress = s_StoryProgress ? s_StoryProgress(*story) : 0;
-        if (progress >= story->Target())
+        if (Utilities::GetStoryCompletedCount(*story) >= story->Target())
         {
             return true;
         }

@@ -230,10 +230,6 @@ public:
     int ExerciseSeconds() const;
     int WriteSeconds(int desk) const;
 
-    // Progress of a story book towards its target; the story rules plug in here. Without a source
-    // nothing has progressed.
-    static void SetStoryProgressSource(std::function<int(const DRStory&)> source);
-
 private:
     // ---- inner-pool counters (GameFormInner.cpp) ----
     void BindInnerItems(const engine::JsonValue& fields, engine::TemplateReferences& refs);
@@ -331,7 +327,6 @@ private:
     struct SavedState
     {
         uint64_t SettingChanges = 0;
-        uint64_t StorySource = 0;
         bool IsMapActive = false;
         bool IsBarActive = false;
         bool IsStoryActive = false;
@@ -343,9 +338,6 @@ private:
     bool m_ShowStoryTip = false;
     std::array<engine::DateTime, ExercisePlaceCount> m_ExerciseStarts{};
     std::array<engine::DateTime, WriteDeskCount> m_WriteStarts{};
-
-    inline static std::function<int(const DRStory&)> s_StoryProgress;
-    inline static uint64_t s_StoryProgressSerial = 0;
 };
 
 } // namespace Pavondel2

@@ -24,6 +24,7 @@
 #include "game/frame/ui/UGuiGroupHelper.h"
 #include "game/guide/GuideForm.h"
 #include "game/guide/MainStoryForm.h"
+#include "game/guide/StoryForm.h"
 
 namespace Pavondel2
 {
@@ -51,6 +52,8 @@ void RegisterFormComponents()
     engine::ComponentRegistry::Register<PersonSwitchItem>("PersonSwitchItem");
     engine::ComponentRegistry::Register<SettingForm>("SettingForm");
     engine::ComponentRegistry::Register<SourceBarForm>("SourceBarForm");
+    engine::ComponentRegistry::Register<StoryBookItem>("StoryBookItem");
+    engine::ComponentRegistry::Register<StoryForm>("StoryForm");
     engine::ComponentRegistry::Register<TargetTipForm>("TargetTipForm");
     engine::ComponentRegistry::Register<TaskForm>("TaskForm");
 }

@@ -11,11 +11,13 @@ get() { sqlite3 "$save/prefs.db" "SELECT value FROM prefs WHERE key = '$1'"; }
 # Column n (the row id is column 1) of the row of a table whose id is $2.
 cell() { awk -F'\t' -v id="$2" -v n="$3" '!/^#/ && $2 == id { print $(n + 1); exit }' "$tables/$1.txt"; }
 
-# A first start makes the save; then the player is moved to tutorial step $1 with the opening story seen.
+# A first start makes the save; then the player is moved to tutorial step $1 with the opening story seen
+# and the story books already taught (a raised arena would start that lesson otherwise).
 new_save_at_step() {
     "$game" --headless --save-dir "$save" --frames 90 --log-level error
     put StepId int "$1"
     put Story_1 int 1
+    put HasGuidedStory int 1
 }
 
 # Puts the arena record $1 (JSON) into the empty arena list of club $2 (default 1).

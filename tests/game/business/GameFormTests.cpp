@@ -67,7 +67,6 @@ protected:
 
     void TearDown() override
     {
-        GameForm::SetStoryProgressSource({});
         GameEntry::MobileSDK = nullptr;
         GameEntry::Task = nullptr;
         GameController::DestroyInstance();
@@ -258,8 +257,8 @@ TEST_F(GameFormTest, MapBarAndStoryTipsFollowTheirRules)
     // Stories: a book of an unlocked club whose goal is met and whose reward is not taken.
     SettingExtension::SetHasGuidedStory(true);
     form = OpenAtStep(13);
-    GameForm::SetStoryProgressSource([](const DRStory& story)
-                                     { return story.Id() == 1 ? story.Target() : 0; });
+    // Story 1 counts the trainees switched into the inner pool.
+    SettingExtension::SetTransformTraineeCount(1, AdventureType::Force, 10);
     Frame();
     EXPECT_TRUE(Active(form->StoryTip));
     SettingExtension::GetStoryReward(1);

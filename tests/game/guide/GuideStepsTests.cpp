@@ -1,12 +1,18 @@
 #include "engine/scene/SceneObject.h"
+#include "engine/storage/PreferenceStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/HoleMask.h"
 #include "engine/ui/Text.h"
+#include "framework/event/EventComponent.h"
 #include "framework/host/ScriptRunner.h"
+#include "game/club/arenas/ArenaEvents.h"
 #include "game/club/arenas/TrainingArea.h"
 #include "game/club/business/GameForm.h"
 #include "game/data/SettingExtension.h"
 #include "game/data/records/ArenaInfo.h"
+#include "game/data/records/RobberInfo.h"
+#include "game/frame/BICamera.h"
+#include "game/frame/GameController.h"
 #include "game/frame/GameEntry.h"
 #include "game/frame/LocalizationExtension.h"
 #include "game/frame/ScriptCommands.h"
@@ -14,9 +20,11 @@
 #include "game/frame/ui/UIExtension.h"
 #include "game/guide/Guide.h"
 #include "game/guide/GuideForm.h"
+#include "game/guide/GuideStep.h"
 #include "tests/game/support/ServiceFixture.h"
 #include "tests/game/support/StartUpFixture.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -39,6 +47,28 @@ protected:
         ASSERT_TRUE(FramesUntil([] { return Mode() != nullptr && Mode()->IsReady(); }));
         // What a new player starts with.
         SettingExtension::SetCoinCount(1, 300);
+    }
+
+    // The same in club `club` (unlocked, its opening story seen); more writes further keys.
+    void StartIn(int club, int step, const std::vector<ArenaInfo>& arenas,
+                 const std::function<void(engine::PreferenceStore&)>& more = {})
+    {
+        clubtest::RegisterClubComponents();
+        Seed(club, step, arenas,
+             [club, &more](engine::PreferenceStore& store)
+             {
+                 for (int id = 1; id <= club; ++id)
+                 {
+                     store.SetInt("MapUnlocked_" + std::to_string(id), 1);
+                 }
+                 if (more)
+                 {
+                     more(store);
+                 }
+             });
+        m_App = clubtest::LaunchGame(m_Save.Path(), testsupport::SourceDir());
+        ASSERT_TRUE(FramesUntil(clubtest::MainProcedureReached));
+        ASSERT_TRUE(FramesUntil([] { return Mode() != nullptr && Mode()->IsReady(); }));
     }
 
     // Runs script lines to their end; the runner's error, empty when every line went through.
@@ -159,6 +189,344 @@ TEST_F(GuideStepsTest, StepFourShowsTheQuestButtonThroughTheHoleAndThenTheBottom
     EXPECT_EQ(SettingExtension::GetStepId(), 5);
     EXPECT_EQ(GuideEvents(), 1);
     EXPECT_TRUE(main->BtnMap->GetSceneObject()->ActiveSelf());
+}
+
+std::vector<ArenaInfo> Arenas(int count)
+{
+    static const ArenaType kinds[] = {ArenaType::Wooden, ArenaType::PlumPile, ArenaType::Stone,
+                                      ArenaType::TieTouGong};
+    std::vector<ArenaInfo> arenas;
+    for (int i = 0; i < count; ++i)
+    {
+        arenas.push_back(ArenaInfo::Create(i, kinds[i]));
+    }
+    return arenas;
+}
+
+TEST_F(GuideStepsTest, StepFiveWaitsForTwoArenasThenWalksAVisitorIntoTheInnerPoolWithoutAHole)
+{
+    Start(5, Arenas(1));
+    Frames(120);
+    EXPECT_NE(Tip(), LocalizationExtension::Translate("Guide7")) << "one arena is not enough";
+    EXPECT_EQ(SettingExtension::GetStepId(), 5);
+    clubtest::StopGame(m_App);
+
+    Start(5, Arenas(2));
+    const int before = SettingExtension::GetInnerTraineeCount(1, AdventureType::None);
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide7"); }, 300));
+    EXPECT_FALSE(Overlay()->ImgMask->hole().has_value());
+    EXPECT_FALSE(Guide::Instance()->PooledHandCount() + Guide::Instance()->MadeHandCount() > 0) << "no hand";
+    // The player watches: nothing under the overlay can be reached.
+    EXPECT_NE(Run("tap GameForm/BtnTask\n"), "");
+    ASSERT_TRUE(FramesUntil([] { return SettingExtension::GetStepId() == 6; }, 3000));
+    EXPECT_EQ(SettingExtension::GetInnerTraineeCount(1, AdventureType::None), before + 1);
+    EXPECT_EQ(GuideEvents(), 1);
+}
+
+struct PoolCase
+{
+    int Saved;
+    int Expected;
+};
+
+class GuideSwitchStepTest : public GuideStepsTest, public ::testing::WithParamInterface<PoolCase>
+{
+};
+
+TEST_P(GuideSwitchStepTest, StepSixFillsThePlainPoolToFiveOnlyWhenItHoldsFewer)
+{
+    const PoolCase c = GetParam();
+    Seed(1, 6, Arenas(2),
+         [&c](engine::PreferenceStore& store) { store.SetInt("InnerTraineeCount_1_None", c.Saved); });
+    clubtest::RegisterClubComponents();
+    m_App = clubtest::LaunchGame(m_Save.Path(), testsupport::SourceDir());
+    ASSERT_TRUE(FramesUntil(clubtest::MainProcedureReached));
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide8"); }, 600));
+    ASSERT_TRUE(FramesUntil([] { return Overlay()->ImgMask->hole().has_value(); }, 300));
+    EXPECT_EQ(SettingExtension::GetInnerTraineeCount(1, AdventureType::None), c.Expected);
+    // The main screen's offers wait until the step is over.
+    EXPECT_EQ(Run("tapobject TransformPanel\nwait 2\n"), "");
+    ASSERT_TRUE(Open(UIFormId::PersonSwitchForm));
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide9"); }, 120));
+    EXPECT_EQ(SettingExtension::GetStepId(), 6);
+}
+
+INSTANTIATE_TEST_SUITE_P(PlainPool, GuideSwitchStepTest,
+                         ::testing::Values(PoolCase{0, 5}, PoolCase{4, 5}, PoolCase{5, 5}, PoolCase{7, 7}));
+
+TEST_F(GuideStepsTest, WithoutTheAdventureMapTheAdventureAndSculptureStepsPassOnToTheRobbers)
+{
+    Start(7, Arenas(2));
+    // Step 9 has no lesson; the robbers need a third arena.
+    ASSERT_TRUE(FramesUntil([] { return SettingExtension::GetStepId() == 10; }, 300));
+    Frames(60);
+    EXPECT_EQ(SettingExtension::GetStepId(), 10);
+    EXPECT_FALSE(Open(UIFormId::GuideForm));
+    EXPECT_EQ(GuideEvents(), 3);
+}
+
+TEST_F(GuideStepsTest, StepElevenLetsEveryTapThroughAndEndsOnTheSecondClub)
+{
+    Start(11, Arenas(3));
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide16"); }, 600));
+    EXPECT_EQ(Run("wait 1\ntap GameForm/BtnMap\nwait 2\n"), "");
+    ASSERT_TRUE(Open(UIFormId::MapForm));
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide17"); }, 120));
+    EXPECT_EQ(Run("tap MapForm/MapItem1\nwait 1\n"), "");
+    EXPECT_EQ(SettingExtension::GetStepId(), 11) << "the first club does not end the step";
+    EXPECT_EQ(Run("tap MapForm/MapItem2\nwait 1\n"), "");
+    EXPECT_EQ(SettingExtension::GetStepId(), 12);
+    EXPECT_FALSE(Open(UIFormId::GuideForm));
+    // The back button is given back with the step.
+    EXPECT_EQ(Run("tap MapForm/BtnBack\nwait 1\n"), "");
+    EXPECT_FALSE(Open(UIFormId::MapForm));
+}
+
+TEST_F(GuideStepsTest, StepTenInAClubWithRobbersAlreadyThereCallsNoMore)
+{
+    Start(10, Arenas(3));
+    const float depth = GameEntry::MoveCamera->GetTransform()->position().z;
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide40"); }, 900));
+    ASSERT_NE(GameController::Instance().GetRobberInfo(), nullptr);
+    // Brought to the robber, the camera keeps its depth, or the club would vanish behind it.
+    EXPECT_FLOAT_EQ(GameEntry::MoveCamera->GetTransform()->position().z, depth);
+    const auto robbers = GameController::Instance().GetRobberInfo()->Robbers.size();
+    clubtest::StopGame(m_App);
+    clubtest::RegisterClubComponents();
+    m_App = clubtest::LaunchGame(m_Save.Path(), testsupport::SourceDir());
+    ASSERT_TRUE(FramesUntil(clubtest::MainProcedureReached));
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide40"); }, 900));
+    EXPECT_EQ(GameController::Instance().GetRobberInfo()->Robbers.size(), robbers);
+    EXPECT_EQ(SettingExtension::GetStepId(), 10);
+}
+
+TEST_F(GuideStepsTest, StepTwelveWaitsForTheSecondClubAndCountsAsDoneOnceTheUnlockFormOpens)
+{
+    Start(12, Arenas(3));
+    Frames(120);
+    EXPECT_FALSE(Open(UIFormId::GuideForm)) << "the tutors are taught in the second club";
+    clubtest::StopGame(m_App);
+
+    StartIn(2, 12, Arenas(1), [](engine::PreferenceStore& store) { store.SetString("JadeCoin", "200"); });
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide21"); }, 600));
+    EXPECT_EQ(Run("wait 1\ntap GameForm/BarButton\nwait 2\n"), "");
+    ASSERT_TRUE(Open(UIFormId::BarForm));
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide22"); }, 120));
+    // Until the first tutor is tapped, the unlock button lies in the dark.
+    EXPECT_NE(Run("tap BarForm/UnlockButton\n"), "");
+    EXPECT_EQ(Run("tap BarForm/Tutor1\nwait 2\n"), "");
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide23"); }, 120));
+    EXPECT_EQ(Run("tap BarForm/UnlockButton\nwait 2\n"), "");
+    ASSERT_TRUE(Open(UIFormId::TutorUnlockForm));
+    EXPECT_EQ(SettingExtension::GetStepId(), 13) << "counted as done once the unlock form is open";
+    EXPECT_EQ(Run("tap TutorUnlockForm/ConfirmButton\nwait 2\ntap BarForm/BtnClose\nwait 2\n"), "");
+    EXPECT_FALSE(Open(UIFormId::BarForm));
+    EXPECT_EQ(SettingExtension::GetStepId(), 13);
+    // The battle lesson follows in its own overlay.
+    EXPECT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide32"); }, 300));
+    EXPECT_EQ(GuideEvents(), 1);
+}
+
+TEST_F(GuideStepsTest, StepFifteenEndsOnlyWhenTheFirstTutorsLevelRises)
+{
+    StartIn(2, 15, Arenas(1),
+            [](engine::PreferenceStore& store)
+            {
+                store.SetInt("TutorLevel_1", 1);
+                store.SetInt("TutorExp_1", 100000);
+                store.SetInt("CurBattleId", 30);
+            });
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide31"); }, 600));
+    EXPECT_EQ(Run("wait 1\ntap GameForm/BarButton\nwait 2\n"), "");
+    ASSERT_TRUE(Open(UIFormId::BarForm));
+    EXPECT_EQ(SettingExtension::GetStepId(), 15);
+    EXPECT_EQ(Run("tap BarForm/UpgradeButton\nwait 1\n"), "");
+    EXPECT_EQ(SettingExtension::GetTutorLevel(1), 2);
+    EXPECT_EQ(SettingExtension::GetStepId(), 16);
+    EXPECT_FALSE(Open(UIFormId::GuideForm));
+}
+
+TEST_F(GuideStepsTest, WithoutTheChallengeFormTheChallengerStepPassesOnInTheSecondClub)
+{
+    StartIn(2, 16, Arenas(2));
+    ASSERT_TRUE(FramesUntil([] { return SettingExtension::GetStepId() == 17; }, 300));
+    EXPECT_FALSE(Open(UIFormId::GuideForm));
+}
+
+TEST_F(GuideStepsTest, StepEighteenGivesBookTwoAndEndsWhenItsCountRisesOrTheFormCloses)
+{
+    // Two copies of book 1 and the jade to combine them.
+    StartIn(2, 18, Arenas(1),
+            [](engine::PreferenceStore& store)
+            {
+                store.SetInt("BookCount_1", 2);
+                store.SetInt("BookUnlock_1", 1);
+                store.SetString("JadeCoin", "1000");
+            });
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide55"); }, 600));
+    EXPECT_TRUE(SettingExtension::IsBookUnlocked(2));
+    EXPECT_EQ(Run("wait 1\ntap GameForm/CombineButton\nwait 2\n"), "");
+    ASSERT_TRUE(Open(UIFormId::CombineForm));
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide56"); }, 120));
+    EXPECT_EQ(SettingExtension::GetStepId(), 18);
+}
+
+TEST_F(GuideStepsTest, StepNineteenWaitsForTheFourthClubAndEndsWithATap)
+{
+    StartIn(4, 19, Arenas(1));
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide18"); }, 600));
+    EXPECT_EQ(Run("wait 3\ntapobject ExclusiveArea\nwait 2\n"), "");
+    ASSERT_TRUE(Open(UIFormId::LibraryForm));
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide19"); }, 120));
+    EXPECT_EQ(SettingExtension::GetStepId(), 19);
+    EXPECT_EQ(Run("tap GuideForm/ImgMask\nwait 1\n"), "");
+    EXPECT_EQ(SettingExtension::GetStepId(), 20);
+    EXPECT_FALSE(Open(UIFormId::GuideForm));
+}
+
+TEST_F(GuideStepsTest, StepThirteenLeadsThroughAFirstBattleAndCountsItOnceFought)
+{
+    StartIn(2, 13, Arenas(1),
+            [](engine::PreferenceStore& store)
+            {
+                for (int tutor = 1; tutor <= 5; ++tutor)
+                {
+                    store.SetInt("TutorLevel_" + std::to_string(tutor), 1);
+                }
+            });
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide32"); }, 600));
+    EXPECT_EQ(Run("wait 1\ntap GameForm/BattleButton\nwait 2\n"), "");
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide33"); }, 120));
+    EXPECT_EQ(Run("tap BattleForm/StartButton\nwait 3\n"), "");
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide34"); }, 600));
+    EXPECT_EQ(Run("tapobject BattleTutor0\nwait 1\n"), "");
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide35"); }, 300));
+    EXPECT_EQ(SettingExtension::GetStepId(), 13);
+    EXPECT_EQ(Run("tap BattleContainerForm/StartButton\nwait 1\n"), "");
+    ASSERT_TRUE(FramesUntil([] { return SettingExtension::GetStepId() == 14; }, 3000)) << "fought";
+    EXPECT_EQ(GuideEvents(), 1);
+}
+
+// An arena whose places were raised once.
+ArenaInfo RaisedArena(int index, ArenaType type)
+{
+    ArenaInfo arena = ArenaInfo::Create(index, type);
+    arena.Update(1, 2);
+    return arena;
+}
+
+TEST_F(GuideStepsTest, BeforeStepFiveRaisedPlacesDoNotStartTheStoryStep)
+{
+    Start(4, {RaisedArena(0, ArenaType::Wooden)});
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide20"); }, 600));
+    EXPECT_FALSE(Guide::Instance()->StoryStepRunning());
+    EXPECT_FALSE(Guide::Instance()->CheckStoryStep());
+}
+
+TEST_F(GuideStepsTest, TheStoryStepComesFirstOnEnteringAndShowsALockedSecondBookOverATap)
+{
+    Start(5, {RaisedArena(0, ArenaType::Wooden), ArenaInfo::Create(1, ArenaType::PlumPile)});
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide58"); }, 600));
+    EXPECT_TRUE(Guide::Instance()->StoryStepRunning());
+    // The story button was locked before the story step: now it is the way on.
+    EXPECT_EQ(Run("wait 1\ntap GameForm/StoryButton\nwait 2\n"), "");
+    ASSERT_TRUE(Open(UIFormId::StoryForm));
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide59"); }, 120));
+    // Only the second book shows through.
+    EXPECT_NE(Run("tap StoryForm/Book2\n"), "");
+    EXPECT_EQ(Run("tap StoryForm/Book1\nwait 2\n"), "");
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide60"); }, 120));
+    EXPECT_FALSE(SettingExtension::HasGuidedStory());
+    // The locked text is shown, not used: a tap anywhere on the overlay ends the tip.
+    EXPECT_EQ(Run("tap GuideForm/ImgMask\nwait 1\n"), "");
+    EXPECT_TRUE(SettingExtension::HasGuidedStory());
+    EXPECT_FALSE(Open(UIFormId::GuideForm));
+    // The step holds the guide until the page is closed; the numbered step waits meanwhile.
+    EXPECT_TRUE(Guide::Instance()->Guiding());
+    EXPECT_EQ(Run("tap StoryForm/ReturnButton\nwait 1\n"), "");
+    EXPECT_FALSE(Guide::Instance()->StoryStepRunning());
+    EXPECT_EQ(SettingExtension::GetStepId(), 5);
+    EXPECT_EQ(GuideEvents(), 0) << "the story step has no number";
+}
+
+TEST_F(GuideStepsTest, TheStoryStepClaimsAnOpenSecondBooksReward)
+{
+    Start(5, {RaisedArena(0, ArenaType::Wooden), ArenaInfo::Create(1, ArenaType::PlumPile)});
+    // Book 2 counts the coins gained in club 1.
+    SettingExtension::Set1stSceneAggregateCoin(1e9);
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide58"); }, 600));
+    EXPECT_EQ(Run("wait 1\ntap GameForm/StoryButton\nwait 2\ntap StoryForm/Book1\nwait 2\n"), "");
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide61"); }, 120));
+    EXPECT_FALSE(SettingExtension::IsStoryRewardGet(2));
+    EXPECT_EQ(Run("tap StoryForm/RewardButton\nwait 1\n"), "");
+    EXPECT_TRUE(SettingExtension::IsStoryRewardGet(2));
+    EXPECT_TRUE(SettingExtension::HasGuidedStory());
+    EXPECT_FALSE(Open(UIFormId::GuideForm));
+}
+
+int s_HoldingRuns = 0;
+int s_HoldingRestored = 0;
+
+// A numbered step that takes everything it can and waits for good.
+engine::Sequence HoldingStep(GuideStep& step)
+{
+    ++s_HoldingRuns;
+    co_await step.OpenOverlay();
+    step.EnableGestures(false);
+    GameForm* main = GameController::Instance().GetGameForm();
+    step.ShowHand(main->GetTransform(), main->BtnMap->GetTransform()->position());
+    main->ActiveAdButtons(false);
+    step.OnRelease(
+        []
+        {
+            ++s_HoldingRestored;
+            GameController::Instance().GetGameForm()->ActiveAdButtons(true);
+        });
+    co_await engine::WaitUntil([] { return false; });
+}
+
+TEST_F(GuideStepsTest, RaisingPlacesStopsTheRunningStepWhichGivesBackAllItHeldAndStartsAgainAfter)
+{
+    s_HoldingRuns = 0;
+    s_HoldingRestored = 0;
+    Start(5, {ArenaInfo::Create(0, ArenaType::Wooden), ArenaInfo::Create(1, ArenaType::PlumPile)});
+    Guide* guide = Guide::Instance();
+    ASSERT_FALSE(guide->CheckStoryStep());
+    // Step 5 in the test's own version, from its beginning.
+    guide->OnLeave();
+    guide->SetStepSequence(5, HoldingStep);
+    guide->OnEnter();
+    ASSERT_TRUE(FramesUntil([] { return s_HoldingRuns == 1 && Open(UIFormId::GuideForm); }, 300));
+    Frames(5);
+    ASSERT_TRUE(GameEntry::MoveCamera->DisableGesture());
+    ASSERT_EQ(guide->PooledHandCount(), 0);
+
+    // Teaching speed and income never start the story step; places do.
+    GameController::Instance().GetClubInfo()->SaveArenaAttribute(0, 1, 2, true);
+    for (int attribute : {2, 3})
+    {
+        GameEntry::Event->FireNow(
+            this, UpgradeEventArgs::Fill(0, DRUpgradeUI::UpgradeType::Arena, attribute, true));
+    }
+    EXPECT_FALSE(guide->StoryStepRunning());
+    GameEntry::Event->FireNow(this, UpgradeEventArgs::Fill(0, DRUpgradeUI::UpgradeType::Arena, 1, true));
+    EXPECT_TRUE(guide->StoryStepRunning());
+    EXPECT_EQ(s_HoldingRestored, 1);
+    EXPECT_FALSE(GameEntry::MoveCamera->DisableGesture());
+    EXPECT_EQ(guide->PooledHandCount(), 1);
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide58"); }, 300));
+    EXPECT_EQ(guide->MadeHandCount(), 1);
+
+    EXPECT_EQ(Run("wait 1\ntap GameForm/StoryButton\nwait 2\ntap StoryForm/Book1\nwait 2\n"
+                  "tap GuideForm/ImgMask\nwait 1\ntap StoryForm/ReturnButton\nwait 1\n"),
+              "");
+    EXPECT_TRUE(SettingExtension::HasGuidedStory());
+    // The stopped step runs again from its beginning.
+    ASSERT_TRUE(FramesUntil([] { return s_HoldingRuns == 2; }, 300));
+    EXPECT_EQ(s_HoldingRestored, 1);
+    // Done once: a second raise starts nothing.
+    GameEntry::Event->FireNow(this, UpgradeEventArgs::Fill(1, DRUpgradeUI::UpgradeType::Arena, 1, true));
+    EXPECT_FALSE(guide->StoryStepRunning());
 }
 
 // Steps 2 and 3: the form's one item must pass its level before the close button is offered.

@@ -288,14 +288,14 @@ TEST_F(GuideTest, StepNineIsSkippedAndTwentyOrMoreStartNothing)
 
 TEST_F(GuideTest, AStepWithoutItsSequenceYetIsLeftAloneAndNotAdvanced)
 {
-    SettingExtension::SetStepId(5);
+    SettingExtension::SetStepId(14);
     Guide* guide = Guide::Instance();
-    ASSERT_FALSE(Guide::StepTable()[5].Run);
+    ASSERT_FALSE(Guide::StepTable()[14].Run);
     guide->OnEnter();
     Frames(10);
-    EXPECT_EQ(guide->StepId(), 5);
+    EXPECT_EQ(guide->StepId(), 14);
     EXPECT_FALSE(guide->Guiding());
-    EXPECT_EQ(SettingExtension::GetStepId(), 5);
+    EXPECT_EQ(SettingExtension::GetStepId(), 14);
 }
 
 TEST_F(GuideTest, AnInterruptedStepRunsAgainFromItsBeginningAndTheSaveNeverGoesBack)
@@ -440,6 +440,26 @@ TEST_F(GuideTest, TheFirstStepsArenaIsTheOneBuiltOnTheFirstPlotWhateverItsKind)
         EXPECT_EQ(Guide::FirstBuiltArenaLevel(3), 6);
     }
     EXPECT_EQ(Guide::FirstBuiltArenaLevel(99), 0);
+}
+
+TEST_F(GuideTest, EveryTipTheStepsTypeReadsInBothLanguages)
+{
+    std::vector<std::string> terms;
+    for (int id : {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 16, 17, 18, 19, 20, 21, 22,
+                   23, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 55, 56, 57, 58, 59, 60, 61})
+    {
+        terms.push_back("Guide" + std::to_string(id));
+    }
+    for (const char* language : {"Chinese-Simplified", "Chinese Traditional"})
+    {
+        GameEntry::Localization->SetLanguage(language);
+        for (const std::string& term : terms)
+        {
+            EXPECT_EQ(LocalizationExtension::Translate(term).find("<NoKey>"), std::string::npos)
+                << term << " in " << language;
+        }
+    }
+    GameEntry::Localization->SetLanguage("Chinese-Simplified");
 }
 
 } // namespace

@@ -1,0 +1,402 @@
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "framework/core/Log.h"
+#include "game/battle/BattleContainerForm.h"
+#include "game/battle/BattleField.h"
+#include "game/battle/BattleForm.h"
+#include "game/battle/BattleMode.h"
+#include "game/battle/BattleTutor.h"
+#include "game/battle/GradeForms.h"
+#include "game/club/business/GameForm.h"
+#include "game/club/tutors/BarForm.h"
+#include "game/club/tutors/CombineForm.h"
+#include "game/club/tutors/ExclusiveArea.h"
+#include "game/club/tutors/LibraryForm.h"
+#include "game/data/SettingExtension.h"
+#include "game/data/records/ClubInfo.h"
+#include "game/data/rows/DRTutor.h"
+#include "game/frame/BICamera.h"
+#include "game/guide/GuideStepParts.h"
+#include "game/guide/GuideSteps.h"
+
+#include <memory>
+
+namespace Pavondel2
+{
+
+namespace
+{
+using namespace guide;
+
+const engine::RectTransform* RectOf(const engine::Component* part)
+{
+    return part != nullptr ? dynamic_cast<const engine::RectTransform*>(part->GetTransform()) : nullptr;
+}
+
+GameForm* Main()
+{
+    return GameController::Instance().GetGameForm();
+}
+
+BarForm* Hall()
+{
+    return OpenForm<BarForm>(UIFormId::BarForm);
+}
+
+int FirstTutorLevel()
+{
+    const BarForm* hall = Hall();
+    const TutorRoleItem* first = hall != nullptr ? hall->FirstTutorItem() : nullptr;
+    return first != nullptr && first->TutorData() != nullptr
+               ? SettingExtension::GetTutorLevel(first->TutorData()->TutorID())
+               : 0;
+}
+
+void MovePanel(GuideStep& step, GuideForm::GuidePosition position)
+{
+    if (GuideForm* overlay = step.Form())
+    {
+        overlay->MoveGuide(position);
+    }
+}
+
+void StopPass(GuideStep& step)
+{
+    if (GuideForm* overlay = step.Form())
+    {
+        overlay->StopPassEvent();
+    }
+}
+
+BattleContainerForm* BattleScreen()
+{
+    return GameController::Instance().GetBattleContainerForm();
+}
+
+bool BattleReady()
+{
+    return dynamic_cast<BattleMode*>(GameController::Instance().GameMode()) != nullptr &&
+           GameController::Instance().IsReady() && GameController::Instance().GetBattleField() != nullptr &&
+           BattleScreen() != nullptr;
+}
+
+bool Won(const BattleContainerForm& screen)
+{
+    return screen.WinBoard != nullptr && screen.WinBoard->ActiveInHierarchy();
+}
+
+// The book the combining step makes: book 2 is made of two copies of book 1.
+constexpr int s_CombinedBook = 2;
+} // namespace
+
+engine::Sequence StepUnlockTutorCor(GuideStep& step)
+{
+    co_await step.OpenOverlay();
+    co_await step.ShowPanel(GuideForm::GuidePosition::Top, false);
+    co_await step.Tip("Guide21");
+    GameForm* main = Main();
+    if (main == nullptr || main->BtnBar() == nullptr)
+    {
+        step.Fail("the main screen has no tutor-hall button");
+        co_return;
+    }
+    main->ActiveBarButton(true);
+    step.EnableMask(true);
+    step.SpotlightElement(*RectOf(main->BtnBar()), *main->GetTransform(), main->GetBtnBarPosition());
+    co_await step.WaitForFormOpen(
+        UIFormId::BarForm, [] { return Main() != nullptr; }, "the main screen");
+    StopPass(step);
+    step.ReturnHand();
+    step.EnableMask(false);
+    MovePanel(step, GuideForm::GuidePosition::Bottom);
+    co_await step.Tip("Guide22", true);
+    TutorRoleItem* first = Hall() != nullptr ? Hall()->FirstTutorItem() : nullptr;
+    if (first == nullptr || first->Button() == nullptr)
+    {
+        step.Fail("the tutor hall shows no tutor");
+        co_return;
+    }
+    // Set by the player's tap on the first tutor; the flag outlives the step harmlessly.
+    auto clicked = std::make_shared<bool>(false);
+    first->Button()->onClick().AddListener([clicked] { *clicked = true; });
+    step.SpotlightElement(*RectOf(first), *Hall()->GetTransform(), first->GetTouchPosition());
+    const bool* tapped = clicked.get();
+    co_await step.WaitOnTarget([tapped] { return *tapped; }, [] { return Hall() != nullptr; },
+                               "the tutor hall");
+    Hall()->ActivePanelBottom(true);
+    StopPass(step);
+    step.ReturnHand();
+    MovePanel(step, GuideForm::GuidePosition::Top);
+    co_await step.Tip("Guide23", true);
+    if (Hall() == nullptr || Hall()->UnlockButton == nullptr)
+    {
+        step.Fail("the tutor hall has no unlock button");
+        co_return;
+    }
+    step.SpotlightElement(*RectOf(Hall()->UnlockButton), *Hall()->GetTransform(),
+                          Hall()->GetBtnUnlockPosition());
+    co_await step.WaitForFormOpen(
+        UIFormId::TutorUnlockForm, [] { return Hall() != nullptr; }, "the tutor hall");
+    if (GuideForm* overlay = step.Form())
+    {
+        overlay->ActivePanelGuide(false);
+        overlay->ForcePassEvent();
+    }
+    // Bought: a restart from here goes on with the battle.
+    step.Controller().GoToNextStep();
+    co_await step.WaitForFormClosed(UIFormId::TutorUnlockForm);
+    if (Hall() != nullptr && Hall()->CloseButton() != nullptr)
+    {
+        step.ShowHand(Hall()->GetTransform(), Hall()->GetCloseButtonPosition());
+    }
+    co_await step.WaitForFormClosed(UIFormId::BarForm);
+    step.End(false);
+}
+
+engine::Sequence StepBattleCor(GuideStep& step)
+{
+    co_await step.OpenOverlay();
+    co_await step.ShowPanel(GuideForm::GuidePosition::Top, false);
+    co_await step.Tip("Guide32");
+    GameForm* main = Main();
+    if (main == nullptr || main->BtnBattle() == nullptr)
+    {
+        step.Fail("the main screen has no battle button");
+        co_return;
+    }
+    main->ActiveBattleButton(true);
+    step.EnableMask(true);
+    step.SpotlightElement(*RectOf(main->BtnBattle()), *main->GetTransform(), main->GetBtnBattlePosition());
+    co_await step.WaitForFormOpen(
+        UIFormId::BattleForm, [] { return Main() != nullptr; }, "the main screen");
+    StopPass(step);
+    step.EnableMask(false);
+    step.ReturnHand();
+    co_await step.Tip("Guide33", true);
+    BattleForm* chooser = OpenForm<BattleForm>(UIFormId::BattleForm);
+    if (chooser == nullptr || chooser->BtnStart() == nullptr)
+    {
+        step.Fail("the battle chooser has no start button");
+        co_return;
+    }
+    step.SpotlightElement(*RectOf(chooser->BtnStart()), *chooser->GetTransform(),
+                          chooser->GetBtnStartPosition());
+    co_await step.WaitForFormClosed(UIFormId::BattleForm);
+    StopPass(step);
+    step.ReturnHand();
+    co_await engine::WaitUntil([] { return BattleReady(); });
+    co_await step.Tip("Guide34", true);
+    BattleTutor* piece = GameController::Instance().GetBattleField()->GetFirstTutor();
+    if (piece == nullptr || piece->CachedCollider() == nullptr)
+    {
+        step.Fail("the battle field has no tutor to place");
+        co_return;
+    }
+    step.SpotlightObject(*piece->CachedCollider(), {50.0f, -50.0f});
+    co_await step.WaitOnTarget([] { return GameController::Instance().GetBattleField()->PrepareDone(); },
+                               [] { return BattleReady(); }, "the battle field");
+    StopPass(step);
+    step.ReturnHand();
+    co_await step.Tip("Guide35", true);
+    BattleContainerForm* screen = BattleScreen();
+    if (screen->BtnStart() == nullptr)
+    {
+        step.Fail("the battle screen has no start button");
+        co_return;
+    }
+    step.SpotlightElement(*RectOf(screen->BtnStart()), *screen->GetTransform(),
+                          screen->GetBtnStartPosition());
+    co_await step.WaitOnTarget([] { return GameController::Instance().GetBattleField()->InBattle(); },
+                               [] { return BattleReady(); }, "the battle field");
+    StopPass(step);
+    step.ReturnHand();
+    if (GuideForm* overlay = step.Form())
+    {
+        overlay->ActivePanelGuide(false);
+    }
+    co_await step.WaitOnTarget([] { return BattleScreen()->Result(); },
+                               [] { return BattleScreen() != nullptr; }, "the battle screen");
+    // Fought: won or lost, a restart from here goes on with the exercise.
+    step.Controller().GoToNextStep();
+    co_await step.WaitOnTarget([] { return BattleScreen()->ResultAnimationCompleted(); },
+                               [] { return BattleScreen() != nullptr; }, "the battle screen");
+    if (!Won(*BattleScreen()) || BattleScreen()->BtnInfo() == nullptr ||
+        BattleScreen()->BtnAdMulReard() == nullptr)
+    {
+        // A lost battle shows only its way back; the lesson lets it be taken.
+        if (GuideForm* overlay = step.Form())
+        {
+            overlay->ForcePassEvent();
+        }
+        co_await engine::WaitUntil([] { return BattleScreen() == nullptr; });
+        step.End(false);
+        co_return;
+    }
+    if (GuideForm* overlay = step.Form())
+    {
+        overlay->ActivePanelGuide(true);
+    }
+    MovePanel(step, GuideForm::GuidePosition::Bottom);
+    co_await step.Tip("Guide36", true);
+    screen = BattleScreen();
+    step.SpotlightElement(*RectOf(screen->BtnInfo()), *screen->GetTransform(), screen->GetBtnInfoPosition());
+    co_await step.WaitForFormOpen(
+        UIFormId::BattleInfoForm, [] { return BattleScreen() != nullptr; }, "the battle screen");
+    if (GuideForm* overlay = step.Form())
+    {
+        overlay->ActivePanelGuide(false);
+    }
+    StopPass(step);
+    step.ReturnHand();
+    co_await WaitOpenAnimation<BattleInfoForm>(step, UIFormId::BattleInfoForm);
+    BattleInfoForm* info = OpenForm<BattleInfoForm>(UIFormId::BattleInfoForm);
+    if (info != nullptr && info->CloseButton() != nullptr)
+    {
+        step.SpotlightElement(*RectOf(info->CloseButton()), *info->GetTransform(),
+                              info->GetCloseButtonPosition());
+    }
+    co_await step.WaitForFormClosed(UIFormId::BattleInfoForm);
+    StopPass(step);
+    step.ReturnHand();
+    screen = BattleScreen();
+    if (screen != nullptr && screen->BtnAdMulReard() != nullptr)
+    {
+        step.SpotlightElement(*RectOf(screen->BtnAdMulReard()), *screen->GetTransform(),
+                              screen->GetBtnAdMulRewardPosition());
+    }
+    co_await engine::WaitUntil([] { return BattleScreen() == nullptr; });
+    step.End(false);
+}
+
+engine::Sequence StepUpgradeTutorCor(GuideStep& step)
+{
+    co_await step.OpenOverlay();
+    co_await step.ShowPanel(GuideForm::GuidePosition::Top, false);
+    co_await step.Tip("Guide31");
+    GameForm* main = Main();
+    if (main == nullptr || main->BtnBar() == nullptr)
+    {
+        step.Fail("the main screen has no tutor-hall button");
+        co_return;
+    }
+    main->ActiveBarButton(true);
+    step.EnableMask(true);
+    step.SpotlightElement(*RectOf(main->BtnBar()), *main->GetTransform(), main->GetBtnBarPosition());
+    co_await step.WaitForFormOpen(
+        UIFormId::BarForm, [] { return Main() != nullptr; }, "the main screen");
+    step.EnableMask(false);
+    step.ReturnHand();
+    if (GuideForm* overlay = step.Form())
+    {
+        overlay->ActivePanelGuide(false);
+    }
+    if (Hall() == nullptr || Hall()->UpgradeButton == nullptr || Hall()->FirstTutorItem() == nullptr)
+    {
+        step.Fail("the tutor hall has no raise button");
+        co_return;
+    }
+    const int level = FirstTutorLevel();
+    step.SpotlightElement(*RectOf(Hall()->UpgradeButton), *Hall()->GetTransform(),
+                          Hall()->GetBtnUpgradePosition());
+    co_await step.WaitOnTarget([level] { return FirstTutorLevel() > level; },
+                               [] { return Hall() != nullptr; }, "the tutor hall");
+    step.End();
+}
+
+engine::Sequence StepKickCor(GuideStep& step)
+{
+    // The duel comes with its own form; until then the step is passed, not waited on.
+    framework::Log::Warning("The challenge form is not shipped: the challenger step is skipped.");
+    step.End();
+    co_return;
+}
+
+engine::Sequence StepCombineCor(GuideStep& step)
+{
+    if (!SettingExtension::IsBookUnlocked(s_CombinedBook))
+    {
+        SettingExtension::SetIsBookUnlocked(s_CombinedBook, true);
+    }
+    const int count = SettingExtension::GetBookCount(s_CombinedBook);
+    co_await step.WaitOverlayClosed();
+    co_await step.OpenOverlay();
+    co_await step.ShowPanel(GuideForm::GuidePosition::Top, false);
+    co_await step.Tip("Guide55");
+    GameForm* main = Main();
+    if (main == nullptr || main->BtnCombine() == nullptr)
+    {
+        step.Fail("the main screen has no combine button");
+        co_return;
+    }
+    main->ActiveCombineButton(true);
+    step.EnableMask(true);
+    step.SpotlightElement(*RectOf(main->BtnCombine()), *main->GetTransform(),
+                          main->BtnCombine()->GetTransform()->position() +
+                              engine::Vector3(50.0f, -50.0f, 0.0f));
+    co_await step.WaitForFormOpen(
+        UIFormId::CombineForm, [] { return Main() != nullptr; }, "the main screen");
+    step.EnableMask(false);
+    step.ReturnHand();
+    MovePanel(step, GuideForm::GuidePosition::Bottom);
+    co_await step.Tip("Guide56", true);
+    CombineForm* form = OpenForm<CombineForm>(UIFormId::CombineForm);
+    if (form == nullptr || form->SecondBookItem() == nullptr || form->UpgradeButton == nullptr)
+    {
+        step.Fail("the combine form shows no second book");
+        co_return;
+    }
+    step.SpotlightElement(*RectOf(form->SecondBookItem()), *form->GetTransform(),
+                          form->GetSecondBookPosition());
+    co_await step.WaitOnTarget(
+        [] { return OpenForm<CombineForm>(UIFormId::CombineForm)->CurrentSelectedIndex() == 1; },
+        [] { return OpenForm<CombineForm>(UIFormId::CombineForm) != nullptr; }, "the combine form");
+    step.ReturnHand();
+    MovePanel(step, GuideForm::GuidePosition::Top);
+    co_await step.Tip("Guide57", true);
+    form = OpenForm<CombineForm>(UIFormId::CombineForm);
+    step.SpotlightElement(*RectOf(form->UpgradeButton), *form->GetTransform(), form->GetBtnCombinePosition());
+    // A player who cannot pay closes the form instead: the lesson then ends with it, the book
+    // untouched, so the overlay never stays over the way out.
+    co_await step.WaitOnTarget(
+        [count]
+        {
+            return SettingExtension::GetBookCount(s_CombinedBook) > count ||
+                   OpenForm<CombineForm>(UIFormId::CombineForm) == nullptr;
+        },
+        {}, "the combine form");
+    step.End();
+}
+
+engine::Sequence Step11Cor(GuideStep& step)
+{
+    co_await step.OpenOverlay();
+    co_await step.ShowPanel(GuideForm::GuidePosition::Bottom, false);
+    co_await step.Tip("Guide18");
+    const GameSceneConfigs* configs = SceneConfigs();
+    if (configs == nullptr || ColliderOf(configs->ExclusiveArea) == nullptr)
+    {
+        step.Fail("the club has no library corner");
+        co_return;
+    }
+    co_await step.MoveCamera(configs->ExclusiveArea->GetTransform()->position(), 3.0f);
+    step.EnableMask(true);
+    step.EnableGestures(false);
+    step.SpotlightObject(*ColliderOf(SceneConfigs()->ExclusiveArea));
+    co_await step.WaitForFormOpen(
+        UIFormId::LibraryForm, [] { return SceneConfigs() != nullptr; }, "the library corner");
+    step.EnableGestures(true);
+    step.EnableMask(false);
+    StopPass(step);
+    step.ReturnHand();
+    const ClubInfo* club = GameController::Instance().GetClubInfo();
+    LibraryForm* form = OpenForm<LibraryForm>(UIFormId::LibraryForm);
+    if (form != nullptr && club != nullptr && !club->Arenas.empty())
+    {
+        form->SelectItem(club->Arenas.front().Type);
+    }
+    co_await step.Tip("Guide19", true);
+    co_await step.WaitForTap();
+    step.End();
+}
+
+} // namespace Pavondel2

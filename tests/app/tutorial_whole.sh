@@ -1,0 +1,211 @@
+#!/usr/bin/env bash
+# The tutorial from a fresh save folder with taps only, over several runs of the game: the opening
+# story and steps 0 to 4, a second arena, the inner pool (step 5) and switching (step 6); the adventure
+# and sculpture steps pass on while the adventure map is not in the game; a third arena, the robbers
+# (step 10), the club map (step 11), and the story books' lesson once an arena's places are raised.
+# Each run is ended in the middle of a step, and the next start runs that step again from its
+# beginning. Every advance is in analytics.jsonl as "QZ_Guide"; no run logs an error.
+# KEEP_SHOTS=DIR keeps one screenshot of each lesson.
+set -euo pipefail
+source "$(dirname "$0")/lib/run.sh" "$@"
+mkdir -p "$save"
+probe_screenshots
+started=$SECONDS
+
+# Runs the script $1 at the clock $2; the log of warnings and errors is checked for errors.
+play() {
+    local log
+    log="$("$game" --headless --save-dir "$save" --seed 7 --clock "$2" --script "$1" --log-level warning 2>&1)" ||
+        fail "the run of $(basename "$1") failed: $(tail -5 <<<"$log")"
+    expect_clean_log "$log" "the run of $(basename "$1")"
+}
+step() { get StepId; }
+
+# ---- Run 1: the opening story and steps 0 to 4; then a second arena, and the game ends while the
+# inner-pool visitor of step 5 walks.
+lines="$(awk -F'\t' '!/^#/ && $3 == 1' "$tables/MainStory.txt" | wc -l)"
+{
+    echo "wait 4"
+    for ((i = 1; i <= lines; ++i)); do
+        echo "tap MainStoryForm/ImgBoard"
+        echo "wait 2"
+    done
+    cat <<'SCRIPT'
+wait 2
+tap GuideForm/ImgMask
+wait 3
+tapobject TrainingArea1
+wait 2
+tap BuildForm/Item_Build_0/BtnBuy
+wait 40
+tapobject TrainingArea1
+wait 2
+SCRIPT
+    for ((i = 0; i < 6; ++i)); do
+        echo "tap ExerciseUpgradeForm/Item_Attribute3/UpgradeButton"
+        echo "wait 0.5"
+    done
+    cat <<SCRIPT
+tap ExerciseUpgradeForm/BtnClose
+wait 4
+tapobject Counter
+wait 2
+tap ReceptionUpgradeForm/Row0/UpgradeButton
+wait 0.5
+tap ReceptionUpgradeForm/Row0/UpgradeButton
+wait 0.5
+tap ReceptionUpgradeForm/BtnClose
+wait 4
+tapobject RecruitPosition
+wait 2
+tap RecruitUpgradeForm/UpgradeButton
+wait 0.5
+tap RecruitUpgradeForm/BtnClose
+wait 3
+tap GameForm/BtnTask
+wait 2
+tap TaskForm/BtnClaim
+wait 2
+tap TaskForm/BtnClose
+wait 90
+save
+quit
+SCRIPT
+} >"$work/run1.txt"
+play "$work/run1.txt" "2026-04-01 09:00:00"
+[[ "$(step)" == 5 ]] || fail "StepId is '$(step)' after steps 0 to 4, expected 5"
+cat >"$work/run1b.txt" <<SCRIPT
+wait 1
+drag 800 1000 200 1000
+wait 1
+tapobject TrainingArea2
+wait 2
+tap BuildForm/Item_Build_1/BtnBuy
+wait 2
+drag 200 1000 800 1000
+wait 1
+$(shot inner_pool.png 540x960)
+$(shot inner_pool_big.png)
+quit
+SCRIPT
+play "$work/run1b.txt" "2026-04-01 09:08:00"
+[[ "$(step)" == 5 ]] || fail "StepId is '$(step)' with the inner-pool visitor walking, expected 5"
+
+# ---- Run 2: step 5 again from its beginning, then switching; steps 7 to 9 pass on; the club earns
+# for its third arena.
+cat >"$work/run2.txt" <<SCRIPT
+wait 40
+wait 6
+tapobject TransformPanel
+wait 2
+tap PersonSwitchForm/RowForce/BtnSwitch
+tap PersonSwitchForm/RowForce/BtnSwitch
+tap PersonSwitchForm/RowForce/BtnSwitch
+tap PersonSwitchForm/RowForce/BtnSwitch
+tap PersonSwitchForm/RowForce/BtnSwitch
+wait 1
+$(shot switching.png 540x960)
+$(shot switching_big.png)
+tap PersonSwitchForm/BtnSwitchImmediately
+wait 2
+tap PersonSwitchForm/BtnClose
+wait 1
+wait 4000
+save
+quit
+SCRIPT
+play "$work/run2.txt" "2026-04-01 09:10:00"
+[[ "$(step)" == 10 ]] || fail "StepId is '$(step)' after the second run, expected 10"
+(($(get InnerTraineeCount_1_Force) > 4)) || fail "step 6 switched $(get InnerTraineeCount_1_Force) trainees"
+
+# ---- Run 3: the third arena; the robbers of step 10 come. Run 4 beats them (the spot they stand on
+# is what the player sees) and opens the map, and ends before a club is chosen.
+cat >"$work/run3.txt" <<'SCRIPT'
+wait 1
+drag 540 500 540 1100
+wait 1
+drag 200 1000 600 1000
+wait 1
+tapobject TrainingArea3
+wait 2
+tap BuildForm/Item_Build_2/BtnBuy
+wait 40
+save
+quit
+SCRIPT
+play "$work/run3.txt" "2026-04-01 10:10:00"
+spot="$(get RobberInfo_1 | python3 -c 'import json,sys; print(json.load(sys.stdin)["Robbers"][0]["Position"] + 1)')" ||
+    fail "no robber came for step 10: '$(get RobberInfo_1)'"
+{
+    echo "wait 3"
+    shot robber.png 540x960
+    shot robber_big.png
+    for ((i = 0; i < 8; ++i)); do
+        echo "tapobject Robber$spot"
+        echo "wait 0.3"
+        # The last blow opens the reward form over the club.
+        [[ $i -lt 4 ]] || break
+    done
+    cat <<SCRIPT
+wait 2
+tap RobberKillForm/BtnAdClaim
+wait 3
+tap GameForm/BtnMap
+wait 2
+$(shot map.png 540x960)
+quit
+SCRIPT
+} >"$work/run4.txt"
+play "$work/run4.txt" "2026-04-01 10:12:00"
+[[ -z "$(get RobberInfo_1)" ]] || fail "the robbers were not beaten: $(get RobberInfo_1)"
+[[ "$(step)" == 11 ]] || fail "StepId is '$(step)' with the map open, expected 11"
+
+# ---- Run 5: step 11 from its beginning; then an arena's places are raised and the story books'
+# lesson follows: the story page, its second book (locked) and a tap.
+cat >"$work/run5.txt" <<SCRIPT
+wait 3
+tap GameForm/BtnMap
+wait 2
+tap MapForm/MapItem2
+wait 2
+tap MapForm/BtnBack
+wait 2
+drag 300 800 700 800
+wait 0.5
+drag 540 500 540 800
+wait 1
+tapobject TrainingArea1
+wait 2
+tap ExerciseUpgradeForm/Item_Attribute1/UpgradeButton
+wait 1
+tap ExerciseUpgradeForm/BtnClose
+wait 3
+tap GameForm/StoryButton
+wait 2
+tap StoryForm/Book1
+wait 3
+$(shot story_step.png 540x960)
+$(shot story_step_big.png)
+tap GuideForm/ImgMask
+wait 1
+tap StoryForm/ReturnButton
+wait 2
+save
+quit
+SCRIPT
+play "$work/run5.txt" "2026-04-01 10:14:00"
+[[ "$(step)" == 12 ]] || fail "StepId is '$(step)' after the club map, expected 12"
+[[ "$(get HasGuidedStory)" == 1 ]] || fail "HasGuidedStory is '$(get HasGuidedStory)'"
+
+# ---- Every advance once, in order.
+statuses="$(grep -o '"event":"QZ_Guide","properties":{"QZ_status":"[0-9]*"' "$save/analytics.jsonl" |
+    grep -o '[0-9]*"$' | tr -d '"' | tr '\n' ' ')"
+[[ "$statuses" == "1 2 3 4 5 6 7 8 9 10 11 12 " ]] || fail "QZ_Guide events: '$statuses'"
+keep_shots
+if ((shots)); then
+    for f in inner_pool switching robber map story_step; do
+        expect_png "$work/$f.png" 540x960
+    done
+fi
+echo "steps 0 to 11 and the story lesson in $((SECONDS - started)) s"
+echo "ok"
