@@ -12,13 +12,16 @@
 #include "engine/ui/Text.h"
 #include "framework/core/Log.h"
 #include "framework/datatable/DataTableComponent.h"
+#include "framework/ui/UIComponent.h"
 #include "game/adventure/AdventureMode.h"
 #include "game/adventure/AdventureRules.h"
 #include "game/data/SettingExtension.h"
 #include "game/data/records/AdventureInfo.h"
+#include "game/data/records/StatueInfo.h"
 #include "game/data/rows/DRAdventureEntity.h"
 #include "game/data/rows/DRAdventureMapInfo.h"
 #include "game/data/rows/DRChapter.h"
+#include "game/data/rows/DRSculpture.h"
 #include "game/data/rows/DRSculptureUpgrade.h"
 #include "game/frame/Constant.h"
 #include "game/frame/GameController.h"
@@ -26,6 +29,7 @@
 #include "game/frame/LocalizationExtension.h"
 #include "game/frame/MobileSDKComponent.h"
 #include "game/frame/SoundExtension.h"
+#include "game/frame/UIFormId.h"
 #include "game/frame/Utilities.h"
 #include "game/frame/ui/UIExtension.h"
 
@@ -168,6 +172,7 @@ void AdventureForm::OnOpen(const std::any& userData)
     m_LoadingLeft = LoadingSeconds;
     m_ShownCoin = -1.0;
     m_ShownJadeCoin = -1.0;
+    m_StatuePopup.reset();
     Show(PanelResult, false);
     Show(BtnFastForward, true);
     // The cover hides the switch from the club to the run's scene.
@@ -305,7 +310,22 @@ void AdventureForm::OnUpdate(float elapseSeconds, float realElapseSeconds)
             }
         }
     }
+    if (m_StatuePopup && !GameEntry::UI->HasUIForm(*m_StatuePopup) &&
+        !GameEntry::UI->IsLoadingUIForm(*m_StatuePopup))
+    {
+        // The statue's popup is gone: now the result.
+        m_StatuePopup.reset();
+        StartRollingRewards();
+    }
     RollRewards(elapseSeconds);
+}
+
+void AdventureForm::StartRollingRewards()
+{
+    Show(PanelResult, true);
+    m_ShownCoin = 0.0;
+    m_ShownJadeCoin = 0.0;
+    RollRewards(0.0f);
 }
 
 void AdventureForm::RollRewards(float elapseSeconds)
@@ -442,9 +462,38 @@ void AdventureForm::AdventureCompleted(bool success, float winRate)
     }
     m_RewardCoin = AdventureRules::RewardCoin(chapter.Coin(), bonus, doubleReward);
     m_RewardJadeCoin = AdventureRules::RewardJadeCoin(chapter.JadeCoin(), bonus);
-    m_ShownCoin = 0.0;
-    m_ShownJadeCoin = 0.0;
-    RollRewards(0.0f);
+    LocalizationExtension::SetPlainText(TxtRewardCoin, "0");
+    LocalizationExtension::SetPlainText(TxtRewardJadeCoin, "0");
+
+    // A chapter that wins a statue not yet owned: it is saved at once, and its popup comes before
+    // the result.
+    const DRSculpture* statue = nullptr;
+    if (auto* sculptures = GameEntry::DataTable->GetDataTable<DRSculpture>())
+    {
+        statue = sculptures->GetDataRow([&chapter](const DRSculpture& row)
+                                        { return row.Condition() == chapter.Id(); });
+    }
+    if (statue != nullptr && SettingExtension::GetSculptureInfo(statue->Id()) == nullptr)
+    {
+        std::vector<AttributeInfo> attributes;
+        if (auto* upgrades = GameEntry::DataTable->GetDataTable<DRSculptureUpgrade>())
+        {
+            for (const DRSculptureUpgrade* row : upgrades->GetDataRows(
+                     [statue](const DRSculptureUpgrade& r) { return r.SculptureId() == statue->Id(); }))
+            {
+                attributes.push_back(AttributeInfo::Create(static_cast<int>(row->Type()), 0));
+            }
+        }
+        const StatueInfo info = StatueInfo::Create(statue->Id(), attributes);
+        SettingExtension::SetSculptureInfo(statue->Id(), &info);
+        m_StatuePopup = UIExtension::OpenUIForm(*GameEntry::UI, UIFormId::NewTreasureForm, statue);
+        if (m_StatuePopup)
+        {
+            Show(PanelResult, false);
+            return;
+        }
+    }
+    StartRollingRewards();
 }
 
 void AdventureForm::Claim(int multiple)

@@ -6,6 +6,7 @@
 #include "game/frame/ui/UGuiForm.h"
 
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace engine
@@ -79,6 +80,7 @@ public:
 private:
     void Claim(int multiple);
     void ShowLive();
+    void StartRollingRewards();
     void RollRewards(float elapseSeconds);
     // 0 locked, 1 under way, 2 passed.
     void SetStageState(size_t index, int state);
@@ -96,6 +98,8 @@ private:
     // The rewards shown while they count up; negative while nothing counts.
     double m_ShownCoin = -1.0;
     double m_ShownJadeCoin = -1.0;
+    // The new statue's popup while it is open; the result waits for it.
+    std::optional<int> m_StatuePopup;
 };
 
 } // namespace Pavondel2

@@ -6,7 +6,8 @@
 # two fall at the doors, the dead leave the pool, the chapter stays open and nothing is paid.
 # Fast-forward doubles the configured run speed: the run takes half the time, and a quarter with the
 # run speed set to 2 (fast-forward then runs at 4x). The same chapter laid over the stone river and
-# the mountain (a copy of the tables) plays through those areas too.
+# the mountain (a copy of the tables) plays through those areas too, and a chapter that wins a statue
+# shows the statue's popup before its result.
 # KEEP_SHOTS=DIR keeps the screenshots.
 set -euo pipefail
 source "$(dirname "$0")/lib/run.sh" "$@"
@@ -97,6 +98,25 @@ fastest="$(seconds "$log")"
 ((fastest * 4 >= normal - 3 && fastest * 4 <= normal + 3)) || fail "4x took $fastest s against $normal s"
 set_param GameSpeed 1
 
+# ---- The copy's first chapter wins statue 1: it is saved, its popup comes first and is unveiled by
+# a tap; the result and the claim follow once it is closed.
+awk -F'\t' -v OFS='\t' '!/^#/ && $2 == 1 { $5 = 101 } { print }' "$tables/Sculpture.txt" >"$work/Sculpture.txt" &&
+    mv "$work/Sculpture.txt" "$tables/Sculpture.txt"
+[[ "$(cell Sculpture 1 4)" == 101 ]] || fail "the copy's statue 1 is not won by chapter 101"
+log="$(run 8 "$(shot statue.png 540x960)
+$(shot statue_full.png)
+tap NewTreasureForm/Frame/BtnTreasure
+wait 1
+$(shot statue_unveiled.png 540x960)
+tap NewTreasureForm/Frame/BtnConfirm
+wait 2
+tap AdventureForm/PanelResult/Frame/BtnClaim")"
+expect_clean_log "$log" "the run that wins a statue" warning
+[[ -n "$(get SculptureLevel_1)" ]] || fail "the statue won was not saved"
+(($(get CoinCount_1) == coins_before + coin)) || fail "the claim after the statue paid $(($(get CoinCount_1) - coins_before)) coins"
+awk -F'\t' -v OFS='\t' '!/^#/ && $2 == 1 { $5 = 110 } { print }' "$tables/Sculpture.txt" >"$work/Sculpture.txt" &&
+    mv "$work/Sculpture.txt" "$tables/Sculpture.txt"
+
 # ---- The first chapter over the stone river, then over the mountain, with 5 of their kind.
 # $1 the kind, $2 its area's row; prints the log.
 run_over() {
@@ -125,9 +145,9 @@ game="$shipped_game"
 
 keep_shots
 if ((shots)); then
-    for f in result loading doors failed death Agility Agility_death Skill Skill_death; do
+    for f in result loading doors failed death Agility Agility_death Skill Skill_death statue statue_unveiled; do
         expect_png "$work/$f.png" 540x960
     done
-    for f in result doors failed death Agility Skill; do expect_png "$work/${f}_full.png"; done
+    for f in result doors failed death Agility Skill statue; do expect_png "$work/${f}_full.png"; done
 fi
 echo "ok: passed and claimed once and twice, failed with its dead counted, fast-forward $fast s and 4x $fastest s against $normal s, river and mountain played"

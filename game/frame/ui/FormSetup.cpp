@@ -4,6 +4,7 @@
 #include "engine/scene/SceneObject.h"
 #include "framework/ui/UIComponent.h"
 #include "game/adventure/AdventureForm.h"
+#include "game/adventure/NewTreasureForm.h"
 #include "game/club/business/ConfirmForm.h"
 #include "game/club/business/GameInfoForm.h"
 #include "game/club/business/GameTraineeItem.h"
@@ -30,6 +31,7 @@ namespace Pavondel2
 void RegisterFormComponents()
 {
     engine::ComponentRegistry::Register<AdventureForm>("AdventureForm");
+    engine::ComponentRegistry::Register<NewTreasureForm>("NewTreasureForm");
     engine::ComponentRegistry::Register<ConfirmForm>("ConfirmForm");
     engine::ComponentRegistry::Register<GameInfoForm>("GameInfoForm");
     engine::ComponentRegistry::Register<GameTraineeItem>("GameTraineeItem");

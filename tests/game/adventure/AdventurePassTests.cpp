@@ -1,12 +1,19 @@
+#include "engine/scene/SceneObject.h"
 #include "engine/storage/PreferenceStore.h"
+#include "engine/ui/Button.h"
 #include "framework/datatable/DataTableComponent.h"
+#include "game/adventure/AdventureForm.h"
 #include "game/adventure/AdventureMode.h"
+#include "game/adventure/NewTreasureForm.h"
 #include "game/data/SettingExtension.h"
 #include "game/data/records/AdventureInfo.h"
 #include "game/data/records/ChapterInfo.h"
+#include "game/data/records/StatueInfo.h"
 #include "game/data/rows/DRChapter.h"
 #include "game/frame/GameController.h"
 #include "game/frame/GameEntry.h"
+#include "game/frame/UIFormId.h"
+#include "game/frame/ui/UIExtension.h"
 #include "support/TestSupport.h"
 #include "tests/game/support/ClubStartUp.h"
 
@@ -91,6 +98,56 @@ TEST_F(AdventurePassTest, AChapterOfAnotherMapNeverPassesTheOpenMapsNode)
     Pass(201, 3);
     EXPECT_FALSE(SavedPassed(1, 1));
     EXPECT_EQ(SettingExtension::GetAdventureInfo(2), nullptr);
+}
+
+TEST_F(AdventurePassTest, AStatueWonByAPassIsSavedAndShownBeforeTheResult)
+{
+    // Chapter 110, map 1's last, wins statue 1: a sure run of the 6 it needs.
+    const DRChapter* chapter = GameEntry::DataTable->GetDataTable<DRChapter>()->GetDataRow(110);
+    ASSERT_NE(chapter, nullptr);
+    ASSERT_EQ(SettingExtension::GetSculptureInfo(1), nullptr);
+    GameController::Instance().StartAdventureMode(AdventureModeData::Create(1.0f, 6, chapter, nullptr));
+    auto* mode = dynamic_cast<AdventureMode*>(GameController::Instance().GameMode());
+    ASSERT_NE(mode, nullptr);
+    for (int frame = 0; frame < 3000 && !mode->Result(); ++frame)
+    {
+        m_App->Step(1.0f / 30.0f);
+    }
+    ASSERT_TRUE(mode->Result().has_value());
+    EXPECT_TRUE(*mode->Result());
+    const auto statue = SettingExtension::GetSculptureInfo(1);
+    ASSERT_NE(statue, nullptr);
+    EXPECT_FALSE(statue->Attributes.empty()) << "every bonus of the statue starts at level 0";
+    for (int frame = 0; frame < 10; ++frame)
+    {
+        m_App->Step(1.0f / 30.0f);
+    }
+    auto* run = dynamic_cast<AdventureForm*>(UIExtension::GetUIForm(*GameEntry::UI, UIFormId::AdventureForm));
+    auto* popup =
+        dynamic_cast<NewTreasureForm*>(UIExtension::GetUIForm(*GameEntry::UI, UIFormId::NewTreasureForm));
+    ASSERT_NE(run, nullptr);
+    ASSERT_NE(popup, nullptr);
+    ASSERT_NE(run->PanelResult, nullptr);
+    EXPECT_FALSE(run->PanelResult->ActiveSelf()) << "the result waits for the statue's popup";
+
+    // Unveiled once, then closed: the result and its rewards follow.
+    ASSERT_NE(popup->BtnTreasure, nullptr);
+    popup->BtnTreasure->onClick().Invoke();
+    EXPECT_FALSE(popup->BtnTreasure->interactable());
+    for (int frame = 0; frame < 15; ++frame)
+    {
+        m_App->Step(1.0f / 30.0f);
+    }
+    ASSERT_NE(popup->PanelUnlock, nullptr);
+    EXPECT_TRUE(popup->PanelUnlock->ActiveSelf());
+    popup->BtnConfirm->onClick().Invoke();
+    for (int frame = 0; frame < 30; ++frame)
+    {
+        m_App->Step(1.0f / 30.0f);
+    }
+    EXPECT_FALSE(UIExtension::HasUIForm(*GameEntry::UI, UIFormId::NewTreasureForm));
+    EXPECT_TRUE(run->PanelResult->ActiveSelf());
+    EXPECT_DOUBLE_EQ(run->RewardCoin(), chapter->Coin());
 }
 
 } // namespace
