@@ -173,6 +173,7 @@ void AdventureForm::OnOpen(const std::any& userData)
     m_ShownCoin = -1.0;
     m_ShownJadeCoin = -1.0;
     m_StatuePopup.reset();
+    m_ResultDelay = 0.0f;
     Show(PanelResult, false);
     Show(BtnFastForward, true);
     // The cover hides the switch from the club to the run's scene.
@@ -308,6 +309,14 @@ void AdventureForm::OnUpdate(float elapseSeconds, float realElapseSeconds)
             {
                 Show(PanelLoading, false);
             }
+        }
+    }
+    if (m_ResultDelay > 0.0f)
+    {
+        m_ResultDelay -= elapseSeconds;
+        if (m_ResultDelay <= 0.0f)
+        {
+            StartRollingRewards();
         }
     }
     if (m_StatuePopup && !GameEntry::UI->HasUIForm(*m_StatuePopup) &&
@@ -493,7 +502,9 @@ void AdventureForm::AdventureCompleted(bool success, float winRate)
             return;
         }
     }
-    StartRollingRewards();
+    // The winners cheer a moment before the banner covers them.
+    Show(PanelResult, false);
+    m_ResultDelay = PassBannerDelay;
 }
 
 void AdventureForm::Claim(int multiple)

@@ -41,6 +41,8 @@ public:
     // Seconds the loading cover stays before the group sets off, and its fade.
     static constexpr float LoadingSeconds = 1.0f;
     static constexpr float LoadingFadeSeconds = 0.3f;
+    // Seconds between a pass and its banner.
+    static constexpr float PassBannerDelay = 1.0f;
     // Seconds the rewards take to count up.
     static constexpr float RollNumberDuration = 0.5f;
 
@@ -100,6 +102,7 @@ private:
     double m_ShownJadeCoin = -1.0;
     // The new statue's popup while it is open; the result waits for it.
     std::optional<int> m_StatuePopup;
+    float m_ResultDelay = 0.0f;
 };
 
 } // namespace Pavondel2
