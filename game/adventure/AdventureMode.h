@@ -42,7 +42,10 @@ struct AdventureModeData
 };
 
 // The mode of one adventure run: the group marches out of the start area, through the chapter's
-// obstacle area, and the survivors gather at the destination.
+// obstacle area, and the survivors gather at the destination. The areas' crossings (AdventureArea)
+// decide where everybody is; the scene's entities (AdventureScene.h), shown from the areas' templates
+// and placed edge to edge, draw it, and the camera, bounded to the three areas, keeps the group in
+// view.
 class AdventureMode : public BaseGameMode
 {
 public:

@@ -5,6 +5,9 @@
 #include "engine/scene/Transform.h"
 #include "engine/tween/TweenShortcuts.h"
 #include "framework/core/Log.h"
+#include "framework/datatable/DataTableComponent.h"
+#include "game/club/people/RoleConfigs.h"
+#include "game/data/rows/DRRole.h"
 #include "game/frame/BICamera.h"
 #include "game/frame/Constant.h"
 #include "game/frame/GameEntry.h"
@@ -37,6 +40,7 @@ engine::Vector2 Flat(const engine::Vector3& v)
     return {v.x, v.y};
 }
 
+// The sprite of a pose the body parts cannot make; null for the standing ones.
 const char* PoseSprite(AdventurerPose pose)
 {
     switch (pose)
@@ -44,15 +48,10 @@ const char* PoseSprite(AdventurerPose pose)
     case AdventurerPose::Crawl:
     case AdventurerPose::Fall:
         return "Adventurer_Crawl";
-    case AdventurerPose::Strike:
-        return "Adventurer_Strike";
-    case AdventurerPose::Win:
-    case AdventurerPose::OnStone:
-        return "Adventurer_Win";
     case AdventurerPose::Die:
         return "Adventurer_Down";
     default:
-        return "Adventurer";
+        return nullptr;
     }
 }
 
@@ -261,16 +260,38 @@ void AdventureAreaEntity::Sync(const AdventureArea& area)
 
 // ---- AdventurerEntity ----
 
+void AdventurerEntity::OnInit(const std::any& userData)
+{
+    Entity::OnInit(userData);
+    m_RoleConfigs = GetSceneObject()->GetComponent<RoleConfigs>();
+    engine::Transform* root = GetTransform();
+    engine::Transform* figure = root->Find("Figure");
+    m_Figure = figure != nullptr ? figure->GetSceneObject() : nullptr;
+    engine::Transform* pose = root->Find("Pose");
+    m_Pose = pose != nullptr ? pose->GetSceneObject()->GetComponent<engine::SpriteRenderer>() : nullptr;
+    m_Renderers = GetSceneObject()->GetComponentsInChildren<engine::SpriteRenderer>(true);
+}
+
 void AdventurerEntity::OnShow(const std::any& userData)
 {
     Entity::OnShow(userData);
+    ++*m_Showing;
     GetSceneObject()->SetName("Adventurer [" + std::to_string(Id()) + "]");
-    m_Renderer = GetSceneObject()->GetComponent<engine::SpriteRenderer>();
-    m_Pose = AdventurerPose::Wait;
-    if (m_Renderer != nullptr)
+    m_Shown = AdventurerPose::Wait;
+    m_FirstSync = true;
+    const auto data = GetEntityDataAs<AdventurerData>();
+    auto* roles = GameEntry::DataTable != nullptr ? GameEntry::DataTable->GetDataTable<DRRole>() : nullptr;
+    const DRRole* role = data != nullptr && roles != nullptr ? roles->GetDataRow(data->RoleId) : nullptr;
+    if (role != nullptr && m_RoleConfigs != nullptr && role->Icon().size() >= 4)
     {
-        m_Renderer->SetSprite("Adventure", "Adventurer");
+        m_RoleConfigs->LoadRoleSprites(role->Icon(), m_Showing);
     }
+}
+
+void AdventurerEntity::OnHide(bool isShutdown, const std::any& userData)
+{
+    ++*m_Showing;
+    Entity::OnHide(isShutdown, userData);
 }
 
 void AdventurerEntity::Sync(const Adventurer& adventurer)
@@ -285,16 +306,61 @@ void AdventurerEntity::Sync(const Adventurer& adventurer)
     // A hop stretches the figure up and thins it a little.
     t->SetLocalScale({1.0f / std::sqrt(adventurer.Scale), adventurer.Scale, 1.0f});
     t->SetLocalEulerAngles({0.0f, 0.0f, adventurer.Rotation});
-    if (m_Renderer == nullptr)
+    // Lower figures stand nearer and draw in front; a figure's parts keep their order among
+    // themselves by the template's order.
+    const int order = -static_cast<int>(adventurer.Y * 10.0f);
+    for (engine::SpriteRenderer* renderer : m_Renderers)
+    {
+        renderer->SetSortingOrder(order);
+    }
+    if (adventurer.Pose == m_Shown && !m_FirstSync)
     {
         return;
     }
-    // Lower figures stand nearer and draw in front.
-    m_Renderer->SetSortingOrder(-static_cast<int>(adventurer.Y * 10.0f));
-    if (adventurer.Pose != m_Pose || m_Renderer->sprite() == nullptr)
+    m_FirstSync = false;
+    m_Shown = adventurer.Pose;
+    const char* pose = PoseSprite(m_Shown);
+    const bool lying = pose != nullptr;
+    engine::SetActiveIfPresent(m_Figure, !lying);
+    if (m_Pose != nullptr)
     {
-        m_Pose = adventurer.Pose;
-        m_Renderer->SetSprite("Adventure", PoseSprite(m_Pose));
+        m_Pose->GetSceneObject()->SetActive(lying);
+        if (lying)
+        {
+            m_Pose->SetSprite("Adventure", pose);
+        }
+    }
+    if (m_RoleConfigs == nullptr)
+    {
+        return;
+    }
+    // The arms tell what it does: a strike thrusts one, a cheer raises both, a stone spreads them.
+    float left = 0.0f;
+    float right = 0.0f;
+    switch (m_Shown)
+    {
+    case AdventurerPose::Strike:
+        right = 80.0f;
+        break;
+    case AdventurerPose::Win:
+        left = -150.0f;
+        right = 150.0f;
+        break;
+    case AdventurerPose::OnStone:
+    case AdventurerPose::Hop:
+        left = -80.0f;
+        right = 80.0f;
+        break;
+    default:
+        break;
+    }
+    if (m_RoleConfigs->ImgArmLeft != nullptr)
+    {
+        m_RoleConfigs->ImgArmLeft->GetTransform()->SetLocalEulerAngles({0.0f, 0.0f, left});
+    }
+    if (m_RoleConfigs->ImgArmRight != nullptr)
+    {
+        m_RoleConfigs->ImgArmRight->GetTransform()->SetLocalEulerAngles({0.0f, 0.0f, right});
     }
 }
 

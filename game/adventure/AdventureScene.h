@@ -5,17 +5,21 @@
 #include "game/adventure/AdventureArea.h"
 #include "game/frame/entity/Entity.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace engine
 {
+class SceneObject;
 class SpriteRenderer;
 class Transform;
 } // namespace engine
 
 namespace Pavondel2
 {
+
+class RoleConfigs;
 
 // Spawn data of an area: its template and its kind (None for the start area, Destination, or the
 // obstacle's kind).
@@ -76,17 +80,26 @@ public:
     int RoleId;
 };
 
-// An adventurer's figure: where the area puts it, stretched in a hop, tilted in a fall, its look by
-// what it does; drawn in front of the figures above it.
+// An adventurer's figure in its role's looks (head, body, arms, legs from the Role atlas): where the
+// area puts it, stretched in a hop, tilted in a fall, its arms by what it does; crawling and lying
+// it shows a pose sprite ("Pose") instead. Drawn in front of the figures above it.
 class AdventurerEntity : public Entity
 {
 public:
+    void OnInit(const std::any& userData) override;
     void OnShow(const std::any& userData) override;
+    void OnHide(bool isShutdown, const std::any& userData) override;
     void Sync(const Adventurer& adventurer);
 
 private:
-    engine::SpriteRenderer* m_Renderer = nullptr;
-    AdventurerPose m_Pose = AdventurerPose::Wait;
+    RoleConfigs* m_RoleConfigs = nullptr;
+    engine::SceneObject* m_Figure = nullptr;
+    engine::SpriteRenderer* m_Pose = nullptr;
+    std::vector<engine::SpriteRenderer*> m_Renderers;
+    AdventurerPose m_Shown = AdventurerPose::Wait;
+    bool m_FirstSync = true;
+    // Bumped at each showing and hiding, so a late sprite answer of an earlier showing is dropped.
+    std::shared_ptr<int> m_Showing = std::make_shared<int>(0);
 };
 
 // The ghost of a dead adventurer: rises on a swaying path and fades out, then hides itself.
