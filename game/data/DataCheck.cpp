@@ -621,6 +621,11 @@ DataFaults DataCheck::CheckAssetNames(const framework::DataTableComponent& table
     {
         entity("Build", build->Id(), "Entity", build->Entity());
     }
+    // A run shows its three areas from these; a missing one would leave the run waiting for good.
+    for (const DRAdventureEntity* area : t.Get<DRAdventureEntity>().GetAllDataRows())
+    {
+        entity("AdventureEntity", area->Id(), "AssetName", area->AssetName());
+    }
     return findings.Take();
 }
 
