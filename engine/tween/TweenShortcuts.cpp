@@ -91,6 +91,19 @@ Tween DOScale(Transform* transform, const Vector3& to, float duration)
         [transform](const Vector3& v) { transform->SetLocalScale(v); }, to);
 }
 
+Tween DOLocalPath(Transform* transform, std::vector<Vector3> path, float duration)
+{
+    if (Missing(transform, "DOLocalPath"))
+    {
+        return {};
+    }
+    return TweenManager::Instance().Create(
+        std::make_unique<detail::PathTween>([transform] { return transform->localPosition(); },
+                                            [transform](const Vector3& v) { transform->SetLocalPosition(v); },
+                                            std::move(path)),
+        duration, transform);
+}
+
 Tween DOScale(Transform* transform, float to, float duration)
 {
     return DOScale(transform, Vector3{to, to, to}, duration);

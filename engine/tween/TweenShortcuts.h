@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace engine
 {
@@ -25,6 +26,10 @@ Tween DOLocalMove(Transform* transform, const Vector3& to, float duration);
 Tween DOLocalMoveX(Transform* transform, float to, float duration);
 Tween DOLocalMoveY(Transform* transform, float to, float duration);
 Tween DOScale(Transform* transform, const Vector3& to, float duration);
+// Along the path from where the transform is when the tween starts, through every point in turn, at
+// an even speed over the path's length (ease applied to the whole). SetRelative: the points are
+// offsets from that start.
+Tween DOLocalPath(Transform* transform, std::vector<Vector3> path, float duration);
 // The same factor on x, y and z.
 Tween DOScale(Transform* transform, float to, float duration);
 // The z angle in degrees, without wrapping (360 turns once).

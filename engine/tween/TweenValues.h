@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace engine::detail
 {
@@ -143,6 +144,76 @@ private:
     size_t m_Length;
     std::optional<std::string> m_From;
     std::string m_Start;
+};
+
+// A position carried along a polyline: from the start through each waypoint in turn, the progress
+// spread over the path's length so the speed is even across segments of different lengths.
+class PathTween : public TweenValue
+{
+public:
+    PathTween(std::function<Vector3()> get, std::function<void(const Vector3&)> set,
+              std::vector<Vector3> path)
+        : m_Get(std::move(get)), m_Set(std::move(set)), m_Path(std::move(path))
+    {
+    }
+
+    void Startup(bool relative) override
+    {
+        const Vector3 start = m_Get();
+        m_Points.assign(1, start);
+        for (const Vector3& p : m_Path)
+        {
+            m_Points.push_back(relative ? start + p : p);
+        }
+        m_Lengths.assign(1, 0.0f);
+        for (size_t i = 1; i < m_Points.size(); ++i)
+        {
+            const Vector3 d = m_Points[i] - m_Points[i - 1];
+            m_Lengths.push_back(m_Lengths.back() + std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z));
+        }
+    }
+    void Apply(float progress, int32_t laps) override
+    {
+        (void)laps;
+        m_Set(At(progress));
+    }
+    void ApplyStart() override
+    {
+        if (!m_Points.empty())
+        {
+            m_Set(m_Points.front());
+        }
+    }
+    bool HasFixedStart() const override { return false; }
+
+private:
+    Vector3 At(float progress) const
+    {
+        if (m_Points.size() < 2 || progress >= 1.0f)
+        {
+            return m_Points.empty() ? m_Get() : m_Points.back();
+        }
+        const float total = m_Lengths.back();
+        if (total <= 0.0f)
+        {
+            return m_Points.back();
+        }
+        const float distance = std::max(progress, 0.0f) * total;
+        size_t i = 1;
+        while (i + 1 < m_Points.size() && m_Lengths[i] < distance)
+        {
+            ++i;
+        }
+        const float segment = m_Lengths[i] - m_Lengths[i - 1];
+        const float t = segment > 0.0f ? (distance - m_Lengths[i - 1]) / segment : 1.0f;
+        return Lerp(m_Points[i - 1], m_Points[i], t);
+    }
+
+    std::function<Vector3()> m_Get;
+    std::function<void(const Vector3&)> m_Set;
+    std::vector<Vector3> m_Path;
+    std::vector<Vector3> m_Points;
+    std::vector<float> m_Lengths;
 };
 
 } // namespace engine::detail

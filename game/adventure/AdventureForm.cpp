@@ -1,20 +1,27 @@
 #include "game/adventure/AdventureForm.h"
 
+#include "engine/assets/AssetFields.h"
 #include "engine/core/Random.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/tween/TweenShortcuts.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/core/Log.h"
 #include "framework/datatable/DataTableComponent.h"
+#include "framework/ui/UIComponent.h"
 #include "game/adventure/AdventureMode.h"
 #include "game/adventure/AdventureRules.h"
 #include "game/data/SettingExtension.h"
 #include "game/data/records/AdventureInfo.h"
+#include "game/data/records/StatueInfo.h"
 #include "game/data/rows/DRAdventureEntity.h"
 #include "game/data/rows/DRAdventureMapInfo.h"
 #include "game/data/rows/DRChapter.h"
+#include "game/data/rows/DRSculpture.h"
 #include "game/data/rows/DRSculptureUpgrade.h"
 #include "game/frame/Constant.h"
 #include "game/frame/GameController.h"
@@ -22,6 +29,7 @@
 #include "game/frame/LocalizationExtension.h"
 #include "game/frame/MobileSDKComponent.h"
 #include "game/frame/SoundExtension.h"
+#include "game/frame/UIFormId.h"
 #include "game/frame/Utilities.h"
 #include "game/frame/ui/UIExtension.h"
 
@@ -33,63 +41,6 @@ namespace Pavondel2
 
 namespace
 {
-
-constexpr int kFigureCount = 30;
-constexpr int kDecorationCount = 13;
-
-// What stands in an obstacle area, in area units from its left edge and middle height: the doors
-// of the six lanes, the river with its stones, the rocks of the mountain routes.
-struct Decoration
-{
-    const char* Sprite;
-    float X;
-    float Y;
-    float Width;
-    float Height;
-};
-
-std::vector<Decoration> DecorationsOf(AdventureType type)
-{
-    std::vector<Decoration> out;
-    switch (type)
-    {
-    case AdventureType::Force:
-        for (int lane = 0; lane < 6; ++lane)
-        {
-            const float y = -2.5f + static_cast<float>(lane);
-            out.push_back({"StoneDoor", 5.0f, y, 0.45f, 0.9f});
-            out.push_back({"StoneDoor", 10.0f, y, 0.45f, 0.9f});
-        }
-        break;
-    case AdventureType::Agility:
-        out.push_back({"River", 8.0f, 0.0f, 10.0f, 6.6f});
-        for (int lane = 0; lane < 3; ++lane)
-        {
-            for (int stone = 0; stone < 4; ++stone)
-            {
-                out.push_back({"Stone", 4.4f + 2.4f * static_cast<float>(stone),
-                               -2.5f + 2.5f * static_cast<float>(lane), 0.9f, 0.55f});
-            }
-        }
-        break;
-    case AdventureType::Skill:
-        out.push_back({"Rock", 8.0f, 0.0f, 6.0f, 6.2f});
-        for (int lane = 0; lane < 3; ++lane)
-        {
-            for (int rock = 0; rock < 3; ++rock)
-            {
-                out.push_back({"Rock", 5.0f + 3.0f * static_cast<float>(rock),
-                               -2.5f + 2.5f * static_cast<float>(lane), 1.2f, 0.8f});
-            }
-        }
-        break;
-    default:
-        break;
-    }
-    return out;
-}
-// Screen pixels per world unit of the run's row of areas.
-constexpr float kPixelsPerUnit = 100.0f;
 
 // The chance shown for a group: the chapter's rate at 1x, 2x or 3x the adventurers it needs.
 float WinRateFor(const DRChapter& chapter, int count)
@@ -103,10 +54,6 @@ float WinRateFor(const DRChapter& chapter, int count)
     const int multiple = std::clamp(count / need, 1, static_cast<int>(rates.size()));
     return rates[static_cast<size_t>(multiple - 1)];
 }
-
-// Skip offers by win-rate range: a likelier run that failed is offered the skip more often.
-const std::vector<AdventureRules::SkipRange> kSkipRanges{
-    {0.0f, 0.5f, 0.3f}, {0.5f, 0.8f, 0.5f}, {0.8f, 1.01f, 1.0f}};
 
 const char* StageTerm(AdventureType type)
 {
@@ -125,25 +72,21 @@ const char* StageTerm(AdventureType type)
     }
 }
 
-const char* AreaSprite(AdventureType type)
+// Each stage's label in the colour of its kind.
+const char* StageColour(AdventureType type)
 {
     switch (type)
     {
     case AdventureType::Force:
-        return "Tile_Force";
+        return "#AD4646";
     case AdventureType::Agility:
-        return "Tile_Agility";
+        return "#5C78B8";
     case AdventureType::Skill:
-        return "Tile_Skill";
-    case AdventureType::Destination:
-        return "Tile_End";
+        return "#D29348";
     default:
-        return "Tile_Start";
+        return "#323232";
     }
 }
-
-// Seconds a ghost takes to rise and fade where its adventurer fell.
-constexpr float kGhostSeconds = 1.5f;
 
 void Show(engine::SceneObject* object, bool active)
 {
@@ -167,24 +110,14 @@ void AdventureForm::Deserialize(const engine::JsonValue& fields, engine::Templat
 {
     refs.Bind(fields, "TxtLevel", TxtLevel);
     refs.Bind(fields, "TxtLive", TxtLive);
-    refs.Bind(fields, "TxtStage", TxtStage);
+    for (size_t i = 0; i < Stages.size(); ++i)
+    {
+        refs.Bind(fields, "Stage" + std::to_string(i), Stages[i]);
+    }
+    refs.Bind(fields, "ImgStageArrow", ImgStageArrow);
     refs.Bind(fields, "BtnFastForward", BtnFastForward);
     refs.Bind(fields, "TxtFastForward", TxtFastForward);
-    refs.Bind(fields, "Field", Field);
-    m_Figures.assign(kFigureCount, nullptr);
-    for (int i = 0; i < kFigureCount; ++i)
-    {
-        refs.Bind(fields, "Figure" + std::to_string(i), m_Figures[static_cast<size_t>(i)]);
-    }
-    for (size_t i = 0; i < AreaImages.size(); ++i)
-    {
-        refs.Bind(fields, "Area" + std::to_string(i), AreaImages[i]);
-    }
-    m_Decorations.assign(kDecorationCount, nullptr);
-    for (int i = 0; i < kDecorationCount; ++i)
-    {
-        refs.Bind(fields, "Deco" + std::to_string(i), m_Decorations[static_cast<size_t>(i)]);
-    }
+    refs.Bind(fields, "PanelLoading", PanelLoading);
     refs.Bind(fields, "PanelResult", PanelResult);
     refs.Bind(fields, "TxtResult", TxtResult);
     refs.Bind(fields, "PanelReward", PanelReward);
@@ -223,10 +156,6 @@ void AdventureForm::OnInit(const std::any& userData)
          });
     bind(BtnBack, [] { GameController::Instance().LoadingBusinessMode(false); });
     bind(BtnSkip, [this] { GameEntry::MobileSDK->ShowRewardVideo(*this, AdType::SkipAdventure); });
-    std::erase(m_Figures, nullptr);
-    std::erase(m_Decorations, nullptr);
-    m_FigureGhost.assign(m_Figures.size(), -1);
-    m_GhostSeconds.assign(m_Figures.size(), 0.0f);
 }
 
 void AdventureForm::OnOpen(const std::any& userData)
@@ -241,9 +170,22 @@ void AdventureForm::OnOpen(const std::any& userData)
     m_RewardCoin = 0.0;
     m_RewardJadeCoin = 0.0;
     m_LoadingLeft = LoadingSeconds;
-    std::fill(m_FigureGhost.begin(), m_FigureGhost.end(), -1);
-    std::fill(m_GhostSeconds.begin(), m_GhostSeconds.end(), 0.0f);
+    m_ShownCoin = -1.0;
+    m_ShownJadeCoin = -1.0;
+    m_StatuePopup.reset();
+    m_ResultDelay = 0.0f;
     Show(PanelResult, false);
+    Show(BtnFastForward, true);
+    // The cover hides the switch from the club to the run's scene.
+    Show(PanelLoading, m_Mode != nullptr);
+    if (PanelLoading != nullptr)
+    {
+        if (auto* group = PanelLoading->GetComponent<engine::CanvasGroup>())
+        {
+            engine::DOKill(group);
+            group->SetAlpha(1.0f);
+        }
+    }
     SetFastForward(false);
     if (m_Mode == nullptr || m_Mode->Chapter() == nullptr)
     {
@@ -257,8 +199,52 @@ void AdventureForm::OnOpen(const std::any& userData)
     }
     m_Mode->ShowNonAdventureArea();
     ShowLive();
-    LocalizationExtension::SetTerm(TxtStage, StageTerm(AdventureType::None));
-    DrawField(0.0f);
+    const AdventureType kinds[] = {AdventureType::None,
+                                   m_Mode->AdventureEntity() != nullptr ? m_Mode->AdventureEntity()->Type()
+                                                                        : AdventureType::None,
+                                   AdventureType::Destination};
+    for (size_t i = 0; i < Stages.size(); ++i)
+    {
+        if (Stages[i] == nullptr)
+        {
+            continue;
+        }
+        if (engine::Transform* label = Stages[i]->GetTransform()->Find("TxtStage"))
+        {
+            auto* text = label->GetSceneObject()->GetComponent<engine::Text>();
+            LocalizationExtension::SetTerm(text, StageTerm(kinds[i]));
+            if (text != nullptr)
+            {
+                text->SetColor(engine::ParseHexColor(StageColour(kinds[i])).value_or(engine::Color::Black()));
+            }
+        }
+        SetStageState(i, i == 0 ? 1 : 0);
+    }
+}
+
+void AdventureForm::SetStageState(size_t index, int state)
+{
+    engine::SceneObject* stage = index < Stages.size() ? Stages[index] : nullptr;
+    if (stage == nullptr)
+    {
+        return;
+    }
+    if (engine::Transform* icon = stage->GetTransform()->Find("ImgState"))
+    {
+        if (auto* image = icon->GetSceneObject()->GetComponent<engine::Image>())
+        {
+            image->SetSprite("UI", state == 1 ? "U_OngoingIcon" : state == 2 ? "U_PassIcon" : "U_LockIcon");
+        }
+    }
+    if (state == 1 && ImgStageArrow != nullptr)
+    {
+        // The marker moves under the stage under way.
+        if (auto* rect = stage->GetComponent<engine::RectTransform>())
+        {
+            const engine::Vector2 at = ImgStageArrow->anchoredPosition();
+            ImgStageArrow->SetAnchoredPosition({rect->anchoredPosition().x, at.y});
+        }
+    }
 }
 
 void AdventureForm::OnUpdate(float elapseSeconds, float realElapseSeconds)
@@ -310,9 +296,68 @@ void AdventureForm::OnUpdate(float elapseSeconds, float realElapseSeconds)
         {
             m_Started = true;
             m_Mode->StartAdventure();
+            SoundExtension::PlaySound(Constant::Sound::AdventureStart);
+            auto* group =
+                PanelLoading != nullptr ? PanelLoading->GetComponent<engine::CanvasGroup>() : nullptr;
+            if (group != nullptr)
+            {
+                engine::DOFade(group, 0.0f, LoadingFadeSeconds)
+                    .SetUpdate(true)
+                    .OnComplete([this] { Show(PanelLoading, false); });
+            }
+            else
+            {
+                Show(PanelLoading, false);
+            }
         }
     }
-    DrawField(elapseSeconds);
+    if (m_ResultDelay > 0.0f)
+    {
+        m_ResultDelay -= elapseSeconds;
+        if (m_ResultDelay <= 0.0f)
+        {
+            StartRollingRewards();
+        }
+    }
+    if (m_StatuePopup && !GameEntry::UI->HasUIForm(*m_StatuePopup) &&
+        !GameEntry::UI->IsLoadingUIForm(*m_StatuePopup))
+    {
+        // The statue's popup is gone: now the result.
+        m_StatuePopup.reset();
+        StartRollingRewards();
+    }
+    RollRewards(elapseSeconds);
+}
+
+void AdventureForm::StartRollingRewards()
+{
+    Show(PanelResult, true);
+    m_ShownCoin = 0.0;
+    m_ShownJadeCoin = 0.0;
+    RollRewards(0.0f);
+}
+
+void AdventureForm::RollRewards(float elapseSeconds)
+{
+    if (m_ShownCoin < 0.0)
+    {
+        return;
+    }
+    // Both count from 0 to their end in the same half second.
+    auto roll = [elapseSeconds](double& shown, double end, engine::Text* text)
+    {
+        if (shown < end)
+        {
+            shown = std::min(end, shown + end / RollNumberDuration * elapseSeconds);
+        }
+        LocalizationExtension::SetPlainText(text, Utilities::FormatFloatValue(shown));
+    };
+    roll(m_ShownCoin, m_RewardCoin, TxtRewardCoin);
+    roll(m_ShownJadeCoin, m_RewardJadeCoin, TxtRewardJadeCoin);
+    if (m_ShownCoin >= m_RewardCoin && m_ShownJadeCoin >= m_RewardJadeCoin)
+    {
+        m_ShownCoin = -1.0;
+    }
 }
 
 void AdventureForm::OnClose(bool isShutdown, const std::any& userData)
@@ -329,11 +374,15 @@ void AdventureForm::Pass(int passIndex)
     {
         return;
     }
-    const auto areas = m_Mode->Areas();
-    const size_t next = static_cast<size_t>(passIndex) + 1;
-    if (next < areas.size())
+    const size_t index = static_cast<size_t>(std::max(0, passIndex));
+    if (index >= Stages.size())
     {
-        LocalizationExtension::SetTerm(TxtStage, StageTerm(areas[next]->Type()));
+        return;
+    }
+    SetStageState(index, 2);
+    if (index + 1 < Stages.size())
+    {
+        SetStageState(index + 1, 1);
     }
 }
 
@@ -366,6 +415,11 @@ void AdventureForm::SetFastForward(bool active)
 
 void AdventureForm::AdventureCompleted(bool success, float winRate)
 {
+    if (success)
+    {
+        // The group reached the destination: every stage is behind it.
+        SetStageState(Stages.size() - 1, 2);
+    }
     Show(PanelResult, true);
     Show(BtnFastForward, false);
     LocalizationExtension::SetTerm(TxtResult, success ? "Adventure_Success" : "Adventure_Fail");
@@ -373,7 +427,21 @@ void AdventureForm::AdventureCompleted(bool success, float winRate)
     Show(BtnClaim, success);
     Show(BtnAdClaim, success);
     Show(BtnBack, !success);
-    Show(BtnSkip, !success && AdventureRules::ShouldShowSkip(winRate, kSkipRanges, engine::Random::Shared()));
+    if (!success)
+    {
+        std::string error;
+        const auto ranges = AdventureRules::ParseSkipRanges(AdventureMode::ParamText("Pass_Section"),
+                                                            AdventureMode::ParamText("Pass_Rate"), &error);
+        if (!error.empty())
+        {
+            framework::Log::Warning("No skip offer: Pass_Section and Pass_Rate: {0}", error);
+        }
+        Show(BtnSkip, AdventureRules::ShouldShowSkip(winRate, ranges, engine::Random::Shared()));
+    }
+    else
+    {
+        Show(BtnSkip, false);
+    }
     if (!success || m_Mode == nullptr || m_Mode->Chapter() == nullptr)
     {
         return;
@@ -403,8 +471,40 @@ void AdventureForm::AdventureCompleted(bool success, float winRate)
     }
     m_RewardCoin = AdventureRules::RewardCoin(chapter.Coin(), bonus, doubleReward);
     m_RewardJadeCoin = AdventureRules::RewardJadeCoin(chapter.JadeCoin(), bonus);
-    LocalizationExtension::SetPlainText(TxtRewardCoin, Utilities::FormatFloatValue(m_RewardCoin));
-    LocalizationExtension::SetPlainText(TxtRewardJadeCoin, Utilities::FormatFloatValue(m_RewardJadeCoin));
+    LocalizationExtension::SetPlainText(TxtRewardCoin, "0");
+    LocalizationExtension::SetPlainText(TxtRewardJadeCoin, "0");
+
+    // A chapter that wins a statue not yet owned: it is saved at once, and its popup comes before
+    // the result.
+    const DRSculpture* statue = nullptr;
+    if (auto* sculptures = GameEntry::DataTable->GetDataTable<DRSculpture>())
+    {
+        statue = sculptures->GetDataRow([&chapter](const DRSculpture& row)
+                                        { return row.Condition() == chapter.Id(); });
+    }
+    if (statue != nullptr && SettingExtension::GetSculptureInfo(statue->Id()) == nullptr)
+    {
+        std::vector<AttributeInfo> attributes;
+        if (auto* upgrades = GameEntry::DataTable->GetDataTable<DRSculptureUpgrade>())
+        {
+            for (const DRSculptureUpgrade* row : upgrades->GetDataRows(
+                     [statue](const DRSculptureUpgrade& r) { return r.SculptureId() == statue->Id(); }))
+            {
+                attributes.push_back(AttributeInfo::Create(static_cast<int>(row->Type()), 0));
+            }
+        }
+        const StatueInfo info = StatueInfo::Create(statue->Id(), attributes);
+        SettingExtension::SetSculptureInfo(statue->Id(), &info);
+        m_StatuePopup = UIExtension::OpenUIForm(*GameEntry::UI, UIFormId::NewTreasureForm, statue);
+        if (m_StatuePopup)
+        {
+            Show(PanelResult, false);
+            return;
+        }
+    }
+    // The winners cheer a moment before the banner covers them.
+    Show(PanelResult, false);
+    m_ResultDelay = PassBannerDelay;
 }
 
 void AdventureForm::Claim(int multiple)
@@ -460,91 +560,6 @@ void AdventureForm::AdEvent(bool played, AdType adType)
     else if (adType == AdType::ClaimAdventureReward)
     {
         Claim(2);
-    }
-}
-
-void AdventureForm::DrawField(float elapseSeconds)
-{
-    if (m_Mode == nullptr || Field == nullptr)
-    {
-        return;
-    }
-    const auto& all = m_Mode->AllAdventurers();
-    // The view follows the front of the living group, kept inside the row of areas.
-    float front = 0.0f;
-    for (const auto& a : all)
-    {
-        if (!a->Dead)
-        {
-            front = std::max(front, a->X);
-        }
-    }
-    const auto areas = m_Mode->Areas();
-    const float total = areas.empty() ? 0.0f : areas.back()->Left() + areas.back()->Width();
-    const float view = Field->rect().width / kPixelsPerUnit;
-    const float viewLeft = std::clamp(front - view * 0.6f, 0.0f, std::max(0.0f, total - view));
-    for (size_t i = 0; i < AreaImages.size(); ++i)
-    {
-        engine::Image* image = AreaImages[i];
-        if (image == nullptr)
-        {
-            continue;
-        }
-        image->GetSceneObject()->SetActive(i < areas.size());
-        if (i >= areas.size())
-        {
-            continue;
-        }
-        image->SetSprite("Adventure", AreaSprite(areas[i]->Type()));
-        auto* rect = image->GetSceneObject()->GetComponent<engine::RectTransform>();
-        rect->SetAnchoredPosition({(areas[i]->Left() - viewLeft) * kPixelsPerUnit, 0.0f});
-        rect->SetSizeDelta({areas[i]->Width() * kPixelsPerUnit, rect->sizeDelta().y});
-    }
-    const AdventureArea* obstacle = areas.size() > 1 ? areas[1] : nullptr;
-    const auto decorations =
-        obstacle != nullptr ? DecorationsOf(obstacle->Type()) : std::vector<Decoration>{};
-    for (size_t i = 0; i < m_Decorations.size(); ++i)
-    {
-        engine::Image* image = m_Decorations[i];
-        image->GetSceneObject()->SetActive(i < decorations.size());
-        if (i >= decorations.size())
-        {
-            continue;
-        }
-        const Decoration& d = decorations[i];
-        image->SetSprite("Adventure", d.Sprite);
-        auto* rect = image->GetSceneObject()->GetComponent<engine::RectTransform>();
-        rect->SetAnchoredPosition(
-            {(obstacle->Left() + d.X - viewLeft) * kPixelsPerUnit, d.Y * kPixelsPerUnit});
-        rect->SetSizeDelta({d.Width * kPixelsPerUnit, d.Height * kPixelsPerUnit});
-    }
-    for (size_t i = 0; i < m_Figures.size(); ++i)
-    {
-        engine::Image* figure = m_Figures[i];
-        const Adventurer* a = i < all.size() ? all[i].get() : nullptr;
-        float& ghost = m_GhostSeconds[i];
-        if (a != nullptr && a->Dead)
-        {
-            ghost += elapseSeconds;
-        }
-        const bool shown = a != nullptr && (!a->Dead || ghost < kGhostSeconds);
-        figure->GetSceneObject()->SetActive(shown);
-        if (!shown)
-        {
-            continue;
-        }
-        const bool dead = a->Dead;
-        if (m_FigureGhost[i] != static_cast<int>(dead))
-        {
-            m_FigureGhost[i] = static_cast<int>(dead);
-            figure->SetSprite("Adventure", dead ? "Ghost" : "Adventurer");
-        }
-        // A dead adventurer's ghost rises from where it fell and fades out.
-        const float rise = dead ? ghost / kGhostSeconds : 0.0f;
-        figure->SetColor(dead ? engine::Color{1.0f, 1.0f, 1.0f, 1.0f - rise} : engine::Color::White());
-        auto* rect = figure->GetSceneObject()->GetComponent<engine::RectTransform>();
-        rect->SetAnchoredPosition(
-            {(a->X - viewLeft) * kPixelsPerUnit, (a->Y + rise * 1.5f) * kPixelsPerUnit});
     }
 }
 

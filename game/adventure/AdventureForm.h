@@ -6,6 +6,7 @@
 #include "game/frame/ui/UGuiForm.h"
 
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace engine
@@ -22,30 +23,37 @@ namespace Pavondel2
 
 class AdventureMode;
 
-// The screen of an adventure run: the stage reached, the live counter and the fast-forward switch
-// while the group moves, the run drawn on a strip of the three areas, then the result with the
-// claim buttons (pass) or the back and skip buttons (fail).
+// The screen of an adventure run, over the run's scene: a loading cover while the scene is built,
+// the stage reached, the live counter and the fast-forward switch while the group moves, then the
+// result with the rewards counting up and the claim buttons (pass) or the back and skip buttons
+// (fail).
 //
 // Opened without a run (from a script or a shortcut), it starts the current chapter of the club's
 // adventure map with every trainee of its kind and closes itself.
 //
-// Template type "AdventureForm"; fields "TxtLevel", "TxtLive", "TxtStage", "BtnFastForward",
-// "TxtFastForward", "Field", "Area0".."Area2", "Deco0".."Deco12",
-// "Figure0".."Figure29", "PanelResult", "TxtResult",
+// Template type "AdventureForm"; fields "TxtLevel", "TxtLive", "Stage0".."Stage2" (each with an
+// "ImgState" and a "TxtStage"), "ImgStageArrow", "BtnFastForward",
+// "TxtFastForward", "PanelLoading", "PanelResult", "TxtResult",
 // "PanelReward", "TxtRewardCoin", "TxtRewardJadeCoin", "BtnClaim", "BtnAdClaim", "BtnBack", "BtnSkip".
 class AdventureForm : public UGuiForm, public IAdSource
 {
 public:
-    // Seconds the loading cover stays before the group sets off.
+    // Seconds the loading cover stays before the group sets off, and its fade.
     static constexpr float LoadingSeconds = 1.0f;
+    static constexpr float LoadingFadeSeconds = 0.3f;
+    // Seconds between a pass and its banner.
+    static constexpr float PassBannerDelay = 1.0f;
+    // Seconds the rewards take to count up.
+    static constexpr float RollNumberDuration = 0.5f;
 
     engine::Text* TxtLevel = nullptr;
     engine::Text* TxtLive = nullptr;
-    engine::Text* TxtStage = nullptr;
+    // The three stages of the run (start, obstacle, destination) and the marker over the current one.
+    std::array<engine::SceneObject*, 3> Stages{};
+    engine::RectTransform* ImgStageArrow = nullptr;
     engine::Button* BtnFastForward = nullptr;
     engine::Text* TxtFastForward = nullptr;
-    engine::RectTransform* Field = nullptr;
-    std::array<engine::Image*, 3> AreaImages{};
+    engine::SceneObject* PanelLoading = nullptr;
     engine::SceneObject* PanelResult = nullptr;
     engine::Text* TxtResult = nullptr;
     engine::SceneObject* PanelReward = nullptr;
@@ -74,7 +82,10 @@ public:
 private:
     void Claim(int multiple);
     void ShowLive();
-    void DrawField(float elapseSeconds);
+    void StartRollingRewards();
+    void RollRewards(float elapseSeconds);
+    // 0 locked, 1 under way, 2 passed.
+    void SetStageState(size_t index, int state);
     void SetFastForward(bool active);
 
     AdventureMode* m_Mode = nullptr;
@@ -86,11 +97,12 @@ private:
     int m_Live = 0;
     double m_RewardCoin = 0.0;
     double m_RewardJadeCoin = 0.0;
-    // Figure i draws adventurer i: its figure (0), its ghost (1) or nothing yet (-1).
-    std::vector<engine::Image*> m_Figures;
-    std::vector<int> m_FigureGhost;
-    std::vector<float> m_GhostSeconds;
-    std::vector<engine::Image*> m_Decorations;
+    // The rewards shown while they count up; negative while nothing counts.
+    double m_ShownCoin = -1.0;
+    double m_ShownJadeCoin = -1.0;
+    // The new statue's popup while it is open; the result waits for it.
+    std::optional<int> m_StatuePopup;
+    float m_ResultDelay = 0.0f;
 };
 
 } // namespace Pavondel2

@@ -1,14 +1,19 @@
 #include "game/adventure/AdventureMode.h"
 
 #include "engine/core/Random.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
 #include "framework/base/BaseComponent.h"
 #include "framework/core/Log.h"
 #include "framework/datatable/DataTableComponent.h"
+#include "framework/entity/EntityComponent.h"
+#include "framework/entity/EntityEventArgs.h"
 #include "framework/ui/UIComponent.h"
 #include "framework/ui/UIForm.h"
 #include "framework/ui/UIFormEventArgs.h"
 #include "game/adventure/AdventureForm.h"
 #include "game/adventure/AdventureRules.h"
+#include "game/adventure/AdventureScene.h"
 #include "game/adventure/SamplingAlgorithm.h"
 #include "game/data/SettingExtension.h"
 #include "game/data/records/AdventureInfo.h"
@@ -21,6 +26,7 @@
 #include "game/frame/Constant.h"
 #include "game/frame/GameController.h"
 #include "game/frame/GameEntry.h"
+#include "game/frame/entity/EntityExtension.h"
 #include "game/frame/ui/UIExtension.h"
 
 #include <algorithm>
@@ -31,18 +37,18 @@ namespace Pavondel2
 namespace
 {
 
-std::string ParamText(const char* name)
-{
-    auto* params = GameEntry::DataTable != nullptr ? GameEntry::DataTable->GetDataTable<DRParam>() : nullptr;
-    const DRParam* row = params != nullptr ? DRParam::Find(*params, name) : nullptr;
-    return row != nullptr ? row->Value() : std::string{};
-}
-
 // The waiting box of the start area, centred where the group gathers before it marches.
 constexpr engine::Vector2 WaitBoundsSize{2.5f, 6.0f};
 constexpr float WaitCentreX = 4.0f;
 
 } // namespace
+
+std::string AdventureMode::ParamText(const char* name)
+{
+    auto* params = GameEntry::DataTable != nullptr ? GameEntry::DataTable->GetDataTable<DRParam>() : nullptr;
+    const DRParam* row = params != nullptr ? DRParam::Find(*params, name) : nullptr;
+    return row != nullptr ? row->Value() : std::string{};
+}
 
 AdventureMode::AdventureMode() = default;
 AdventureMode::~AdventureMode() = default;
@@ -120,17 +126,197 @@ void AdventureMode::ShowNonAdventureArea()
     {
         return;
     }
-    // Left to right: the start area, the obstacle area, the destination, each on the previous one's
-    // right edge.
+    // Left to right: the start area (centred on the cursor), the obstacle area, the destination,
+    // each on the previous one's right edge. The scene's templates give the real sizes once shown.
     m_NonAdventureArea = std::make_unique<AdventureArea>(AdventureType::None, 10.8f);
     m_AdventureArea = std::make_unique<AdventureArea>(m_AdventureEntity->Type(), 16.0f);
     m_DestinationArea = std::make_unique<AdventureArea>(AdventureType::Destination, 10.8f);
-    m_NonAdventureArea->SetLeft(0.0f);
+    m_NonAdventureArea->SetLeft(m_AdventureAreaPosition.x - m_NonAdventureArea->Width() / 2.0f);
     m_AdventureArea->SetLeft(m_NonAdventureArea->Left() + m_NonAdventureArea->Width());
     m_DestinationArea->SetLeft(m_AdventureArea->Left() + m_AdventureArea->Width());
     m_CurrentAdventureArea = m_NonAdventureArea.get();
     ShowAdventurers(m_AdventureEntity->Type(), m_Data.AdventurerCount);
-    m_IsReady = true;
+    if (GameEntry::Entity == nullptr || m_NonAdventureEntity == nullptr || m_DestinationEntity == nullptr)
+    {
+        m_IsReady = true;
+        return;
+    }
+    if (GameEntry::MoveCamera != nullptr)
+    {
+        // The start area fills the screen's width.
+        GameEntry::MoveCamera->ResetCameraToWidth(10.8f);
+    }
+    auto bg =
+        std::make_shared<EffectData>(EntityExtension::GenerateSerialId(), Constant::Entity::AdventureBG);
+    EntityExtension::ShowEntity(*GameEntry::Entity, framework::EntityLogicType::Of<AdventureBg>(),
+                                Constant::Configs::EntityGroupName_Background, EntityExtension::PriorityHigh,
+                                bg);
+    ShowArea(*m_NonAdventureEntity, AdventureType::None);
+}
+
+void AdventureMode::ShowArea(const DRAdventureEntity& row, AdventureType type)
+{
+    auto data =
+        std::make_shared<AdventureAreaData>(EntityExtension::GenerateSerialId(), row.AssetName(), type);
+    data->SetPosition(m_AdventureAreaPosition);
+    EntityExtension::ShowByAssetName(
+        *GameEntry::Entity, framework::EntityLogicType::Of<AdventureAreaEntity>(), row.AssetName(),
+        Constant::Configs::EntityGroupName_Background, EntityExtension::PriorityHigh, data);
+}
+
+void AdventureMode::OnShowEntitySuccess(const void* sender, const framework::GameEventArgs& e)
+{
+    BaseGameMode::OnShowEntitySuccess(sender, e);
+    const auto& args = static_cast<const framework::ShowEntitySuccessEventArgs&>(e);
+    if (auto* area = dynamic_cast<AdventureAreaEntity*>(args.Entity))
+    {
+        PlaceArea(*area);
+    }
+    else if (auto* figure = dynamic_cast<AdventurerEntity*>(args.Entity))
+    {
+        m_Figures[figure->Id()] = figure;
+    }
+    if (!m_IsReady && m_AreasShown == 3 && static_cast<int>(m_Figures.size()) >= m_FiguresAsked)
+    {
+        m_IsReady = true;
+        SyncScene(0.0f);
+    }
+}
+
+void AdventureMode::PlaceArea(AdventureAreaEntity& entity)
+{
+    const AdventureType type = entity.Type();
+    const engine::Vector2 size = entity.Size();
+    engine::Transform* t = entity.GetTransform();
+    const engine::Vector3 spawn = t->position();
+    m_AdventureAreaPosition.x += size.x - entity.Offset().x;
+    if (type == AdventureType::None)
+    {
+        *m_NonAdventureArea = AdventureArea(type, size.x);
+        m_NonAdventureArea->SetLeft(spawn.x - entity.Offset().x);
+        m_NonAdventureArea->SetGeometry(entity.Geometry());
+        m_AreaEntities[0] = &entity;
+        // The group gathers in the template's waiting box, nearest its middle first.
+        const AreaGeometry& g = m_NonAdventureArea->Geometry();
+        std::vector<engine::Vector3> cache;
+        for (size_t i = 0; i < m_AllAdventurers.size(); ++i)
+        {
+            Adventurer& a = *m_AllAdventurers[i];
+            if (const auto place = SamplingAlgorithm::CachedPlace(cache, i, g.EndCentre, WaitBoundsSize,
+                                                                  SamplingAlgorithm::Pivot::MiddleCenter))
+            {
+                a.X = place->x;
+                a.Y = place->y;
+            }
+            auto data = std::make_shared<AdventurerData>(a.EntityId, a.RoleId);
+            data->SetPosition({a.X, a.Y, 0.0f});
+            ++m_FiguresAsked;
+            EntityExtension::ShowByAssetName(
+                *GameEntry::Entity, framework::EntityLogicType::Of<AdventurerEntity>(), "Adventurer",
+                Constant::Configs::EntityGroupName_Trainees, EntityExtension::PriorityTrainee, data);
+        }
+        ShowArea(*m_AdventureEntity, m_AdventureEntity->Type());
+    }
+    else
+    {
+        t->SetPosition({spawn.x + size.x / 2.0f, spawn.y, spawn.z});
+        AdventureArea& model = type == AdventureType::Destination ? *m_DestinationArea : *m_AdventureArea;
+        model = AdventureArea(type, size.x);
+        model.SetLeft(spawn.x);
+        model.SetGeometry(entity.Geometry());
+        m_AreaEntities[type == AdventureType::Destination ? 2 : 1] = &entity;
+        if (type != AdventureType::Destination)
+        {
+            ShowArea(*m_DestinationEntity, AdventureType::Destination);
+        }
+    }
+    ++m_AreasShown;
+    ResetCameraBounds();
+}
+
+void AdventureMode::ResetCameraBounds()
+{
+    BICamera* camera = GameEntry::MoveCamera;
+    if (camera == nullptr || m_NonAdventureArea == nullptr)
+    {
+        return;
+    }
+    // From the start area's left edge to the right edge of the right-most area shown.
+    float right = m_NonAdventureArea->Left() + m_NonAdventureArea->Width();
+    for (size_t i = 1; i < m_AreaEntities.size(); ++i)
+    {
+        const AdventureArea* model = i == 1 ? m_AdventureArea.get() : m_DestinationArea.get();
+        if (m_AreaEntities[i] != nullptr)
+        {
+            right = model->Left() + model->Width();
+        }
+    }
+    const float left = m_NonAdventureArea->Left();
+    engine::Bounds bounds = camera->Boundary();
+    bounds.center.x = (left + right) / 2.0f;
+    bounds.size.x = right - left;
+    camera->SetBoundary(bounds);
+}
+
+void AdventureMode::SyncScene(float elapseSeconds)
+{
+    if (GameEntry::Entity == nullptr)
+    {
+        return;
+    }
+    for (const auto& a : m_AllAdventurers)
+    {
+        const auto it = m_Figures.find(a->EntityId);
+        if (it != m_Figures.end())
+        {
+            it->second->Sync(*a);
+        }
+    }
+    const std::array<AdventureArea*, 3> models{m_NonAdventureArea.get(), m_AdventureArea.get(),
+                                               m_DestinationArea.get()};
+    for (size_t i = 0; i < models.size(); ++i)
+    {
+        if (models[i] == nullptr)
+        {
+            continue;
+        }
+        if (m_AreaEntities[i] != nullptr)
+        {
+            m_AreaEntities[i]->Sync(*models[i]);
+        }
+        for (const AdventureEffect& effect : models[i]->TakeEffects())
+        {
+            const bool ghost = effect.What == AdventureEffect::Kind::Ghost;
+            auto data = std::make_shared<EffectData>(EntityExtension::GenerateSerialId(),
+                                                     ghost ? Constant::Entity::EffectGhost
+                                                           : Constant::Entity::EffectSpike);
+            data->SetPosition({effect.X, effect.Y, 0.0f});
+            const auto logic = ghost ? framework::EntityLogicType::Of<GhostEffect>()
+                                     : framework::EntityLogicType::Of<SpikeEffect>();
+            EntityExtension::ShowEffect(*GameEntry::Entity, logic, Constant::Configs::EntityGroupName_Effects,
+                                        EntityExtension::PriorityLow, data);
+        }
+    }
+    // The camera keeps the living group in view: centred on it, the front never off the right edge,
+    // travelling at most 6 units a second of game time.
+    BICamera* camera = GameEntry::MoveCamera;
+    if (camera == nullptr || m_Adventurers.empty())
+    {
+        return;
+    }
+    float minX = m_Adventurers.front()->X;
+    float maxX = minX;
+    for (const Adventurer* a : m_Adventurers)
+    {
+        minX = std::min(minX, a->X);
+        maxX = std::max(maxX, a->X);
+    }
+    const float half = camera->CameraSize().x / 2.0f;
+    const float target = std::max((minX + maxX) / 2.0f, maxX + 1.0f - half);
+    engine::Vector3 p = camera->GetTransform()->position();
+    const float step = 6.0f * elapseSeconds;
+    p.x += std::clamp(target - p.x, -step, step);
+    camera->SetPosition(p);
 }
 
 void AdventureMode::ShowAdventurers(AdventureType type, int count)
@@ -156,7 +342,7 @@ void AdventureMode::ShowAdventurers(AdventureType type, int count)
         }
         const engine::Vector3 point = cache[static_cast<size_t>(index) % cache.size()];
         auto adventurer = std::make_unique<Adventurer>();
-        adventurer->EntityId = index + 1;
+        adventurer->EntityId = GameEntry::Entity != nullptr ? EntityExtension::GenerateSerialId() : index + 1;
         adventurer->Type = type;
         // Each draws its own look, so one group can mix the figures of its kind.
         if (!roles.empty())
@@ -164,7 +350,7 @@ void AdventureMode::ShowAdventurers(AdventureType type, int count)
             const int pick = engine::Random::Shared().Range(0, static_cast<int>(roles.size()));
             adventurer->RoleId = roles[static_cast<size_t>(pick)]->Id();
         }
-        adventurer->X = WaitCentreX - WaitBoundsSize.x / 2.0f + point.x;
+        adventurer->X = m_NonAdventureArea->Left() + WaitCentreX - WaitBoundsSize.x / 2.0f + point.x;
         adventurer->Y = point.y - WaitBoundsSize.y / 2.0f;
         m_Adventurers.push_back(adventurer.get());
         m_AllAdventurers.push_back(std::move(adventurer));
@@ -192,15 +378,27 @@ void AdventureMode::SetFastForward(bool active)
 void AdventureMode::OnUpdate(float elapseSeconds, float realElapseSeconds)
 {
     BaseGameMode::OnUpdate(elapseSeconds, realElapseSeconds);
-    if (!m_Adventuring || m_CurrentAdventureArea == nullptr)
+    if (!m_IsReady || m_CurrentAdventureArea == nullptr)
     {
         return;
     }
-    m_RunSeconds += realElapseSeconds;
+    if (m_Adventuring)
+    {
+        m_RunSeconds += realElapseSeconds;
+    }
+    // Areas the group has left still play out their ghosts.
+    for (AdventureArea* area : {m_NonAdventureArea.get(), m_AdventureArea.get(), m_DestinationArea.get()})
+    {
+        if (area != m_CurrentAdventureArea)
+        {
+            area->Update(elapseSeconds);
+        }
+    }
     m_CurrentAdventureArea->Update(elapseSeconds);
+    SyncScene(elapseSeconds);
     if (!m_Adventuring)
     {
-        // The last death ended the run inside the area's step.
+        // Not started yet, ended, or the last death ended the run inside the area's step.
         return;
     }
     if (m_CurrentAdventureArea->AdventureCompleted())
@@ -399,6 +597,16 @@ void AdventureMode::OnLeave(bool isShutDown)
     m_Adventurers.clear();
     m_AllAdventurers.clear();
     m_CurrentAdventureArea = nullptr;
+    m_AreaEntities = {};
+    m_Figures.clear();
+    m_FiguresAsked = 0;
+    m_AreasShown = 0;
+    m_AdventureAreaPosition = {0.0f, 0.7f, 0.0f};
+    if (GameEntry::Entity != nullptr)
+    {
+        GameEntry::Entity->HideAllLoadedEntities();
+        GameEntry::Entity->HideAllLoadingEntities();
+    }
     m_NonAdventureArea.reset();
     m_AdventureArea.reset();
     m_DestinationArea.reset();

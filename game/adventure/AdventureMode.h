@@ -3,8 +3,11 @@
 #include "game/adventure/AdventureArea.h"
 #include "game/frame/BaseGameMode.h"
 
+#include <array>
+#include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace framework
@@ -15,6 +18,8 @@ class GameEventArgs;
 namespace Pavondel2
 {
 
+class AdventureAreaEntity;
+class AdventurerEntity;
 class AdventureForm;
 class ChapterInfo;
 class DRAdventureEntity;
@@ -37,18 +42,25 @@ struct AdventureModeData
 };
 
 // The mode of one adventure run: the group marches out of the start area, through the chapter's
-// obstacle area, and the survivors gather at the destination.
+// obstacle area, and the survivors gather at the destination. The areas' crossings (AdventureArea)
+// decide where everybody is; the scene's entities (AdventureScene.h), shown from the areas' templates
+// and placed edge to edge, draw it, and the camera, bounded to the three areas, keeps the group in
+// view.
 class AdventureMode : public BaseGameMode
 {
 public:
     AdventureMode();
     ~AdventureMode() override;
 
+    // The Value of a Param row, empty when there is none.
+    static std::string ParamText(const char* name);
+
     bool IsReady() const override { return m_IsReady; }
     void OnEnter(const std::any& userData) override;
     void OnUpdate(float elapseSeconds, float realElapseSeconds) override;
     void OnLeave(bool isShutDown) override;
     void OnOpenUIFormSuccess(const void* sender, const framework::GameEventArgs& e) override;
+    void OnShowEntitySuccess(const void* sender, const framework::GameEventArgs& e) override;
 
     float GameSpeed() const { return m_GameSpeed; }
     const DRChapter* Chapter() const { return m_Data.Chapter; }
@@ -76,6 +88,11 @@ public:
 
 private:
     void ShowAdventurers(AdventureType type, int count);
+    // The scene: each area on the previous one's right edge, then the figures in the start area.
+    void ShowArea(const DRAdventureEntity& row, AdventureType type);
+    void PlaceArea(AdventureAreaEntity& entity);
+    void ResetCameraBounds();
+    void SyncScene(float elapseSeconds);
 
     AdventureForm* Form() const;
 
@@ -98,6 +115,13 @@ private:
     int m_PassIndex = 0;
     // Seconds of the run on the wall clock, from the start to the result.
     float m_RunSeconds = 0.0f;
+    // The scene's entities once shown, by kind of area (start, obstacle, destination).
+    std::array<AdventureAreaEntity*, 3> m_AreaEntities{};
+    std::map<int, AdventurerEntity*> m_Figures;
+    int m_FiguresAsked = 0;
+    int m_AreasShown = 0;
+    // Where the next area's left edge goes.
+    engine::Vector3 m_AdventureAreaPosition{0.0f, 0.7f, 0.0f};
     float m_DefineAdventureGameSpeed = 1.0f;
     float m_GameSpeed = 1.0f;
 };

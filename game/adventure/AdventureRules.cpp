@@ -129,6 +129,67 @@ bool AdventureRules::ShouldShowSkip(float winRate, const std::vector<SkipRange>&
     return false;
 }
 
+std::vector<AdventureRules::SkipRange>
+AdventureRules::ParseSkipRanges(const std::string& sections, const std::string& rates, std::string* error)
+{
+    auto fail = [error](std::string why)
+    {
+        if (error != nullptr)
+        {
+            *error = std::move(why);
+        }
+        return std::vector<SkipRange>{};
+    };
+    std::vector<float> bounds;
+    for (const std::string& group : Split(sections, ';'))
+    {
+        for (const std::string& cell : Split(group, ','))
+        {
+            float value = 0.0f;
+            if (!ParseFloat(cell, value))
+            {
+                return fail("'" + cell + "' of the win-rate ranges is not a number");
+            }
+            bounds.push_back(value);
+        }
+    }
+    if (bounds.empty() || bounds.size() % 2 != 0)
+    {
+        return fail("the win-rate ranges need low,high pairs; there are " + std::to_string(bounds.size()) +
+                    " values");
+    }
+    std::vector<float> chances;
+    for (const std::string& cell : Split(rates, ';'))
+    {
+        float value = 0.0f;
+        if (!ParseFloat(cell, value) || value < 0.0f || value > 1.0f)
+        {
+            return fail("'" + cell + "' of the skip chances is not a chance from 0 to 1");
+        }
+        chances.push_back(value);
+    }
+    const size_t count = bounds.size() / 2;
+    if (chances.size() < count)
+    {
+        return fail(std::to_string(count) + " win-rate ranges but " + std::to_string(chances.size()) +
+                    " skip chances");
+    }
+    std::vector<SkipRange> ranges;
+    for (size_t i = 0; i < count; ++i)
+    {
+        if (bounds[2 * i] > bounds[2 * i + 1])
+        {
+            return fail("the win-rate range " + std::to_string(i + 1) + " ends below its start");
+        }
+        ranges.push_back({bounds[2 * i], bounds[2 * i + 1], chances[i]});
+    }
+    if (error != nullptr)
+    {
+        error->clear();
+    }
+    return ranges;
+}
+
 double AdventureRules::RewardCoin(double coin, float sculptureBonus, std::optional<float> doubleReward)
 {
     const double factor = 1.0 + static_cast<double>(sculptureBonus);

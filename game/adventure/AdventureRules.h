@@ -49,6 +49,10 @@ public:
         float Rate = 0.0f;
     };
     static bool ShouldShowSkip(float winRate, const std::vector<SkipRange>& ranges, engine::Random& random);
+    // "Pass_Section" (low,high pairs; ',' and ';' both separate) and "Pass_Rate" (one chance per
+    // range, ';'-separated). A broken text gives no ranges (no offer) and says why in `error`.
+    static std::vector<SkipRange> ParseSkipRanges(const std::string& sections, const std::string& rates,
+                                                  std::string* error = nullptr);
 
     // Coins of a pass before the claim's multiple: a collected double-reward item adds its value's
     // share; the statue bonus scales the lot.

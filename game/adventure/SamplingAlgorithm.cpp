@@ -135,4 +135,24 @@ std::vector<engine::Vector3> SamplingAlgorithm::GeneratePoints(float radius, eng
     return points;
 }
 
+std::optional<engine::Vector3> SamplingAlgorithm::CachedPlace(std::vector<engine::Vector3>& cache,
+                                                              size_t index, engine::Vector2 centre,
+                                                              engine::Vector2 size, Pivot pivot)
+{
+    if (cache.empty())
+    {
+        GeneratePoints(cache, 0.5f, size, pivot, 30);
+    }
+    else if (index > 0 && index % cache.size() == 0)
+    {
+        GeneratePoints(cache, 0.5f, size, pivot, 30);
+    }
+    if (cache.empty())
+    {
+        return std::nullopt;
+    }
+    const engine::Vector3 point = cache[index % cache.size()];
+    return engine::Vector3{point.x + centre.x - size.x / 2.0f, point.y + centre.y - size.y / 2.0f, 0.0f};
+}
+
 } // namespace Pavondel2

@@ -2,6 +2,7 @@
 
 #include "engine/core/Vector.h"
 
+#include <optional>
 #include <vector>
 
 namespace Pavondel2
@@ -38,6 +39,13 @@ public:
                                engine::Vector2 sampleRegionSize, Pivot pivot, int numSamplesBeforeRejection);
     static std::vector<engine::Vector3> GeneratePoints(float radius, engine::Vector2 sampleRegionSize,
                                                        Pivot pivot, int numSamplesBeforeRejection);
+
+    // Place `index` of a box centred on `centre`, from `cache` (sampled with radius 0.5 and 30 tries
+    // when empty; a further sampling appended whenever a positive index reaches a multiple of the
+    // count). Null when the box holds no point (a box not larger than the radius).
+    static std::optional<engine::Vector3> CachedPlace(std::vector<engine::Vector3>& cache, size_t index,
+                                                      engine::Vector2 centre, engine::Vector2 size,
+                                                      Pivot pivot);
 
     // The candidate lies in the box and no point of the grid's 5 x 5 cells around it is closer than
     // the radius. Grid cells hold 0 (empty) or a 1-based index into points; grid[column][row].

@@ -5,6 +5,7 @@
 #include "framework/datatable/DataRowTypeRegistry.h"
 #include "framework/datatable/DataTableComponent.h"
 #include "framework/resource/ResourceComponent.h"
+#include "game/adventure/AdventureRules.h"
 #include "game/battle/BattleRules.h"
 #include "game/data/DataRowCells.h"
 #include "game/data/DataTableExtension.h"
@@ -25,6 +26,7 @@
 #include "game/data/rows/DRLogic.h"
 #include "game/data/rows/DRMainStory.h"
 #include "game/data/rows/DRMap.h"
+#include "game/data/rows/DRParam.h"
 #include "game/data/rows/DRReception.h"
 #include "game/data/rows/DRRecuit.h"
 #include "game/data/rows/DRRobberLayout.h"
@@ -619,6 +621,11 @@ DataFaults DataCheck::CheckAssetNames(const framework::DataTableComponent& table
     {
         entity("Build", build->Id(), "Entity", build->Entity());
     }
+    // A run shows its three areas from these; a missing one would leave the run waiting for good.
+    for (const DRAdventureEntity* area : t.Get<DRAdventureEntity>().GetAllDataRows())
+    {
+        entity("AdventureEntity", area->Id(), "AssetName", area->AssetName());
+    }
     return findings.Take();
 }
 
@@ -910,6 +917,24 @@ DataFaults DataCheck::CheckAdventureReferences(const framework::DataTableCompone
                          "needs " + Text(row->ConditionValue()) + " " + PoolName(area->Type()) +
                              " adventurers, but club " + Text(club->Id()) + " holds at most " +
                              Text(capacity));
+        }
+    }
+
+    // A failed run reads its skip offer from these two; broken, it would never be offered.
+    const auto& params = t.Get<DRParam>();
+    const DRParam* sections = DRParam::Find(params, "Pass_Section");
+    const DRParam* rates = DRParam::Find(params, "Pass_Rate");
+    if (sections == nullptr || rates == nullptr)
+    {
+        findings.Add("Param", 0, "Name", "no Param row named Pass_Section and one named Pass_Rate");
+    }
+    else
+    {
+        std::string error;
+        AdventureRules::ParseSkipRanges(sections->Value(), rates->Value(), &error);
+        if (!error.empty())
+        {
+            findings.Add("Param", sections->Id(), "Value", "Pass_Section and Pass_Rate: " + error);
         }
     }
     return findings.Take();

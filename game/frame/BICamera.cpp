@@ -119,6 +119,19 @@ void BICamera::ResetCamera()
     m_Boundary = engine::Bounds({0.0f, 0.0f, 0.0f}, {m_CameraSize.x, m_CameraSize.y, 0.0f});
 }
 
+void BICamera::ResetCameraToWidth(float width)
+{
+    ResetCamera();
+    const engine::Vector2 view = m_CameraSize;
+    if (view.x <= 0.0f || width <= 0.0f)
+    {
+        return;
+    }
+    CurrentCamera()->SetOrthographicSize(m_OrthographicSize.x * width / view.x);
+    RecomputeCameraSize();
+    m_Boundary = engine::Bounds({0.0f, 0.0f, 0.0f}, {m_CameraSize.x, m_CameraSize.y, 0.0f});
+}
+
 void BICamera::ChangeOrthographicSize(float size)
 {
     CurrentCamera()->SetOrthographicSize(size);

@@ -37,6 +37,8 @@ public:
     void DefaultOrthographicSize(const engine::Bounds& bounds);
     // Centred, most zoomed in, boundary exactly the view: no panning (battles, adventure loading).
     void ResetCamera();
+    // As ResetCamera, but with the view `width` world units wide (a mode's own scene).
+    void ResetCameraToWidth(float width);
     // Sets the half-height only: no new view size, no clamping.
     void ChangeOrthographicSize(float size);
 
@@ -58,6 +60,8 @@ public:
     engine::Vector3 GetMidBottomPosition() const;
 
     const engine::Bounds& Boundary() const { return m_Boundary; }
+    // A new boundary (a mode's own scene); the camera is kept inside it from its next move.
+    void SetBoundary(const engine::Bounds& boundary) { m_Boundary = boundary; }
     // x: smallest half-height (most zoomed in), y: largest.
     engine::Vector2 OrthographicSize() const { return m_OrthographicSize; }
     // The view's width and height in world units.

@@ -5,6 +5,7 @@
 #include "framework/ui/UIComponent.h"
 #include "game/adventure/AdventureForm.h"
 #include "game/adventure/map/AdventureMapSetup.h"
+#include "game/adventure/NewTreasureForm.h"
 #include "game/club/business/ConfirmForm.h"
 #include "game/club/business/GameInfoForm.h"
 #include "game/club/business/GameTraineeItem.h"
@@ -33,6 +34,7 @@ void RegisterFormComponents()
 {
     engine::ComponentRegistry::Register<AdventureForm>("AdventureForm");
     RegisterAdventureMapComponents();
+    engine::ComponentRegistry::Register<NewTreasureForm>("NewTreasureForm");
     engine::ComponentRegistry::Register<ConfirmForm>("ConfirmForm");
     engine::ComponentRegistry::Register<GameInfoForm>("GameInfoForm");
     engine::ComponentRegistry::Register<GameTraineeItem>("GameTraineeItem");

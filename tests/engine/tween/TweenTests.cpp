@@ -375,6 +375,44 @@ TEST_F(TweenTest, RelativeEndIsAnOffsetFromTheStart)
     bob.Kill();
 }
 
+TEST_F(TweenTest, PathTweenWalksItsSegmentsAtOneSpeedAndEndsOnTheLastPoint)
+{
+    SceneObject* object = Object();
+    Transform* transform = object->GetTransform();
+    transform->SetLocalPosition({1.0f, 1.0f, 0.0f});
+    // Segments of 3 and 1: a quarter of the time is spent on the short one.
+    Tween path = DOLocalPath(transform, {{4.0f, 1.0f, 0.0f}, {4.0f, 2.0f, 0.0f}}, 1.0f).SetEase(Ease::Linear);
+    Frames(1, 0.5f);
+    EXPECT_NEAR(transform->localPosition().x, 3.0f, 1e-5f);
+    EXPECT_NEAR(transform->localPosition().y, 1.0f, 1e-5f);
+    Frames(1, 0.25f);
+    EXPECT_NEAR(transform->localPosition().x, 4.0f, 1e-5f);
+    EXPECT_NEAR(transform->localPosition().y, 1.0f, 1e-5f);
+    Frames(1, 0.125f);
+    EXPECT_NEAR(transform->localPosition().y, 1.5f, 1e-5f);
+    EXPECT_GT(FramesUntilComplete(path), 0);
+    EXPECT_EQ(transform->localPosition(), Vector3(4.0f, 2.0f, 0.0f));
+
+    // Relative: the points are offsets from where it stood when it started; a point on the start
+    // (a segment of no length) is passed without a stall or a division by zero.
+    transform->SetLocalPosition({0.0f, 0.0f, 0.0f});
+    Tween rise = DOLocalPath(transform, {{0.0f, 0.0f, 0.0f}, {0.0f, 2.0f, 0.0f}}, 1.0f)
+                     .SetEase(Ease::Linear)
+                     .SetRelative();
+    transform->SetLocalPosition({5.0f, 0.0f, 0.0f});
+    Frames(1, 0.5f);
+    EXPECT_NEAR(transform->localPosition().x, 5.0f, 1e-5f);
+    EXPECT_NEAR(transform->localPosition().y, 1.0f, 1e-5f);
+    EXPECT_GT(FramesUntilComplete(rise), 0);
+    EXPECT_EQ(transform->localPosition(), Vector3(5.0f, 2.0f, 0.0f));
+
+    // An empty path stays where it is and still completes.
+    Tween none = DOLocalPath(transform, {}, 0.2f);
+    EXPECT_GT(FramesUntilComplete(none), 0);
+    EXPECT_EQ(transform->localPosition(), Vector3(5.0f, 2.0f, 0.0f));
+    EXPECT_FALSE(DOLocalPath(nullptr, {{1.0f, 0.0f, 0.0f}}, 1.0f).IsActive());
+}
+
 TEST_F(TweenTest, TypedTextCountsCharactersNotBytes)
 {
     SceneObject* object = Object();

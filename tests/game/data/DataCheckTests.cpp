@@ -499,6 +499,13 @@ TEST(DataCheckTest, MissingRowsOfAChapterAreNamedByColumnAndZeroNamesNone)
             "Chapter row 108, ConditionValue: no AdventureMapInfo row 16"));
 }
 
+TEST(DataCheckTest, SkipOfferRangesWithoutTheirPairsAreNamed)
+{
+    EXPECT_THAT(CheckWithFixtures(DataCheck::CheckAdventureReferences, {"Param"}),
+                ElementsAre("Param row 77, Value: Pass_Section and Pass_Rate: the win-rate ranges need "
+                            "low,high pairs; there are 3 values"));
+}
+
 TEST(DataCheckTest, QuestsThatCannotBeFinishedAreNamed)
 {
     EXPECT_THAT(

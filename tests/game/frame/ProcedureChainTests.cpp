@@ -187,6 +187,24 @@ TEST_F(ProcedureChainTest, TablesThatLoadButNameNothingStopThePreloadAtTheDataCh
     EXPECT_EQ(m_Progress.size(), 39u);
 }
 
+TEST_F(ProcedureChainTest, AnAdventureAreaWithoutItsTemplateStopsThePreloadAtTheDataCheck)
+{
+    testsupport::TempFolder assets;
+    std::filesystem::copy(testsupport::SourceDir() / "Assets", assets.Path() / "Assets",
+                          std::filesystem::copy_options::recursive);
+    std::filesystem::remove(assets.Path() / "Assets/Game/Entities/AdventureArea_Mountain.json");
+
+    testsupport::LogCapture log;
+    Launch(assets.Path());
+    RunUntilMain(200);
+
+    EXPECT_EQ(m_Entered.back(), std::type_index(typeid(ProcedurePreload)));
+    ASSERT_TRUE(Launcher::StartupFailure().has_value());
+    EXPECT_EQ(*Launcher::StartupFailure(),
+              "Data table 'Assets/Game/DataTables/AdventureEntity.txt' line 9, column AssetName (row 5): no "
+              "entity template 'Assets/Game/Entities/AdventureArea_Mountain.json'.");
+}
+
 TEST_F(ProcedureChainTest, DictionariesReadForThePreloadCountAsItsLoads)
 {
     testsupport::TempFolder assets;
