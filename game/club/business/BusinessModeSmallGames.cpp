@@ -5,7 +5,6 @@
 #include "framework/core/Log.h"
 #include "framework/datatable/DataTableComponent.h"
 #include "framework/event/EventComponent.h"
-#include "framework/resource/ResourceComponent.h"
 #include "game/club/business/BusinessMode.h"
 #include "game/club/business/GameForm.h"
 #include "game/club/business/GameScene.h"
@@ -20,7 +19,6 @@
 #include "game/data/rows/DRRobber.h"
 #include "game/data/rows/DRRobberLayout.h"
 #include "game/data/rows/DRRobberSkill.h"
-#include "game/frame/AssetUtility.h"
 #include "game/frame/BICamera.h"
 #include "game/frame/Constant.h"
 #include "game/frame/GameController.h"
@@ -113,10 +111,8 @@ bool BusinessMode::IsSmallGameKickUnlock() const
     {
         return false;
     }
-    // A challenger stays until the duel sends him away: none comes while the duel's form is not shipped.
     return static_cast<int>(m_ClubInfo->Arenas.size()) >= UnlockFor(m_ChallengeUnlock, m_ClubInfo->Id) &&
-           SettingExtension::GetStepId() > kKickStep && GameEntry::Resource != nullptr &&
-           GameEntry::Resource->HasAsset(AssetUtility::GetUIFormAsset("ChallengeForm"));
+           SettingExtension::GetStepId() > kKickStep;
 }
 
 // ---- Restoring ----

@@ -173,9 +173,8 @@ TEST_F(RobberWaveTest, BeatingTheWaveRaisesTheBlowAndEndsWithTheKeysCleared)
     EXPECT_FLOAT_EQ(SettingExtension::GetRobberTipTimer(1), -1.0f);
     EXPECT_FLOAT_EQ(SettingExtension::GetSmallGameRefreshSeconds(1), 0.0f);
     EXPECT_EQ(SettingExtension::GetRobberTipFlag(1), 0);
-    // Four arenas and a finished tutorial would bring the challenger next; while the duel's form is
-    // not shipped (he could never be sent away), robbers come again.
-    EXPECT_EQ(SettingExtension::GetCurrentSmallGame(1), Constant::Configs::SmallGameRobber);
+    // Four arenas and a finished tutorial bring the challenger next.
+    EXPECT_EQ(SettingExtension::GetCurrentSmallGame(1), Constant::Configs::SmallGameKick);
     EXPECT_EQ(SettingExtension::Get1stSceneCompletedRobberTimes(), 1);
     EXPECT_FALSE(Mode()->DebuffReduceRecruitSpeed().has_value());
     EXPECT_FALSE(Mode()->DebuffReduceReceptionRate().has_value());
