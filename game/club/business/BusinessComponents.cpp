@@ -22,6 +22,8 @@ void RegisterBusinessComponents()
     engine::ComponentRegistry::Register<GameScene>("GameScene");
     engine::ComponentRegistry::Register<GameSceneConfigs>("GameSceneConfigs");
     RegisterChallengeComponents();
+    engine::ComponentRegistry::Register<RobberItem>("RobberItem");
+    engine::ComponentRegistry::Register<RobberForm>("RobberForm");
     engine::ComponentRegistry::Register<RobberKillForm>("RobberKillForm");
     engine::ComponentRegistry::Register<RobberHeartForm>("RobberHeartForm");
 }
