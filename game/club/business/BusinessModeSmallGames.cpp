@@ -349,6 +349,7 @@ void BusinessMode::OnAttackRobber(Robber& robber)
     }
     const int club = CurrentClub(m_ClubInfo);
     detail->TouchTimes += 1;
+    robber.OnTapped(*detail);
     const int damage = std::min(m_CurrentRobberDamage, detail->Health);
     m_RobberInfo->DamageRobber(*detail, damage, false);
     robber.UpdateHealth(detail->Health);
@@ -460,6 +461,7 @@ void BusinessMode::HandleRobberSkills(Robber& robber, RobberDetail& detail)
                 if (const RobberDetail* added = m_RobberInfo->FindRobber(spot))
                 {
                     ShowRobber(*added);
+                    robber.PlayAnimationCall();
                 }
             }
             m_RobberInfo->Save(club);
@@ -486,6 +488,7 @@ void BusinessMode::HandleRobberSkills(Robber& robber, RobberDetail& detail)
         }
         const int heal = SmallGameRules::RecoverAmount(fraction, row->Hp());
         ShowRobberHealthEffect(robber.GetTransform()->position(), heal, 48);
+        robber.PlayEffectRecover();
         // A heal may lift the robber above its full health.
         detail.Health += heal;
         detail.SkillTriggerTimes = detail.TouchTimes;
@@ -538,6 +541,7 @@ void BusinessMode::OnFindRobber()
             detail->TouchTimes += 1;
             m_RobberInfo->Save(CurrentClub(m_ClubInfo));
         }
+        robber->BeFound();
     }
     if (SettingExtension::GetStepId() > kFindRestartStep)
     {

@@ -350,6 +350,10 @@ TEST_F(RobberWaveTest, ARecoveringRobberHealsOnceWhenItsHealthFallsBelowItsShare
     ASSERT_TRUE(FramesUntil([] { return Shown().size() == 2; }));
     Robber* healer = At(0);
     ASSERT_NE(healer, nullptr);
+    // The first tap speaks.
+    Mode()->OnAttackRobber(*healer);
+    EXPECT_TRUE(healer->BubbleShown());
+    EXPECT_EQ(healer->BubbleText(), "哼，谁敢碰我？");
     RobberDetail* detail = Mode()->GetRobberInfo()->FindRobber(0);
     detail->Health = 5; // a blow of 1 leaves 4: below 4.5 of 15
     Mode()->OnAttackRobber(*healer);

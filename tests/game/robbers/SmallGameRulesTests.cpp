@@ -187,6 +187,47 @@ TEST(SmallGameRulesTest, ThePinSweepsAndTurnsAtTheBarsEnds)
     EXPECT_EQ(SmallGameRules::JudgePin(pin.X), PinVerdict::Bad);
 }
 
+TEST(SmallGameRulesTest, ARobbersTapSpeaksOnTheFirstTapEveryTenthAndRightAfterItsSkill)
+{
+    engine::Random random(3u);
+    struct Case
+    {
+        int Touch, Skill;
+        std::string Prefix;
+    };
+    const Case cases[] = {
+        {1, 0, "Robber_Dialog_ClickFirst"},
+        {2, 0, ""},
+        {9, 0, ""},
+        {10, 0, "Robber_Dialog_Click_"},
+        {20, 0, "Robber_Dialog_Click_"},
+        {21, 0, ""},
+        {5, 4, "Robber_Dialog_Skill_"},  // the tap right after the skill fired
+        {6, 4, ""},                      // and only that one
+        {10, 9, "Robber_Dialog_Skill_"}, // the skill's line wins over the tenth tap's
+        {1, 0, "Robber_Dialog_ClickFirst"},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string term = Robber::TapBubbleTerm(c.Touch, c.Skill, random);
+        if (c.Prefix.empty())
+        {
+            EXPECT_EQ(term, "") << "tap " << c.Touch;
+            continue;
+        }
+        EXPECT_EQ(term.rfind(c.Prefix, 0), 0u) << "tap " << c.Touch << ": " << term;
+    }
+    for (int i = 0; i < 30; ++i)
+    {
+        const std::string skill = Robber::TapBubbleTerm(3, 2, random);
+        EXPECT_TRUE(skill == "Robber_Dialog_Skill_4" || skill == "Robber_Dialog_Skill_5") << skill;
+        const std::string click = Robber::TapBubbleTerm(30, 0, random);
+        EXPECT_TRUE(click == "Robber_Dialog_Click_1" || click == "Robber_Dialog_Click_2" ||
+                    click == "Robber_Dialog_Click_3")
+            << click;
+    }
+}
+
 TEST(SmallGameRulesTest, TheDuelsOutcomeNeverLeavesANegativeCount)
 {
     struct Case
