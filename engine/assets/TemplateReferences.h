@@ -54,6 +54,30 @@ public:
         BindPath(std::move(path), std::string(key), slot);
     }
 
+    // Reads a list of path texts in fields[key] and points slots[i] at the T of each; the vector is
+    // sized here, so its elements stay put until instantiation ends. A key that is not a list of
+    // texts raises JsonException.
+    template <class T> void BindList(const JsonValue& fields, std::string_view key, std::vector<T*>& slots)
+    {
+        slots.clear();
+        const auto it = fields.find(key);
+        if (it == fields.end() || it->is_null())
+        {
+            return;
+        }
+        if (!it->is_array())
+        {
+            throw JsonException("JSON member '" + std::string(key) + "' must be a list of paths.");
+        }
+        slots.resize(it->size(), nullptr);
+        for (std::size_t i = 0; i < it->size(); ++i)
+        {
+            std::string path;
+            ReadValue((*it)[i], path, key);
+            BindPath(std::move(path), std::string(key) + "[" + std::to_string(i) + "]", slots[i]);
+        }
+    }
+
     // The same with the path given directly; what names the field in messages.
     template <class T> void BindPath(std::string path, std::string what, T*& slot)
     {

@@ -24,6 +24,12 @@ cat >"$work/arrive.txt" <<SCRIPT
 wait 5
 $(shot wave.png)
 $(shot wave_small.png 540x960)
+tap GameForm/BtnRobber
+wait 1
+$(shot robber_form.png)
+$(shot robber_form_small.png 540x960)
+tap RobberForm/BtnClose
+wait 1
 save
 quit
 SCRIPT
@@ -33,6 +39,10 @@ expect_clean_log "$log" "the arrival run" warning
 grep -q "A robber wave of [0-9]* arrives in club 1" <<<"$log" || fail "no wave arrived"
 wave="$(get RobberInfo_1)"
 [[ -n "$wave" && "$wave" != null ]] || fail "no wave is saved"
+if ((shots)); then
+    expect_png "$work/robber_form.png"
+    expect_png "$work/robber_form_small.png" 540x960
+fi
 tip="$(get RobberTipTimer_1)"
 python3 -c "import sys; sys.exit(0 if 0 <= float('$tip') < 5 else 1)" || fail "the hint timer is $tip"
 

@@ -65,4 +65,16 @@ inline std::pair<float, float> ParamFloatPair(std::string_view name, std::pair<f
         name, [](const DRParam& p) { return p.FloatPair(); }, fallback);
 }
 
+inline std::vector<int> ParamIntList(std::string_view name, std::vector<int> fallback)
+{
+    return ReadParam(
+        name, [](const DRParam& p) { return p.IntList(); }, std::move(fallback));
+}
+
+inline std::vector<float> ParamFloatList(std::string_view name, std::vector<float> fallback)
+{
+    return ReadParam(
+        name, [](const DRParam& p) { return p.FloatList(); }, std::move(fallback));
+}
+
 } // namespace Pavondel2::ArenaTables

@@ -7,6 +7,7 @@
 #include "game/club/business/GameScene.h"
 #include "game/club/business/GameSceneConfigs.h"
 #include "game/club/business/OfferForms.h"
+#include "game/club/robbers/ChallengeForms.h"
 #include "game/club/robbers/RobberForms.h"
 
 namespace Pavondel2
@@ -20,6 +21,9 @@ void RegisterBusinessComponents()
     engine::ComponentRegistry::Register<GameForm>("GameForm");
     engine::ComponentRegistry::Register<GameScene>("GameScene");
     engine::ComponentRegistry::Register<GameSceneConfigs>("GameSceneConfigs");
+    RegisterChallengeComponents();
+    engine::ComponentRegistry::Register<RobberItem>("RobberItem");
+    engine::ComponentRegistry::Register<RobberForm>("RobberForm");
     engine::ComponentRegistry::Register<RobberKillForm>("RobberKillForm");
     engine::ComponentRegistry::Register<RobberHeartForm>("RobberHeartForm");
 }

@@ -5,7 +5,6 @@
 #include "framework/core/Log.h"
 #include "framework/datatable/DataTableComponent.h"
 #include "framework/event/EventComponent.h"
-#include "framework/resource/ResourceComponent.h"
 #include "game/club/business/BusinessMode.h"
 #include "game/club/business/GameForm.h"
 #include "game/club/business/GameScene.h"
@@ -20,7 +19,6 @@
 #include "game/data/rows/DRRobber.h"
 #include "game/data/rows/DRRobberLayout.h"
 #include "game/data/rows/DRRobberSkill.h"
-#include "game/frame/AssetUtility.h"
 #include "game/frame/BICamera.h"
 #include "game/frame/Constant.h"
 #include "game/frame/GameController.h"
@@ -113,10 +111,8 @@ bool BusinessMode::IsSmallGameKickUnlock() const
     {
         return false;
     }
-    // A challenger stays until the duel sends him away: none comes while the duel's form is not shipped.
     return static_cast<int>(m_ClubInfo->Arenas.size()) >= UnlockFor(m_ChallengeUnlock, m_ClubInfo->Id) &&
-           SettingExtension::GetStepId() > kKickStep && GameEntry::Resource != nullptr &&
-           GameEntry::Resource->HasAsset(AssetUtility::GetUIFormAsset("ChallengeForm"));
+           SettingExtension::GetStepId() > kKickStep;
 }
 
 // ---- Restoring ----
@@ -353,6 +349,7 @@ void BusinessMode::OnAttackRobber(Robber& robber)
     }
     const int club = CurrentClub(m_ClubInfo);
     detail->TouchTimes += 1;
+    robber.OnTapped(*detail);
     const int damage = std::min(m_CurrentRobberDamage, detail->Health);
     m_RobberInfo->DamageRobber(*detail, damage, false);
     robber.UpdateHealth(detail->Health);
@@ -464,6 +461,7 @@ void BusinessMode::HandleRobberSkills(Robber& robber, RobberDetail& detail)
                 if (const RobberDetail* added = m_RobberInfo->FindRobber(spot))
                 {
                     ShowRobber(*added);
+                    robber.PlayAnimationCall();
                 }
             }
             m_RobberInfo->Save(club);
@@ -490,6 +488,7 @@ void BusinessMode::HandleRobberSkills(Robber& robber, RobberDetail& detail)
         }
         const int heal = SmallGameRules::RecoverAmount(fraction, row->Hp());
         ShowRobberHealthEffect(robber.GetTransform()->position(), heal, 48);
+        robber.PlayEffectRecover();
         // A heal may lift the robber above its full health.
         detail.Health += heal;
         detail.SkillTriggerTimes = detail.TouchTimes;
@@ -543,6 +542,7 @@ void BusinessMode::OnFindRobber()
             detail->TouchTimes += 1;
             m_RobberInfo->Save(CurrentClub(m_ClubInfo));
         }
+        robber->BeFound();
     }
     if (SettingExtension::GetStepId() > kFindRestartStep)
     {

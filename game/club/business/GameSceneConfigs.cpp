@@ -20,31 +20,6 @@ namespace Pavondel2
 namespace
 {
 
-// A list of template paths bound element by element; the vector is sized first so the slots stay put
-// while the template links them.
-template <class T>
-void BindList(const engine::JsonValue& fields, std::string_view key, std::vector<T*>& slots,
-              engine::TemplateReferences& refs)
-{
-    slots.clear();
-    const auto it = fields.find(key);
-    if (it == fields.end() || it->is_null())
-    {
-        return;
-    }
-    if (!it->is_array())
-    {
-        throw engine::JsonException("JSON member '" + std::string(key) + "' must be a list of paths.");
-    }
-    slots.resize(it->size(), nullptr);
-    for (std::size_t i = 0; i < it->size(); ++i)
-    {
-        std::string path;
-        engine::ReadValue((*it)[i], path, key);
-        refs.BindPath(std::move(path), std::string(key) + "[" + std::to_string(i) + "]", slots[i]);
-    }
-}
-
 void ReadBoundary(const engine::JsonValue& fields, engine::Bounds& out)
 {
     const auto it = fields.find("Boundary");
@@ -127,8 +102,8 @@ void GameSceneConfigs::Deserialize(const engine::JsonValue& fields, engine::Temp
     refs.Bind(fields, "WayPointMidDoorEntrance", WayPointMidDoorEntrance);
     refs.Bind(fields, "WayPointMidDoorExit", WayPointMidDoorExit);
     refs.Bind(fields, "WayPointRightDoor", WayPointRightDoor);
-    BindList(fields, "RegisteredAreas", RegisteredAreas, refs);
-    BindList(fields, "TrainingAreas", TrainingAreas, refs);
+    refs.BindList(fields, "RegisteredAreas", RegisteredAreas);
+    refs.BindList(fields, "TrainingAreas", TrainingAreas);
     refs.Bind(fields, "RecruitPosition", RecruitPosition);
     refs.Bind(fields, "InnerDoorPosition", InnerDoorPosition);
     refs.Bind(fields, "TransformPoint", TransformPoint);
@@ -142,12 +117,12 @@ void GameSceneConfigs::Deserialize(const engine::JsonValue& fields, engine::Temp
     refs.Bind(fields, "ExclusiveArea", ExclusiveArea);
     refs.Bind(fields, "ExcerciseArea", ExcerciseArea);
     refs.Bind(fields, "WriteArea", WriteArea);
-    BindList(fields, "TotorPositions", TotorPositions, refs);
+    refs.BindList(fields, "TotorPositions", TotorPositions);
     refs.Bind(fields, "GiftBoySpawnPosition", GiftBoySpawnPosition);
     refs.Bind(fields, "GiftBoyEndPosition", GiftBoyEndPosition);
     refs.Bind(fields, "GradeBoard", GradeBoard);
-    BindList(fields, "RobberPositions", RobberPositions, refs);
-    BindList(fields, "StatuePositions", StatuePositions, refs);
+    refs.BindList(fields, "RobberPositions", RobberPositions);
+    refs.BindList(fields, "StatuePositions", StatuePositions);
 }
 
 } // namespace Pavondel2

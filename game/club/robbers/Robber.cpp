@@ -1,10 +1,13 @@
 #include "game/club/robbers/Robber.h"
 
+#include "engine/core/Random.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/text/Format.h"
+#include "engine/tween/TweenAnimation.h"
 #include "engine/tween/TweenShortcuts.h"
 #include "framework/core/Log.h"
 #include "framework/datatable/DataTableComponent.h"
@@ -14,6 +17,7 @@
 #include "game/data/rows/DRRobber.h"
 #include "game/frame/Constant.h"
 #include "game/frame/GameEntry.h"
+#include "game/frame/LocalizationExtension.h"
 #include "game/frame/SoundExtension.h"
 #include "game/frame/effects/EffectPlacement.h"
 #include "game/frame/entity/EntityExtension.h"
@@ -45,6 +49,19 @@ void Robber::OnInit(const std::any& userData)
     m_Renderer = GetSceneObject()->GetComponent<engine::SpriteRenderer>();
     engine::Transform* health = GetTransform()->Find("Health");
     m_TxtHealth = health != nullptr ? health->GetSceneObject()->GetComponent<engine::TextMesh>() : nullptr;
+    engine::Transform* bubble = GetTransform()->Find("Bubble");
+    m_Bubble = bubble != nullptr ? bubble->GetSceneObject() : nullptr;
+    engine::Transform* text = bubble != nullptr ? bubble->Find("Text") : nullptr;
+    m_TxtBubble = text != nullptr ? text->GetSceneObject()->GetComponent<engine::TextMesh>() : nullptr;
+    engine::Transform* call = GetTransform()->Find("Call");
+    m_Call = call != nullptr ? call->GetSceneObject() : nullptr;
+    m_AnimationCall = m_Call != nullptr ? engine::TweenAnimation::Find(*m_Call, "Call") : nullptr;
+    m_AnimationDamage = engine::TweenAnimation::Find(*GetSceneObject(), "Damage");
+    engine::Transform* hp = GetTransform()->Find("HP");
+    m_ParticleRecover =
+        hp != nullptr ? hp->GetSceneObject()->GetComponent<engine::ParticleSystem>() : nullptr;
+    engine::Transform* air = GetTransform()->Find("Air");
+    m_ParticleAir = air != nullptr ? air->GetSceneObject()->GetComponent<engine::ParticleSystem>() : nullptr;
 }
 
 void Robber::OnShow(const std::any& userData)
@@ -79,6 +96,18 @@ void Robber::OnShow(const std::any& userData)
 void Robber::OnHide(bool isShutdown, const std::any& userData)
 {
     StopAllSequences();
+    m_ShowBubbleCor = {};
+    engine::SetActiveIfPresent(m_Bubble, false);
+    engine::SetActiveIfPresent(m_Call, false);
+    if (m_AnimationDamage != nullptr)
+    {
+        m_AnimationDamage->DORewind();
+    }
+    // Pooled: the next robber shown here starts unfaded.
+    if (m_Renderer != nullptr)
+    {
+        m_Renderer->SetColor(engine::Color::White());
+    }
     m_Data = nullptr;
     m_Row = nullptr;
     m_Spot = -1;
@@ -101,13 +130,137 @@ void Robber::Dead()
 {
     m_Dead = true;
     UpdateHealth(0);
+    ShowBubble("Robber_Dialog_Kill_" + std::to_string(engine::Random::Shared().RangeInclusive(1, 3)));
     SoundExtension::PlaySound(Constant::Sound::RobberGone);
-    StartSequence(HideLater(0.6f));
+    StartSequence(DieCo());
+}
+
+engine::Sequence Robber::DieCo()
+{
+    if (m_Renderer != nullptr)
+    {
+        engine::Tween redden = engine::DOColor(m_Renderer, engine::Color(1.0f, 0.35f, 0.3f, 1.0f), 0.2f);
+        co_await redden.WaitForCompletion();
+        engine::Tween fade = engine::DOFade(m_Renderer, 0.0f, 0.4f);
+        co_await fade.WaitForCompletion();
+    }
+    else
+    {
+        co_await engine::WaitForSeconds(0.6f);
+    }
+    GameEntry::Entity->HideEntity(Id());
+}
+
+std::string Robber::TapBubbleTerm(int touchTimes, int skillTriggerTimes, engine::Random& random)
+{
+    if (skillTriggerTimes > 0 && touchTimes == skillTriggerTimes + 1)
+    {
+        return "Robber_Dialog_Skill_" + std::to_string(random.RangeInclusive(4, 5));
+    }
+    if (touchTimes == 1)
+    {
+        return "Robber_Dialog_ClickFirst";
+    }
+    if (touchTimes > 0 && touchTimes % 10 == 0)
+    {
+        return "Robber_Dialog_Click_" + std::to_string(random.RangeInclusive(1, 3));
+    }
+    return {};
+}
+
+void Robber::OnTapped(const RobberDetail& detail)
+{
+    const std::string term =
+        TapBubbleTerm(detail.TouchTimes, detail.SkillTriggerTimes, engine::Random::Shared());
+    if (!term.empty())
+    {
+        ShowBubble(term);
+    }
+    if (m_AnimationDamage != nullptr)
+    {
+        m_AnimationDamage->DORestart();
+    }
+}
+
+void Robber::BeFound()
+{
+    ShowBubble("Robber_Dialog_ClickFirst");
+}
+
+void Robber::TriggerSkill()
+{
+    ShowBubble("Robber_Dialog_Skill_" + std::to_string(engine::Random::Shared().RangeInclusive(1, 3)));
+}
+
+void Robber::PlayEffectRecover()
+{
+    TriggerSkill();
+    if (m_ParticleRecover != nullptr && !m_ParticleRecover->isPlaying())
+    {
+        m_ParticleRecover->Play();
+    }
+    SoundExtension::PlaySound(Constant::Sound::RobberFillBlood);
+}
+
+void Robber::PlayAnimationCall()
+{
+    StartSequence(CallCo());
+}
+
+engine::Sequence Robber::CallCo()
+{
+    TriggerSkill();
+    SoundExtension::PlaySound(Constant::Sound::RobberRecurit);
+    if (m_Call == nullptr)
+    {
+        co_return;
+    }
+    m_Call->SetActive(true);
+    if (m_AnimationCall != nullptr)
+    {
+        m_AnimationCall->DORestart();
+    }
+    co_await engine::WaitForSeconds(0.8f);
+    m_Call->SetActive(false);
+}
+
+void Robber::ShowBubble(const std::string& term)
+{
+    if (m_Bubble == nullptr || m_TxtBubble == nullptr)
+    {
+        return;
+    }
+    StopSequence(m_ShowBubbleCor);
+    m_TxtBubble->SetText(LocalizationExtension::Translate(term));
+    m_ShowBubbleCor = StartSequence(BubbleCo());
+}
+
+engine::Sequence Robber::BubbleCo()
+{
+    m_Bubble->SetActive(true);
+    co_await engine::WaitForSeconds(3.0f);
+    m_Bubble->SetActive(false);
+}
+
+bool Robber::BubbleShown() const
+{
+    return m_Bubble != nullptr && m_Bubble->ActiveSelf();
+}
+
+const std::string& Robber::BubbleText() const
+{
+    static const std::string none;
+    return m_TxtBubble != nullptr ? m_TxtBubble->text() : none;
 }
 
 void Robber::Transposition(int spot, engine::Transform* anchor)
 {
     m_Spot = spot;
+    TriggerSkill();
+    if (m_ParticleAir != nullptr && !m_ParticleAir->isPlaying())
+    {
+        m_ParticleAir->Play();
+    }
     SoundExtension::PlaySound(Constant::Sound::RobberFlash);
     if (anchor != nullptr)
     {
@@ -127,12 +280,6 @@ void Robber::OnPointerClick(engine::PointerEventData& eventData)
     }
     SoundExtension::PlaySound(Constant::Sound::AttackRobber);
     GameEntry::Event->FireNow(this, AttackRobberEventArgs::Fill());
-}
-
-engine::Sequence Robber::HideLater(float seconds)
-{
-    co_await engine::WaitForSeconds(seconds);
-    GameEntry::Entity->HideEntity(Id());
 }
 
 RobberHealthEffectData::RobberHealthEffectData(int entityId, int health, int fontSize)

@@ -8,8 +8,12 @@
 
 namespace engine
 {
+class ParticleSystem;
+class Random;
+class SceneObject;
 class SpriteRenderer;
 class TextMesh;
+class TweenAnimation;
 } // namespace engine
 
 namespace framework
@@ -51,20 +55,48 @@ public:
 
     // The health shown above the robber (hidden at 0).
     void UpdateHealth(int health);
-    // Beaten: it stops taking taps and leaves after a moment.
+    // Beaten: it stops taking taps, says a last word, reddens and fades, then leaves.
     void Dead();
-    // Moves to another spot of the club scene.
+    // Moves to another spot of the club scene, in a puff of air.
     void Transposition(int spot, engine::Transform* anchor);
+
+    // A tap the business mode counted (detail already holds the new count): the hurt animation and
+    // the tap's line, if it has one.
+    void OnTapped(const RobberDetail& detail);
+    // The find hint led the camera here.
+    void BeFound();
+    // Its skill fired: the skill's line; the heal's particles; the call for help.
+    void TriggerSkill();
+    void PlayEffectRecover();
+    void PlayAnimationCall();
+    // Shows the term's line over the robber for 3 s; a new line replaces the one shown.
+    void ShowBubble(const std::string& term);
+    bool BubbleShown() const;
+    const std::string& BubbleText() const;
+
+    // The line of a tap: right after the skill fired, a skill line (4 or 5); the first tap's line;
+    // every tenth tap one of three; else none (empty).
+    static std::string TapBubbleTerm(int touchTimes, int skillTriggerTimes, engine::Random& random);
 
     static void Show(framework::EntityComponent& entityComponent, const std::shared_ptr<RobberData>& data);
 
 private:
-    engine::Sequence HideLater(float seconds);
+    engine::Sequence DieCo();
+    engine::Sequence BubbleCo();
+    engine::Sequence CallCo();
 
     std::shared_ptr<RobberData> m_Data;
     const DRRobber* m_Row = nullptr;
     engine::SpriteRenderer* m_Renderer = nullptr;
     engine::TextMesh* m_TxtHealth = nullptr;
+    engine::SceneObject* m_Bubble = nullptr;
+    engine::TextMesh* m_TxtBubble = nullptr;
+    engine::SceneObject* m_Call = nullptr;
+    engine::TweenAnimation* m_AnimationDamage = nullptr;
+    engine::TweenAnimation* m_AnimationCall = nullptr;
+    engine::ParticleSystem* m_ParticleRecover = nullptr;
+    engine::ParticleSystem* m_ParticleAir = nullptr;
+    engine::SequenceHandle m_ShowBubbleCor;
     int m_Spot = -1;
     bool m_Touchable = true;
     bool m_Dead = false;

@@ -38,6 +38,20 @@ public:
     void Clear() override {}
 };
 
+// An option tile of the duel was tapped.
+class ChallengeItemSelectedArgs : public framework::GameEventArgsOf<ChallengeItemSelectedArgs>
+{
+public:
+    static ChallengeItemSelectedArgs* Fill(int index)
+    {
+        auto* e = framework::ReferencePool::Acquire<ChallengeItemSelectedArgs>();
+        e->Index = index;
+        return e;
+    }
+    int Index = 0;
+    void Clear() override { Index = 0; }
+};
+
 // A robber was tapped; the sender is the Robber.
 class AttackRobberEventArgs : public framework::GameEventArgsOf<AttackRobberEventArgs>
 {

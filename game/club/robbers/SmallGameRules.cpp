@@ -166,6 +166,56 @@ DuelPowers ApplyPin(DuelPowers powers, PinVerdict verdict, int ourLoss, int enem
     return powers;
 }
 
+int DrawKind(const std::vector<int>& weights, engine::Random& random)
+{
+    int sum = 0;
+    for (int weight : weights)
+    {
+        sum += std::max(0, weight);
+    }
+    if (sum <= 0)
+    {
+        return 0;
+    }
+    const int pick = random.RangeInclusive(1, sum);
+    int running = 0;
+    for (std::size_t i = 0; i < weights.size(); ++i)
+    {
+        running += std::max(0, weights[i]);
+        if (running >= pick)
+        {
+            return static_cast<int>(i);
+        }
+    }
+    return 0;
+}
+
+int EnemyPowerAt(int fullPower, float losePowerFactor, int attempt)
+{
+    if (attempt <= 1)
+    {
+        return fullPower;
+    }
+    const double factor = std::pow(static_cast<double>(losePowerFactor), attempt - 1);
+    return std::max(0, RoundHalfEven(static_cast<double>(fullPower) * factor));
+}
+
+PinState MovePin(PinState pin, float speed, float seconds)
+{
+    pin.X += pin.Direction * speed * seconds;
+    if (pin.X >= PinHalfWidth)
+    {
+        pin.X = PinHalfWidth;
+        pin.Direction = -1.0f;
+    }
+    else if (pin.X <= -PinHalfWidth)
+    {
+        pin.X = -PinHalfWidth;
+        pin.Direction = 1.0f;
+    }
+    return pin;
+}
+
 DuelOutcome Outcome(float enemyFill, int enemyCount, int ownedTrainees, int usedTrainees)
 {
     DuelOutcome outcome;

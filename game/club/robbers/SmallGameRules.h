@@ -66,6 +66,22 @@ DuelPowers Exchange(DuelPowers powers, int exchangeIndex, int normalDamage);
 // The pin's extra blow after an exchange: good hurts the challenger, bad hurts us.
 DuelPowers ApplyPin(DuelPowers powers, PinVerdict verdict, int ourLoss, int enemyLoss);
 
+// The challenger's trainee kind: a weighted draw over the kinds (index = kind value); 0 when every
+// weight is 0 or below.
+int DrawKind(const std::vector<int>& weights, engine::Random& random);
+
+// The challenger's power at an attempt: full power, weakened by the factor once per lost attempt.
+int EnemyPowerAt(int fullPower, float losePowerFactor, int attempt);
+
+// One frame of the sweeping pin: it moves by speed x seconds and turns at either end of the bar.
+struct PinState
+{
+    float X = -160.0f;
+    float Direction = 1.0f;
+};
+PinState MovePin(PinState pin, float speed, float seconds);
+constexpr float PinHalfWidth = 160.0f;
+
 // What a finished duel leaves: the challenger's crowd split by his bar's final fill, and the trainees
 // left after the dispatched ones are used up; no count goes below zero.
 struct DuelOutcome

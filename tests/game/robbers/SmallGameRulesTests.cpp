@@ -112,6 +112,122 @@ TEST(SmallGameRulesTest, TheDuelsExchangesNeverGoBelowZeroAndTheThirdEmptiesTheW
     EXPECT_TRUE(SmallGameRules::Exchange({20, 100}, 0, 30).Ended());
 }
 
+TEST(SmallGameRulesTest, TheChallengersKindIsDrawnByWeightAndNeverOneWeighingNothing)
+{
+    engine::Random random(5u);
+    std::vector<int> drawn(4, 0);
+    for (int i = 0; i < 600; ++i)
+    {
+        const int kind = SmallGameRules::DrawKind({0, 1, 1, 4}, random);
+        ASSERT_GE(kind, 0);
+        ASSERT_LT(kind, 4);
+        drawn[static_cast<std::size_t>(kind)] += 1;
+    }
+    EXPECT_EQ(drawn[0], 0);
+    EXPECT_GT(drawn[1], 0);
+    EXPECT_GT(drawn[3], drawn[1] + drawn[2]); // four times the weight of each of the others
+    // The last kind is reachable: a running sum that stopped one short would never pick it.
+    for (int i = 0; i < 20; ++i)
+    {
+        EXPECT_EQ(SmallGameRules::DrawKind({0, 0, 0, 1}, random), 3);
+    }
+    // A table of no weight (or a negative one) falls back to the plain kind instead of dividing by none.
+    EXPECT_EQ(SmallGameRules::DrawKind({0, 0, 0}, random), 0);
+    EXPECT_EQ(SmallGameRules::DrawKind({}, random), 0);
+    EXPECT_EQ(SmallGameRules::DrawKind({-3, 0, 2}, random), 2);
+}
+
+TEST(SmallGameRulesTest, TheChallengerWeakensOncePerLostAttempt)
+{
+    struct Case
+    {
+        int Full;
+        float Factor;
+        int Attempt;
+        int Power;
+    };
+    const Case cases[] = {
+        {100, 0.9f, 1, 100}, {100, 0.9f, 2, 90}, {100, 0.9f, 3, 81}, {100, 0.9f, 4, 73}, // 72.9
+        {150, 0.5f, 2, 75},  {25, 0.5f, 2, 12}, // 12.5 goes to the even 12
+        {100, 0.9f, 0, 100},                    // a damaged attempt count is the first attempt
+        {100, 1.2f, 2, 120},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(SmallGameRules::EnemyPowerAt(c.Full, c.Factor, c.Attempt), c.Power)
+            << c.Full << " x " << c.Factor << " at attempt " << c.Attempt;
+    }
+}
+
+TEST(SmallGameRulesTest, ThePinSweepsAndTurnsAtTheBarsEnds)
+{
+    SmallGameRules::PinState pin;
+    EXPECT_FLOAT_EQ(pin.X, -160.0f);
+    pin = SmallGameRules::MovePin(pin, 128.0f, 1.25f);
+    EXPECT_FLOAT_EQ(pin.X, 0.0f);
+    EXPECT_EQ(SmallGameRules::JudgePin(pin.X), PinVerdict::Good);
+    // Past the right end it stops there and comes back.
+    pin = SmallGameRules::MovePin(pin, 128.0f, 2.0f);
+    EXPECT_FLOAT_EQ(pin.X, 160.0f);
+    EXPECT_FLOAT_EQ(pin.Direction, -1.0f);
+    pin = SmallGameRules::MovePin(pin, 128.0f, 0.5f);
+    EXPECT_FLOAT_EQ(pin.X, 96.0f);
+    pin = SmallGameRules::MovePin(pin, 128.0f, 10.0f);
+    EXPECT_FLOAT_EQ(pin.X, -160.0f);
+    EXPECT_FLOAT_EQ(pin.Direction, 1.0f);
+    // Frame by frame for the sweep's five seconds, it ends where a never-stopped pin is judged.
+    pin = {};
+    for (int frame = 0; frame < 150; ++frame)
+    {
+        pin = SmallGameRules::MovePin(pin, 128.0f, 1.0f / 30.0f);
+        ASSERT_GE(pin.X, -160.0f);
+        ASSERT_LE(pin.X, 160.0f);
+    }
+    EXPECT_NEAR(pin.X, -160.0f, 1e-3f);
+    EXPECT_EQ(SmallGameRules::JudgePin(pin.X), PinVerdict::Bad);
+}
+
+TEST(SmallGameRulesTest, ARobbersTapSpeaksOnTheFirstTapEveryTenthAndRightAfterItsSkill)
+{
+    engine::Random random(3u);
+    struct Case
+    {
+        int Touch, Skill;
+        std::string Prefix;
+    };
+    const Case cases[] = {
+        {1, 0, "Robber_Dialog_ClickFirst"},
+        {2, 0, ""},
+        {9, 0, ""},
+        {10, 0, "Robber_Dialog_Click_"},
+        {20, 0, "Robber_Dialog_Click_"},
+        {21, 0, ""},
+        {5, 4, "Robber_Dialog_Skill_"},  // the tap right after the skill fired
+        {6, 4, ""},                      // and only that one
+        {10, 9, "Robber_Dialog_Skill_"}, // the skill's line wins over the tenth tap's
+        {1, 0, "Robber_Dialog_ClickFirst"},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string term = Robber::TapBubbleTerm(c.Touch, c.Skill, random);
+        if (c.Prefix.empty())
+        {
+            EXPECT_EQ(term, "") << "tap " << c.Touch;
+            continue;
+        }
+        EXPECT_EQ(term.rfind(c.Prefix, 0), 0u) << "tap " << c.Touch << ": " << term;
+    }
+    for (int i = 0; i < 30; ++i)
+    {
+        const std::string skill = Robber::TapBubbleTerm(3, 2, random);
+        EXPECT_TRUE(skill == "Robber_Dialog_Skill_4" || skill == "Robber_Dialog_Skill_5") << skill;
+        const std::string click = Robber::TapBubbleTerm(30, 0, random);
+        EXPECT_TRUE(click == "Robber_Dialog_Click_1" || click == "Robber_Dialog_Click_2" ||
+                    click == "Robber_Dialog_Click_3")
+            << click;
+    }
+}
+
 TEST(SmallGameRulesTest, TheDuelsOutcomeNeverLeavesANegativeCount)
 {
     struct Case
