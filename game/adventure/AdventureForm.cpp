@@ -132,30 +132,19 @@ void AdventureForm::Deserialize(const engine::JsonValue& fields, engine::Templat
 void AdventureForm::OnInit(const std::any& userData)
 {
     UGuiForm::OnInit(userData);
-    auto bind = [](engine::Button* button, auto handler)
-    {
-        if (button != nullptr)
-        {
-            button->onClick().AddListener(
-                [handler]
-                {
-                    SoundExtension::PlaySound(Constant::Sound::ButtonTap);
-                    handler();
-                });
-        }
-    };
-    bind(BtnFastForward, [this] { SetFastForward(!m_FastForward); });
-    bind(BtnClaim, [this] { Claim(1); });
-    bind(BtnAdClaim,
-         [this]
-         {
-             if (!m_Claimed)
-             {
-                 GameEntry::MobileSDK->ShowRewardVideo(*this, AdType::ClaimAdventureReward);
-             }
-         });
-    bind(BtnBack, [] { GameController::Instance().LoadingBusinessMode(false); });
-    bind(BtnSkip, [this] { GameEntry::MobileSDK->ShowRewardVideo(*this, AdType::SkipAdventure); });
+    UIExtension::OnTap(BtnFastForward, [this] { SetFastForward(!m_FastForward); });
+    UIExtension::OnTap(BtnClaim, [this] { Claim(1); });
+    UIExtension::OnTap(BtnAdClaim,
+                       [this]
+                       {
+                           if (!m_Claimed)
+                           {
+                               GameEntry::MobileSDK->ShowRewardVideo(*this, AdType::ClaimAdventureReward);
+                           }
+                       });
+    UIExtension::OnTap(BtnBack, [] { GameController::Instance().LoadingBusinessMode(false); });
+    UIExtension::OnTap(BtnSkip,
+                       [this] { GameEntry::MobileSDK->ShowRewardVideo(*this, AdType::SkipAdventure); });
 }
 
 void AdventureForm::OnOpen(const std::any& userData)

@@ -143,53 +143,30 @@ void BattleContainerForm::OnInit(const std::any& userData)
     {
         m_TipOut->SetOnComplete([this] { engine::SetActiveIfPresent(ShadeObject, false); });
     }
-    const auto bind = [](engine::Button* button, std::function<void()> action)
-    {
-        if (button != nullptr)
-        {
-            button->onClick().AddListener(std::move(action));
-        }
-    };
-    bind(BackButton, [this] { OnBack(); });
-    bind(BtnFailedBack, [this] { OnBack(); });
-    bind(InfoButton,
-         []
-         {
-             SoundExtension::PlaySound(Constant::Sound::ButtonTap);
-             UIExtension::OpenUIForm(*GameEntry::UI, UIFormId::BattleInfoForm);
-         });
-    bind(AdButton,
-         [this]
-         {
-             SoundExtension::PlaySound(Constant::Sound::ButtonTap);
-             GameEntry::MobileSDK->ShowRewardVideo(*this, AdType::RemoveEnemyMask);
-         });
-    bind(ConfigButton,
-         [this]
-         {
-             SoundExtension::PlaySound(Constant::Sound::ButtonTap);
-             Fire(BattleArgsType::AutoConfig);
-             autoflag = true;
-         });
-    bind(StartButton, [this] { OnStart(); });
-    bind(RewardButton,
-         [this]
-         {
-             SoundExtension::PlaySound(Constant::Sound::ButtonTap);
-             Claim(1);
-         });
-    bind(MulRewardAdButton,
-         [this]
-         {
-             SoundExtension::PlaySound(Constant::Sound::ButtonTap);
-             // Before the tutorial's battle steps are over the double claim is free.
-             if (SettingExtension::GetStepId() < 15)
-             {
-                 AdEvent(true, AdType::DoubleBattleReward);
-                 return;
-             }
-             GameEntry::MobileSDK->ShowRewardVideo(*this, AdType::DoubleBattleReward);
-         });
+    UIExtension::OnClick(BackButton, [this] { OnBack(); });
+    UIExtension::OnClick(BtnFailedBack, [this] { OnBack(); });
+    UIExtension::OnTap(InfoButton, [] { UIExtension::OpenUIForm(*GameEntry::UI, UIFormId::BattleInfoForm); });
+    UIExtension::OnTap(AdButton,
+                       [this] { GameEntry::MobileSDK->ShowRewardVideo(*this, AdType::RemoveEnemyMask); });
+    UIExtension::OnTap(ConfigButton,
+                       [this]
+                       {
+                           Fire(BattleArgsType::AutoConfig);
+                           autoflag = true;
+                       });
+    UIExtension::OnClick(StartButton, [this] { OnStart(); });
+    UIExtension::OnTap(RewardButton, [this] { Claim(1); });
+    UIExtension::OnTap(MulRewardAdButton,
+                       [this]
+                       {
+                           // Before the tutorial's battle steps are over the double claim is free.
+                           if (SettingExtension::GetStepId() < 15)
+                           {
+                               AdEvent(true, AdType::DoubleBattleReward);
+                               return;
+                           }
+                           GameEntry::MobileSDK->ShowRewardVideo(*this, AdType::DoubleBattleReward);
+                       });
 }
 
 void BattleContainerForm::OnOpen(const std::any& userData)

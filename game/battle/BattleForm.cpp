@@ -77,24 +77,16 @@ void BattleForm::Deserialize(const engine::JsonValue& fields, engine::TemplateRe
 void BattleForm::OnInit(const std::any& userData)
 {
     HasTaskForm::OnInit(userData);
-    const auto bind = [](engine::Button* button, std::function<void()> action)
-    {
-        if (button != nullptr)
-        {
-            button->onClick().AddListener(
-                [action = std::move(action)]
-                {
-                    SoundExtension::PlaySound(Constant::Sound::ButtonTap);
-                    action();
-                });
-        }
-    };
-    bind(BackButton, [this] { OnBack(); });
-    bind(LeftButton, [this] { ShowChapter(CurBattleChap != nullptr ? CurBattleChap->Id() - 1 : 1); });
-    bind(RightButton, [this] { ShowChapter(CurBattleChap != nullptr ? CurBattleChap->Id() + 1 : 1); });
-    bind(StartButton, [this] { OnStart(); });
-    bind(InfoButton, [] { UIExtension::OpenUIForm(*GameEntry::UI, UIFormId::GradeCollectForm); });
-    bind(ReduceCdAdButton, [this] { GameEntry::MobileSDK->ShowRewardVideo(*this, AdType::ReduceBattleCD); });
+    UIExtension::OnTap(BackButton, [this] { OnBack(); });
+    UIExtension::OnTap(LeftButton,
+                       [this] { ShowChapter(CurBattleChap != nullptr ? CurBattleChap->Id() - 1 : 1); });
+    UIExtension::OnTap(RightButton,
+                       [this] { ShowChapter(CurBattleChap != nullptr ? CurBattleChap->Id() + 1 : 1); });
+    UIExtension::OnTap(StartButton, [this] { OnStart(); });
+    UIExtension::OnTap(InfoButton,
+                       [] { UIExtension::OpenUIForm(*GameEntry::UI, UIFormId::GradeCollectForm); });
+    UIExtension::OnTap(ReduceCdAdButton,
+                       [this] { GameEntry::MobileSDK->ShowRewardVideo(*this, AdType::ReduceBattleCD); });
     FreeTimes = ArenaTables::ParamInt("Battle_Times", 3);
     CDTime = 60 * ArenaTables::ParamInt("Battle_Recover", 30);
 }

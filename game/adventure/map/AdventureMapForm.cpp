@@ -1,6 +1,5 @@
 #include "game/adventure/map/AdventureMapForm.h"
 
-#include "engine/assets/Instantiate.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 #include "engine/text/Format.h"
@@ -24,12 +23,10 @@
 #include "game/data/rows/DRAdventureMapInfo.h"
 #include "game/data/rows/DRChapter.h"
 #include "game/data/rows/LoadedTable.h"
-#include "game/frame/AssetUtility.h"
 #include "game/frame/Constant.h"
 #include "game/frame/GameController.h"
 #include "game/frame/GameEntry.h"
 #include "game/frame/LocalizationExtension.h"
-#include "game/frame/ResourceCacheComponent.h"
 #include "game/frame/SoundExtension.h"
 #include "game/frame/ui/LongPressButton.h"
 #include "game/frame/ui/UIExtension.h"
@@ -101,30 +98,20 @@ void AdventureMapForm::Deserialize(const engine::JsonValue& fields, engine::Temp
 void AdventureMapForm::OnInit(const std::any& userData)
 {
     HasTaskForm::OnInit(userData);
-    auto bind = [](engine::Button* button, auto handler)
-    {
-        if (button != nullptr)
-        {
-            button->onClick().AddListener(
-                [handler]
-                {
-                    SoundExtension::PlaySound(Constant::Sound::ButtonTap);
-                    handler();
-                });
-        }
-    };
-    bind(BtnBack, [this] { Close(); });
-    bind(BtnChapter, [] { UIExtension::OpenUIForm(*GameEntry::UI, UIFormId::AdventureChapterForm); });
-    bind(BtnInfo,
-         [this]
-         {
-             UIExtension::OpenUIForm(*GameEntry::UI, UIFormId::AdventureMapInfoForm, m_AdventureMap);
-             if (m_MapInfoTipHand != nullptr)
-             {
-                 SettingExtension::SetAdventureMapInfoTipTimes(1);
-                 DestroyMapInfoTip();
-             }
-         });
+    UIExtension::OnTap(BtnBack, [this] { Close(); });
+    UIExtension::OnTap(BtnChapter,
+                       [] { UIExtension::OpenUIForm(*GameEntry::UI, UIFormId::AdventureChapterForm); });
+    UIExtension::OnTap(BtnInfo,
+                       [this]
+                       {
+                           UIExtension::OpenUIForm(*GameEntry::UI, UIFormId::AdventureMapInfoForm,
+                                                   m_AdventureMap);
+                           if (m_MapInfoTipHand != nullptr)
+                           {
+                               SettingExtension::SetAdventureMapInfoTipTimes(1);
+                               DestroyMapInfoTip();
+                           }
+                       });
     if (PanelChapter != nullptr)
     {
         PanelChapter->OnInit();
@@ -675,31 +662,11 @@ void AdventureMapForm::StopMapSequences()
 
 engine::Sequence AdventureMapForm::ShowMapInfoTip()
 {
-    // Locals at the top level of the body: GCC 12 mishandles block-scoped ones across a suspension.
-    ResourceCacheComponent* cache = GameEntry::ResourceCache;
-    const std::string path = AssetUtility::GetUIFormAsset(TaskGuide::GuideHandAsset);
-    if (!cache->HasCachedPrefab(path))
+    co_await UIExtension::LoadGuideHand();
+    if (m_MapInfoTipHand == nullptr && BtnInfo != nullptr)
     {
-        cache->LoadPrefab(
-            path, [](const std::string&, std::shared_ptr<const engine::Template>, const std::string&) {});
-        co_await engine::WaitUntil([cache, &path] { return cache->HasCachedPrefab(path); });
+        m_MapInfoTipHand = UIExtension::PlaceGuideHand(nullptr, *BtnInfo->GetTransform());
     }
-    std::shared_ptr<const engine::Template> prefab = cache->GetCachedPrefab(path);
-    if (prefab == nullptr || m_MapInfoTipHand != nullptr || BtnInfo == nullptr)
-    {
-        co_return;
-    }
-    m_MapInfoTipHand = engine::Instantiate(*prefab, BtnInfo->GetTransform());
-    if (m_MapInfoTipHand == nullptr)
-    {
-        co_return;
-    }
-    m_MapInfoTipHand->GetTransform()->SetLocalScale({1.0f, 1.0f, 1.0f});
-    if (auto* rect = dynamic_cast<engine::RectTransform*>(m_MapInfoTipHand->GetTransform()))
-    {
-        rect->SetAnchoredPosition({50.0f, -50.0f});
-    }
-    m_MapInfoTipHand->SetActive(true);
 }
 
 void AdventureMapForm::DestroyMapInfoTip()

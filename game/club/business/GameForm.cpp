@@ -1,6 +1,5 @@
 #include "game/club/business/GameForm.h"
 
-#include "engine/assets/Instantiate.h"
 #include "engine/assets/SpriteAtlas.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Mathf.h"
@@ -14,7 +13,6 @@
 #include "engine/tween/TweenShortcuts.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/core/Log.h"
 #include "framework/event/EventComponent.h"
@@ -46,7 +44,6 @@
 #include "game/data/rows/DRStory.h"
 #include "game/data/rows/DRTask.h"
 #include "game/data/rows/DRTutor.h"
-#include "game/frame/AssetUtility.h"
 #include "game/frame/Constant.h"
 #include "game/frame/GameController.h"
 #include "game/frame/GameEntry.h"
@@ -290,88 +287,82 @@ void GameForm::OnUpdate(float elapseSeconds, float realElapseSeconds)
 
 void GameForm::BindTaps()
 {
-    const auto bind = [](engine::Button* button, std::function<void()> action)
-    {
-        if (button != nullptr)
-        {
-            button->onClick().AddListener(std::move(action));
-        }
-    };
-    bind(BtnSetting, [this] { OpenForm(static_cast<int>(UIFormId::SettingForm)); });
-    bind(BtnMap,
-         [this]
-         {
-             if (m_IsMapActive)
-             {
-                 OpenForm(static_cast<int>(UIFormId::MapForm));
-             }
-             else
-             {
-                 OnLockedTap("String_ButtonUnlock_Map", true);
-             }
-         });
-    bind(BtnAdventure,
-         [this]
-         {
-             if (m_IsAdventureActive)
-             {
-                 OpenForm(static_cast<int>(UIFormId::AdventureMapForm));
-             }
-             else
-             {
-                 OnLockedTap("String_ButtonUnlock_Adventure", true);
-             }
-         });
-    bind(BarButton,
-         [this]
-         {
-             if (m_IsBarActive)
-             {
-                 OpenForm(static_cast<int>(UIFormId::BarForm));
-             }
-             else
-             {
-                 OnLockedTap("String_ButtonUnlock_Bar", true);
-             }
-         });
-    bind(BattleButton,
-         [this]
-         {
-             if (m_IsBattleActive)
-             {
-                 OpenForm(static_cast<int>(UIFormId::BattleForm));
-             }
-             else
-             {
-                 OnLockedTap("String_ButtonUnlock_Battle", true);
-             }
-         });
-    bind(StoryButton, [this] { OnStoryButtonClicked(); });
-    bind(CombineButton,
-         [this]
-         {
-             if (m_IsCombineActive)
-             {
-                 OpenForm(static_cast<int>(UIFormId::CombineForm));
-             }
-             else
-             {
-                 OnLockedTap("String_ButtonUnlock_Combine", false);
-             }
-         });
-    bind(BtnTask, [this] { OpenForm(static_cast<int>(UIFormId::TaskForm)); });
-    bind(BtnRobber, [this] { OpenForm(static_cast<int>(UIFormId::RobberForm)); });
-    bind(BtnKick, [this] { OpenForm(static_cast<int>(UIFormId::ChallengeForm)); });
-    bind(ExerciseButton, [this] { OpenForm(static_cast<int>(UIFormId::ExcerciseForm)); });
-    bind(BtnBookStatus, [this] { OpenForm(static_cast<int>(UIFormId::WriteForm)); });
-    bind(BtnMoreRecruit,
-         [this] { OnOfferButtonClicked(UIFormId::MoreRecruitForm, BtnMoreRecruit->GetSceneObject(), {}); });
-    bind(BtnWindfall,
-         [this]
-         {
-             OnOfferButtonClicked(UIFormId::WindfallForm, BtnWindfall->GetSceneObject(),
-                                  std::any(m_WindfallCurrency));
-         });
+    UIExtension::OnClick(BtnSetting, [this] { OpenForm(static_cast<int>(UIFormId::SettingForm)); });
+    UIExtension::OnClick(BtnMap,
+                         [this]
+                         {
+                             if (m_IsMapActive)
+                             {
+                                 OpenForm(static_cast<int>(UIFormId::MapForm));
+                             }
+                             else
+                             {
+                                 OnLockedTap("String_ButtonUnlock_Map", true);
+                             }
+                         });
+    UIExtension::OnClick(BtnAdventure,
+                         [this]
+                         {
+                             if (m_IsAdventureActive)
+                             {
+                                 OpenForm(static_cast<int>(UIFormId::AdventureMapForm));
+                             }
+                             else
+                             {
+                                 OnLockedTap("String_ButtonUnlock_Adventure", true);
+                             }
+                         });
+    UIExtension::OnClick(BarButton,
+                         [this]
+                         {
+                             if (m_IsBarActive)
+                             {
+                                 OpenForm(static_cast<int>(UIFormId::BarForm));
+                             }
+                             else
+                             {
+                                 OnLockedTap("String_ButtonUnlock_Bar", true);
+                             }
+                         });
+    UIExtension::OnClick(BattleButton,
+                         [this]
+                         {
+                             if (m_IsBattleActive)
+                             {
+                                 OpenForm(static_cast<int>(UIFormId::BattleForm));
+                             }
+                             else
+                             {
+                                 OnLockedTap("String_ButtonUnlock_Battle", true);
+                             }
+                         });
+    UIExtension::OnClick(StoryButton, [this] { OnStoryButtonClicked(); });
+    UIExtension::OnClick(CombineButton,
+                         [this]
+                         {
+                             if (m_IsCombineActive)
+                             {
+                                 OpenForm(static_cast<int>(UIFormId::CombineForm));
+                             }
+                             else
+                             {
+                                 OnLockedTap("String_ButtonUnlock_Combine", false);
+                             }
+                         });
+    UIExtension::OnClick(BtnTask, [this] { OpenForm(static_cast<int>(UIFormId::TaskForm)); });
+    UIExtension::OnClick(BtnRobber, [this] { OpenForm(static_cast<int>(UIFormId::RobberForm)); });
+    UIExtension::OnClick(BtnKick, [this] { OpenForm(static_cast<int>(UIFormId::ChallengeForm)); });
+    UIExtension::OnClick(ExerciseButton, [this] { OpenForm(static_cast<int>(UIFormId::ExcerciseForm)); });
+    UIExtension::OnClick(BtnBookStatus, [this] { OpenForm(static_cast<int>(UIFormId::WriteForm)); });
+    UIExtension::OnClick(
+        BtnMoreRecruit,
+        [this] { OnOfferButtonClicked(UIFormId::MoreRecruitForm, BtnMoreRecruit->GetSceneObject(), {}); });
+    UIExtension::OnClick(BtnWindfall,
+                         [this]
+                         {
+                             OnOfferButtonClicked(UIFormId::WindfallForm, BtnWindfall->GetSceneObject(),
+                                                  std::any(m_WindfallCurrency));
+                         });
 }
 
 void GameForm::OpenForm(int uiFormId)
@@ -949,27 +940,16 @@ void GameForm::ShowFirstDoubleIncomeGuide()
 
 engine::Sequence GameForm::GuideHandCo()
 {
-    // Locals at the top level of the body: GCC 12 mishandles block-scoped ones across a suspension.
-    ResourceCacheComponent* cache = GameEntry::ResourceCache;
-    const std::string path = AssetUtility::GetUIFormAsset(TaskGuide::GuideHandAsset);
-    if (!cache->HasCachedPrefab(path))
-    {
-        cache->LoadPrefab(
-            path, [](const std::string&, std::shared_ptr<const engine::Template>, const std::string&) {});
-        co_await engine::WaitUntil([cache, &path] { return cache->HasCachedPrefab(path); });
-    }
-    std::shared_ptr<const engine::Template> prefab = cache->GetCachedPrefab(path);
-    if (prefab == nullptr || m_GuideHand != nullptr)
+    co_await UIExtension::LoadGuideHand();
+    if (m_GuideHand != nullptr)
     {
         co_return;
     }
-    m_GuideHand = engine::Instantiate(*prefab, IncomeItem->GetTransform());
-    m_GuideHand->GetTransform()->SetLocalScale({1.0f, 1.0f, 1.0f});
-    if (auto* rect = dynamic_cast<engine::RectTransform*>(m_GuideHand->GetTransform()))
+    m_GuideHand = UIExtension::PlaceGuideHand(nullptr, *IncomeItem->GetTransform());
+    if (m_GuideHand == nullptr)
     {
-        rect->SetAnchoredPosition({50.0f, -50.0f});
+        co_return;
     }
-    m_GuideHand->SetActive(true);
     co_await engine::WaitUntil([] { return !SettingExtension::IsDoubleIncomeFree(); });
     if (m_GuideHand != nullptr && !m_GuideHand->IsDestroyed())
     {

@@ -273,23 +273,11 @@ void MapForm::OnInit(const std::any& userData)
     {
         item->OnInit();
     }
-    const auto bind = [](engine::Button* button, auto action)
-    {
-        if (button != nullptr)
-        {
-            button->onClick().AddListener(action);
-        }
-    };
-    bind(BtnBack,
-         [this]
-         {
-             SoundExtension::PlaySound(Constant::Sound::ButtonTap);
-             Close();
-         });
-    bind(BtnLeft, [this] { Browse(-1); });
-    bind(BtnRight, [this] { Browse(1); });
-    bind(BtnUnlock, [this] { OnBtnUnlockClicked(); });
-    bind(BtnEnter, [this] { OnBtnEnterClicked(); });
+    UIExtension::OnTap(BtnBack, [this] { Close(); });
+    UIExtension::OnClick(BtnLeft, [this] { Browse(-1); });
+    UIExtension::OnClick(BtnRight, [this] { Browse(1); });
+    UIExtension::OnClick(BtnUnlock, [this] { OnBtnUnlockClicked(); });
+    UIExtension::OnClick(BtnEnter, [this] { OnBtnEnterClicked(); });
     if (BtnUnlock != nullptr)
     {
         m_ImgUnlock = BtnUnlock->GetSceneObject()->GetComponent<engine::Image>();

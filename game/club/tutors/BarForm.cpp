@@ -177,35 +177,21 @@ void BarForm::OnInit(const std::any& userData)
     {
         m_AnimationLevelUp = engine::TweenAnimation::Find(*Icon->GetSceneObject(), "LevelUp");
     }
-    auto bind = [](engine::Button* button, std::function<void()> action)
-    {
-        if (button != nullptr)
-        {
-            button->onClick().AddListener(std::move(action));
-        }
-    };
-    bind(PrevButton,
-         [this]
-         {
-             SoundExtension::PlaySound(Constant::Sound::ButtonTap);
-             const int count = static_cast<int>(Tutors.size());
-             SelectTutor(m_CurTutorIndex <= 0 ? count - 1 : m_CurTutorIndex - 1);
-         });
-    bind(NextButton,
-         [this]
-         {
-             SoundExtension::PlaySound(Constant::Sound::ButtonTap);
-             const int count = static_cast<int>(Tutors.size());
-             SelectTutor(m_CurTutorIndex + 1 >= count ? 0 : m_CurTutorIndex + 1);
-         });
-    bind(UnlockButton, [this] { OnUnlockClicked(); });
-    bind(UpgradeButton, [this] { OnUpgradeClicked(); });
-    bind(LinkButton,
-         []
-         {
-             SoundExtension::PlaySound(Constant::Sound::ButtonTap);
-             UIExtension::OpenUIForm(*GameEntry::UI, UIFormId::ExcerciseForm);
-         });
+    UIExtension::OnTap(PrevButton,
+                       [this]
+                       {
+                           const int count = static_cast<int>(Tutors.size());
+                           SelectTutor(m_CurTutorIndex <= 0 ? count - 1 : m_CurTutorIndex - 1);
+                       });
+    UIExtension::OnTap(NextButton,
+                       [this]
+                       {
+                           const int count = static_cast<int>(Tutors.size());
+                           SelectTutor(m_CurTutorIndex + 1 >= count ? 0 : m_CurTutorIndex + 1);
+                       });
+    UIExtension::OnClick(UnlockButton, [this] { OnUnlockClicked(); });
+    UIExtension::OnClick(UpgradeButton, [this] { OnUpgradeClicked(); });
+    UIExtension::OnTap(LinkButton, [] { UIExtension::OpenUIForm(*GameEntry::UI, UIFormId::ExcerciseForm); });
 }
 
 void BarForm::OnOpen(const std::any& userData)

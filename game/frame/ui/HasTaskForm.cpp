@@ -1,15 +1,11 @@
 #include "game/frame/ui/HasTaskForm.h"
 
-#include "engine/assets/Instantiate.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
-#include "engine/ui/RectTransform.h"
 #include "framework/core/Log.h"
 #include "game/data/SettingExtension.h"
 #include "game/data/rows/DRTask.h"
-#include "game/frame/AssetUtility.h"
-#include "game/frame/GameEntry.h"
-#include "game/frame/ResourceCacheComponent.h"
+#include "game/frame/ui/UIExtension.h"
 
 namespace Pavondel2
 {
@@ -56,32 +52,16 @@ void TaskGuide::DestroyGuideHand()
 
 engine::Sequence TaskGuide::PointAt(engine::Component& form, engine::Transform* parent, int taskId)
 {
-    // Locals at the top level of the body: GCC 12 mishandles block-scoped ones across a suspension.
-    ResourceCacheComponent* cache = GameEntry::ResourceCache;
-    const std::string path = AssetUtility::GetUIFormAsset(GuideHandAsset);
-    if (m_GuideHand == nullptr && !cache->HasCachedPrefab(path))
-    {
-        cache->LoadPrefab(
-            path, [](const std::string&, std::shared_ptr<const engine::Template>, const std::string&) {});
-        co_await engine::WaitUntil([cache, &path] { return cache->HasCachedPrefab(path); });
-    }
-    // The form may have made its hand in another opening while this one waited.
     if (m_GuideHand == nullptr)
     {
-        std::shared_ptr<const engine::Template> prefab = cache->GetCachedPrefab(path);
-        m_GuideHand = prefab != nullptr ? engine::Instantiate(*prefab, form.GetTransform()) : nullptr;
-        if (m_GuideHand == nullptr)
-        {
-            co_return;
-        }
+        co_await UIExtension::LoadGuideHand();
     }
-    m_GuideHand->GetTransform()->SetParent(parent);
-    m_GuideHand->GetTransform()->SetLocalScale({1.0f, 1.0f, 1.0f});
-    if (auto* rect = dynamic_cast<engine::RectTransform*>(m_GuideHand->GetTransform()))
+    // The form may have made its hand in another opening while this one waited.
+    m_GuideHand = UIExtension::PlaceGuideHand(m_GuideHand, *parent);
+    if (m_GuideHand == nullptr)
     {
-        rect->SetAnchoredPosition({50.0f, -50.0f});
+        co_return;
     }
-    m_GuideHand->SetActive(true);
 
     co_await engine::WaitUntil([taskId] { return SettingExtension::IsTaskTargetReached(taskId); });
     HideGuideHand(form);

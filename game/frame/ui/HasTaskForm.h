@@ -25,8 +25,6 @@ class DRTask;
 class TaskGuide
 {
 public:
-    static constexpr const char* GuideHandAsset = "U_GuideHand";
-
     // Takes the quest from the opener's data (std::shared_ptr<TaskSourceData>); anything else clears it.
     void SetData(const std::any& userData);
     const std::shared_ptr<TaskSourceData>& Data() const { return m_Data; }

@@ -1,8 +1,10 @@
 #include "game/frame/ui/UIExtension.h"
 
+#include "engine/assets/Instantiate.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Time.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
@@ -15,6 +17,8 @@
 #include "game/frame/Constant.h"
 #include "game/frame/GameController.h"
 #include "game/frame/GameEntry.h"
+#include "game/frame/ResourceCacheComponent.h"
+#include "game/frame/SoundExtension.h"
 #include "game/frame/ui/MessageData.h"
 #include "game/frame/ui/UGuiForm.h"
 
@@ -198,6 +202,59 @@ engine::Vector3 UIExtension::GuideHandPosition(const engine::Component* control,
     constexpr float scaleFactor = 1.0f;
     const engine::Vector3 moved(share.x * size.x + offset.x, -share.y * size.y + offset.y, 0.0f);
     return transform->position() + moved * scaleFactor;
+}
+
+void UIExtension::OnClick(engine::Button* button, std::function<void()> action)
+{
+    if (button != nullptr)
+    {
+        button->onClick().AddListener(std::move(action));
+    }
+}
+
+void UIExtension::OnTap(engine::Button* button, std::function<void()> action)
+{
+    OnClick(button,
+            [action = std::move(action)]
+            {
+                SoundExtension::PlaySound(Constant::Sound::ButtonTap);
+                action();
+            });
+}
+
+engine::Sequence UIExtension::LoadGuideHand()
+{
+    // Locals at the top level of the body: GCC 12 mishandles block-scoped ones across a suspension.
+    ResourceCacheComponent* cache = GameEntry::ResourceCache;
+    const std::string path = AssetUtility::GetUIFormAsset(GuideHandAsset);
+    if (!cache->HasCachedPrefab(path))
+    {
+        cache->LoadPrefab(
+            path, [](const std::string&, std::shared_ptr<const engine::Template>, const std::string&) {});
+        co_await engine::WaitUntil([cache, &path] { return cache->HasCachedPrefab(path); });
+    }
+}
+
+engine::SceneObject* UIExtension::PlaceGuideHand(engine::SceneObject* hand, engine::Transform& parent)
+{
+    if (hand == nullptr)
+    {
+        std::shared_ptr<const engine::Template> prefab =
+            GameEntry::ResourceCache->GetCachedPrefab(AssetUtility::GetUIFormAsset(GuideHandAsset));
+        hand = prefab != nullptr ? engine::Instantiate(*prefab, &parent) : nullptr;
+        if (hand == nullptr)
+        {
+            return nullptr;
+        }
+    }
+    hand->GetTransform()->SetParent(&parent);
+    hand->GetTransform()->SetLocalScale({1.0f, 1.0f, 1.0f});
+    if (auto* rect = dynamic_cast<engine::RectTransform*>(hand->GetTransform()))
+    {
+        rect->SetAnchoredPosition({50.0f, -50.0f});
+    }
+    hand->SetActive(true);
+    return hand;
 }
 
 } // namespace Pavondel2

@@ -5,14 +5,18 @@
 #include "game/frame/UIFormId.h"
 
 #include <any>
+#include <functional>
 #include <optional>
 #include <string>
 
 namespace engine
 {
+class Button;
 class CanvasGroup;
 class Component;
+class SceneObject;
 class Slider;
+class Transform;
 } // namespace engine
 
 namespace framework
@@ -72,6 +76,18 @@ public:
     // missing control gives the origin.
     static engine::Vector3 GuideHandPosition(const engine::Component* control, engine::Vector2 share,
                                              engine::Vector2 offset, bool withLocalScale = false);
+
+    // A click action on a button a template may lack (a missing button binds nothing). OnTap plays the
+    // tap sound before the action.
+    static void OnClick(engine::Button* button, std::function<void()> action);
+    static void OnTap(engine::Button* button, std::function<void()> action);
+
+    // The pointing hand of quests and hints. LoadGuideHand loads its template once (awaiting it waits
+    // only the first time); PlaceGuideHand then shows `hand` (or a new instance when null) under
+    // `parent`, (50, -50) from it at scale 1. Null when the template could not be loaded.
+    static constexpr const char* GuideHandAsset = "U_GuideHand";
+    static engine::Sequence LoadGuideHand();
+    static engine::SceneObject* PlaceGuideHand(engine::SceneObject* hand, engine::Transform& parent);
 };
 
 } // namespace Pavondel2
