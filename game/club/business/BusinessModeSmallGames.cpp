@@ -362,7 +362,7 @@ void BusinessMode::OnAttackRobber(Robber& robber)
     if (detail->Health <= 0)
     {
         m_RobberInfo->RemoveRobber(*detail, false);
-        robber.Dead();
+        robber.Dead(static_cast<int>(m_RobberInfo->Robbers.size()));
         UpdateCurrentRobberDamage(true);
         if (m_GameForm != nullptr)
         {

@@ -21,6 +21,7 @@
 #include "game/frame/SoundExtension.h"
 #include "game/frame/effects/EffectPlacement.h"
 #include "game/frame/entity/EntityExtension.h"
+#include "game/frame/ui/UIExtension.h"
 
 #include <cmath>
 
@@ -108,6 +109,8 @@ void Robber::OnHide(bool isShutdown, const std::any& userData)
     {
         m_Renderer->SetColor(engine::Color::White());
     }
+    // A jump cut short by the wave's end must not move a pooled robber later.
+    StopSequence(m_TranspositionCor);
     m_Data = nullptr;
     m_Row = nullptr;
     m_Spot = -1;
@@ -126,12 +129,15 @@ void Robber::UpdateHealth(int health)
     m_TxtHealth->SetText(std::to_string(health));
 }
 
-void Robber::Dead()
+void Robber::Dead(int remainCount)
 {
     m_Dead = true;
     UpdateHealth(0);
     ShowBubble("Robber_Dialog_Kill_" + std::to_string(engine::Random::Shared().RangeInclusive(1, 3)));
     SoundExtension::PlaySound(Constant::Sound::RobberGone);
+    UIExtension::ShowMessageForm(*GameEntry::UI, std::string("RobberRole_Killed"), remainCount,
+                                 m_Row != nullptr ? LocalizationExtension::Translate(m_Row->Name())
+                                                  : std::string());
     StartSequence(DieCo());
 }
 
@@ -256,18 +262,27 @@ const std::string& Robber::BubbleText() const
 void Robber::Transposition(int spot, engine::Transform* anchor)
 {
     m_Spot = spot;
+    StopSequence(m_TranspositionCor);
+    m_TranspositionCor = StartSequence(TranspositionCo(anchor));
+}
+
+engine::Sequence Robber::TranspositionCo(engine::Transform* anchor)
+{
+    m_Touchable = false;
     TriggerSkill();
     if (m_ParticleAir != nullptr && !m_ParticleAir->isPlaying())
     {
         m_ParticleAir->Play();
     }
     SoundExtension::PlaySound(Constant::Sound::RobberFlash);
+    co_await engine::WaitForSeconds(TranspositionSeconds);
     if (anchor != nullptr)
     {
         const float z = GetTransform()->localPosition().z;
         GetTransform()->SetParent(anchor, false);
         GetTransform()->SetLocalPosition({0.0f, 0.0f, z});
     }
+    m_Touchable = true;
 }
 
 void Robber::OnPointerClick(engine::PointerEventData& eventData)

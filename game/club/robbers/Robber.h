@@ -55,10 +55,13 @@ public:
 
     // The health shown above the robber (hidden at 0).
     void UpdateHealth(int health);
-    // Beaten: it stops taking taps, says a last word, reddens and fades, then leaves.
-    void Dead();
-    // Moves to another spot of the club scene, in a puff of air.
+    // Beaten: it stops taking taps, says a last word, tells the player how many are left
+    // (remainCount), reddens and fades, then leaves.
+    void Dead(int remainCount);
+    // Takes the new spot at once (the wave's record already holds it) and, in a puff of air, moves
+    // there 2 s later; it takes no taps in between.
     void Transposition(int spot, engine::Transform* anchor);
+    static constexpr float TranspositionSeconds = 2.0f;
 
     // A tap the business mode counted (detail already holds the new count): the hurt animation and
     // the tap's line, if it has one.
@@ -84,6 +87,7 @@ private:
     engine::Sequence DieCo();
     engine::Sequence BubbleCo();
     engine::Sequence CallCo();
+    engine::Sequence TranspositionCo(engine::Transform* anchor);
 
     std::shared_ptr<RobberData> m_Data;
     const DRRobber* m_Row = nullptr;
@@ -97,6 +101,7 @@ private:
     engine::ParticleSystem* m_ParticleRecover = nullptr;
     engine::ParticleSystem* m_ParticleAir = nullptr;
     engine::SequenceHandle m_ShowBubbleCor;
+    engine::SequenceHandle m_TranspositionCor;
     int m_Spot = -1;
     bool m_Touchable = true;
     bool m_Dead = false;

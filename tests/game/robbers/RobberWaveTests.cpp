@@ -23,7 +23,9 @@
 #include "game/frame/Constant.h"
 #include "game/frame/GameController.h"
 #include "game/frame/GameEntry.h"
+#include "game/frame/LocalizationExtension.h"
 #include "game/frame/UIFormId.h"
+#include "game/frame/ui/MessageForm.h"
 #include "game/frame/ui/UIExtension.h"
 #include "support/TestSupport.h"
 #include "tests/game/support/StartUpFixture.h"
@@ -252,8 +254,23 @@ TEST_F(RobberWaveTest, ALastTapDealsOnlyTheHealthLeftAndATapAfterTheWaveDoesNoth
     RobberDetail* detail = Mode()->GetRobberInfo()->FindRobber(robber->Spot());
     ASSERT_NE(detail, nullptr);
     detail->Health = 1;
+    const int left = static_cast<int>(Mode()->GetRobberInfo()->Robbers.size()) - 1;
     Mode()->OnAttackRobber(*robber);
     EXPECT_TRUE(robber->IsDead());
+    // The player is told who was beaten and how many are left.
+    const auto* message =
+        dynamic_cast<MessageForm*>(UIExtension::GetUIForm(*GameEntry::UI, UIFormId::MessageForm));
+    ASSERT_TRUE(FramesUntil(
+        [&]
+        {
+            message =
+                dynamic_cast<MessageForm*>(UIExtension::GetUIForm(*GameEntry::UI, UIFormId::MessageForm));
+            return message != nullptr;
+        }));
+    EXPECT_NE(message->TxtMessage->text().find(std::to_string(left)), std::string::npos)
+        << message->TxtMessage->text();
+    EXPECT_NE(message->TxtMessage->text().find(LocalizationExtension::Translate(robber->Row()->Name())),
+              std::string::npos);
     EXPECT_EQ(Mode()->GetRobberInfo()->FindRobber(robber->Spot()), nullptr);
 
     Robber* other = Shown().front();
@@ -282,12 +299,18 @@ TEST_F(RobberWaveTest, AJumpingRobberMovesToAFreeSpotOnceWhenItsHealthFallsBelow
     }
     ASSERT_NE(jumper, nullptr);
     const int from = jumper->Spot();
+    const engine::Transform* fromAnchor = jumper->GetTransform()->Parent();
     RobberDetail* detail = Mode()->GetRobberInfo()->FindRobber(from);
     detail->Health = jumper->Row()->Hp() / 2;
     Mode()->OnAttackRobber(*jumper);
     detail = Mode()->GetRobberInfo()->FindRobber(jumper->Spot());
     ASSERT_NE(detail, nullptr);
     EXPECT_NE(jumper->Spot(), from);
+    // It takes no taps while it vanishes, and arrives at the new spot only after the jump's time.
+    EXPECT_FALSE(jumper->Touchable());
+    EXPECT_EQ(jumper->GetTransform()->Parent(), fromAnchor);
+    ASSERT_TRUE(FramesUntil([jumper] { return jumper->Touchable(); }, 120));
+    EXPECT_EQ(jumper->GetTransform()->Parent(), Scene()->Configs()->RobberPositions[jumper->Spot()]);
     EXPECT_EQ(detail->SkillTriggerTimes, detail->TouchTimes);
     std::set<int> spots;
     for (const RobberDetail& robber : Mode()->GetRobberInfo()->Robbers)
