@@ -267,12 +267,22 @@ void GameForm::OnClose(bool isShutdown, const std::any& userData)
 void GameForm::OnUpdate(float elapseSeconds, float realElapseSeconds)
 {
     UGuiForm::OnUpdate(elapseSeconds, realElapseSeconds);
-    // Reading the tips' rules parses saved records; they change only with the settings.
-    const SavedState state{GameEntry::Setting->ChangeCount(), s_StoryProgressSerial, m_IsMapActive,
-                           m_IsBarActive, m_IsStoryActive};
+    // Reading the tips' rules parses saved records; they change only with the settings they read.
+    if (!m_SettingWatch || m_SettingWatch->Settings() != GameEntry::Setting)
+    {
+        m_SettingWatch.emplace(*GameEntry::Setting);
+        m_SavedState.reset();
+    }
+    const SavedState state{m_SettingWatch->ChangeCount(),
+                           s_StoryProgressSerial,
+                           CurrentClubId(),
+                           m_IsMapActive,
+                           m_IsBarActive,
+                           m_IsStoryActive};
     if (m_SavedState != state)
     {
         m_SavedState = state;
+        const framework::SettingComponent::Watch::Recording recording(*m_SettingWatch);
         m_ShowMapTip = ShouldShowMapTip();
         m_ShowBarTip = ShouldShowBarTip();
         m_ShowStoryTip = ShouldShowStoryTip();

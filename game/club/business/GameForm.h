@@ -5,6 +5,7 @@
 #include "engine/core/Vector.h"
 #include "engine/sequence/Sequence.h"
 #include "engine/text/Json.h"
+#include "framework/setting/SettingComponent.h"
 #include "game/data/Enums.h"
 #include "game/data/rows/Currency.h"
 #include "game/frame/UIFormId.h"
@@ -326,12 +327,15 @@ private:
     engine::SceneObject* m_GuideHand = nullptr;
     engine::SequenceHandle m_GuideHandSequence;
     bool m_Subscribed = false;
-    // What the tips and the status buttons read from the settings, kept until a setting, a gate or
-    // the story progress source changes.
+    // What the tips and the status buttons read from the settings, kept until a setting they read
+    // (the watch's names), a gate or the story progress source changes: coins change all the time.
+    std::optional<framework::SettingComponent::Watch> m_SettingWatch;
     struct SavedState
     {
         uint64_t SettingChanges = 0;
         uint64_t StorySource = 0;
+        // The coins the map tip weighs are the current club's, which is known outside the settings.
+        int ClubId = 0;
         bool IsMapActive = false;
         bool IsBarActive = false;
         bool IsStoryActive = false;
