@@ -5,7 +5,13 @@
 namespace framework
 {
 
-SettingComponent::~SettingComponent() = default;
+SettingComponent::~SettingComponent()
+{
+    for (Watch* watch : m_Watches)
+    {
+        watch->m_Settings = nullptr;
+    }
+}
 
 void SettingComponent::SetHelper(std::unique_ptr<ISettingHelper> helper)
 {
@@ -27,9 +33,57 @@ ISettingHelper& SettingComponent::RequireHelper() const
     return *m_Helper;
 }
 
-void SettingComponent::MarkDirty()
+SettingComponent::Watch::Watch(SettingComponent& settings) : m_Settings(&settings)
+{
+    settings.m_Watches.push_back(this);
+}
+
+SettingComponent::Watch::~Watch()
+{
+    if (m_Settings == nullptr)
+    {
+        return;
+    }
+    std::erase(m_Settings->m_Watches, this);
+    if (m_Settings->m_Recording == this)
+    {
+        m_Settings->m_Recording = nullptr;
+    }
+}
+
+SettingComponent::Watch::Recording::Recording(Watch& watch)
+    : m_Watch(watch), m_Previous(watch.m_Settings->m_Recording)
+{
+    watch.m_Names.clear();
+    watch.m_Settings->m_Recording = &watch;
+}
+
+SettingComponent::Watch::Recording::~Recording()
+{
+    if (m_Watch.m_Settings != nullptr)
+    {
+        m_Watch.m_Settings->m_Recording = m_Previous;
+    }
+}
+
+void SettingComponent::Read(const std::string& settingName) const
+{
+    if (m_Recording != nullptr)
+    {
+        m_Recording->m_Names.insert(settingName);
+    }
+}
+
+void SettingComponent::MarkDirty(const std::string* settingName)
 {
     ++m_ChangeCount;
+    for (Watch* watch : m_Watches)
+    {
+        if (settingName == nullptr || watch->m_Names.contains(*settingName))
+        {
+            ++watch->m_Changes;
+        }
+    }
     if (!m_Dirty)
     {
         m_Dirty = true;
@@ -93,7 +147,12 @@ int SettingComponent::Count() const
 
 bool SettingComponent::Load()
 {
-    return RequireHelper().Load();
+    const bool loaded = RequireHelper().Load();
+    for (Watch* watch : m_Watches)
+    {
+        ++watch->m_Changes;
+    }
+    return loaded;
 }
 
 bool SettingComponent::Save()
@@ -124,102 +183,113 @@ void SettingComponent::GetAllSettingNames(std::vector<std::string>* results) con
 
 bool SettingComponent::HasSetting(const std::string& settingName) const
 {
+    Read(settingName);
     return RequireHelper().HasSetting(settingName);
 }
 
 bool SettingComponent::RemoveSetting(const std::string& settingName)
 {
     const bool removed = RequireHelper().RemoveSetting(settingName);
-    MarkDirty();
+    MarkDirty(&settingName);
     return removed;
 }
 
 void SettingComponent::RemoveAllSettings()
 {
     RequireHelper().RemoveAllSettings();
-    MarkDirty();
+    MarkDirty(nullptr);
 }
 
 bool SettingComponent::SetAsideSetting(const std::string& settingName, const std::string& asideName)
 {
     const bool setAside = RequireHelper().SetAsideSetting(settingName, asideName);
-    MarkDirty();
+    MarkDirty(&settingName);
+    MarkDirty(&asideName);
     return setAside;
 }
 
 bool SettingComponent::GetBool(const std::string& settingName)
 {
+    Read(settingName);
     return RequireHelper().GetBool(settingName);
 }
 
 bool SettingComponent::GetBool(const std::string& settingName, bool defaultValue)
 {
+    Read(settingName);
     return RequireHelper().GetBool(settingName, defaultValue);
 }
 
 void SettingComponent::SetBool(const std::string& settingName, bool value)
 {
     RequireHelper().SetBool(settingName, value);
-    MarkDirty();
+    MarkDirty(&settingName);
 }
 
 int SettingComponent::GetInt(const std::string& settingName)
 {
+    Read(settingName);
     return RequireHelper().GetInt(settingName);
 }
 
 int SettingComponent::GetInt(const std::string& settingName, int defaultValue)
 {
+    Read(settingName);
     return RequireHelper().GetInt(settingName, defaultValue);
 }
 
 void SettingComponent::SetInt(const std::string& settingName, int value)
 {
     RequireHelper().SetInt(settingName, value);
-    MarkDirty();
+    MarkDirty(&settingName);
 }
 
 float SettingComponent::GetFloat(const std::string& settingName)
 {
+    Read(settingName);
     return RequireHelper().GetFloat(settingName);
 }
 
 float SettingComponent::GetFloat(const std::string& settingName, float defaultValue)
 {
+    Read(settingName);
     return RequireHelper().GetFloat(settingName, defaultValue);
 }
 
 void SettingComponent::SetFloat(const std::string& settingName, float value)
 {
     RequireHelper().SetFloat(settingName, value);
-    MarkDirty();
+    MarkDirty(&settingName);
 }
 
 std::string SettingComponent::GetString(const std::string& settingName)
 {
+    Read(settingName);
     return RequireHelper().GetString(settingName);
 }
 
 std::string SettingComponent::GetString(const std::string& settingName, const std::string& defaultValue)
 {
+    Read(settingName);
     return RequireHelper().GetString(settingName, defaultValue);
 }
 
 std::optional<std::string> SettingComponent::GetStringOrNull(const std::string& settingName)
 {
+    Read(settingName);
     return RequireHelper().GetStringOrNull(settingName);
 }
 
 void SettingComponent::SetString(const std::string& settingName, const std::string& value)
 {
     RequireHelper().SetString(settingName, value);
-    MarkDirty();
+    MarkDirty(&settingName);
 }
 
 void SettingComponent::SetObjectText(const std::string& settingName, const std::optional<std::string>& json)
 {
     RequireHelper().SetObjectText(settingName, json);
-    MarkDirty();
+    MarkDirty(&settingName);
 }
 
 } // namespace framework

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace framework
@@ -40,6 +41,41 @@ public:
     // Grows with every write or removal, so a reader can keep what it derived from the settings until
     // they change.
     uint64_t ChangeCount() const { return m_ChangeCount; }
+
+    // The names read while a watch records; the watch's count grows when one of them is written or
+    // removed (or the store is cleared or loaded), so a reader that derived something from many keys
+    // reads again only when one of its own changed. A watch is removed from the service when it goes.
+    class Watch
+    {
+    public:
+        explicit Watch(SettingComponent& settings);
+        ~Watch();
+        Watch(const Watch&) = delete;
+        Watch& operator=(const Watch&) = delete;
+
+        uint64_t ChangeCount() const { return m_Changes; }
+        // Null once the service is gone.
+        SettingComponent* Settings() const { return m_Settings; }
+        // Forgets the names read before and records those read until the scope ends.
+        class Recording
+        {
+        public:
+            explicit Recording(Watch& watch);
+            ~Recording();
+            Recording(const Recording&) = delete;
+            Recording& operator=(const Recording&) = delete;
+
+        private:
+            Watch& m_Watch;
+            Watch* m_Previous;
+        };
+
+    private:
+        friend class SettingComponent;
+        SettingComponent* m_Settings;
+        std::unordered_set<std::string> m_Names;
+        uint64_t m_Changes = 0;
+    };
 
     int Count() const;
     bool Load();
@@ -116,12 +152,16 @@ private:
     }
 
     ISettingHelper& RequireHelper() const;
-    void MarkDirty();
+    // A write: of one name, or (null) of any.
+    void MarkDirty(const std::string* settingName);
+    void Read(const std::string& settingName) const;
     void Flush();
 
     std::unique_ptr<ISettingHelper> m_Helper;
     bool m_Dirty = false;
     uint64_t m_ChangeCount = 0;
+    std::vector<Watch*> m_Watches;
+    Watch* m_Recording = nullptr;
     float m_UnsavedSeconds = 0.0f;
 };
 

@@ -14,8 +14,10 @@
 #include "game/frame/GameEntry.h"
 #include "game/frame/Utilities.h"
 
+#include <map>
 #include <stdexcept>
 #include <unordered_map>
+#include <utility>
 
 namespace Pavondel2
 {
@@ -40,14 +42,29 @@ const std::string& Key(const char* format, int id)
     return it->second;
 }
 
-std::string Key(const char* format, AdventureType type)
+// The same for the keys of a kind of adventure (in a club): the inner rooms read them every frame.
+const std::string& Key(const char* format, int mapId, AdventureType type)
 {
-    return engine::Format(format, ToString(type));
+    static std::unordered_map<const char*, std::map<std::pair<int, AdventureType>, std::string>> keys;
+    std::map<std::pair<int, AdventureType>, std::string>& byId = keys[format];
+    auto it = byId.find({mapId, type});
+    if (it == byId.end())
+    {
+        it = byId.emplace(std::make_pair(mapId, type), engine::Format(format, mapId, ToString(type))).first;
+    }
+    return it->second;
 }
 
-std::string Key(const char* format, int mapId, AdventureType type)
+const std::string& Key(const char* format, AdventureType type)
 {
-    return engine::Format(format, mapId, ToString(type));
+    static std::unordered_map<const char*, std::map<AdventureType, std::string>> keys;
+    std::map<AdventureType, std::string>& byType = keys[format];
+    auto it = byType.find(type);
+    if (it == byType.end())
+    {
+        it = byType.emplace(type, engine::Format(format, ToString(type))).first;
+    }
+    return it->second;
 }
 
 // Every record accessor reads through here. A text that is not valid JSON for the record would
@@ -613,7 +630,9 @@ void SettingExtension::SetDoubleStudyDuration(float seconds)
 
 bool SettingExtension::IsDoubleIncomeFree()
 {
-    return Setting().GetBool(kIsDoubleIncomeFree, true);
+    // Made once: the income guide asks every frame while it waits.
+    static const std::string name = kIsDoubleIncomeFree;
+    return Setting().GetBool(name, true);
 }
 
 void SettingExtension::SetIsDoubleIncomeFree(bool free)

@@ -259,14 +259,37 @@ void GameForm::OnClose(bool isShutdown, const std::any& userData)
 void GameForm::OnUpdate(float elapseSeconds, float realElapseSeconds)
 {
     UGuiForm::OnUpdate(elapseSeconds, realElapseSeconds);
-    // Reading the tips' rules parses saved records; they change only with the settings.
-    const SavedState state{GameEntry::Setting->ChangeCount(), m_IsMapActive, m_IsBarActive, m_IsStoryActive};
-    if (m_SavedState != state)
+    // Reading the tips' rules parses saved records; each part reads again only when a gate or a
+    // setting it read changed.
+    const SavedState state{CurrentClubId(), m_IsMapActive, m_IsBarActive, m_IsStoryActive};
+    const bool anyway = m_SavedState != state;
+    m_SavedState = state;
+    std::optional<framework::SettingComponent::Watch::Recording> recording;
+    bool mapChanged = false;
+    if (BeginReading(m_MapCandidates, anyway, recording))
     {
-        m_SavedState = state;
-        m_ShowMapTip = ShouldShowMapTip();
+        m_MapTipCost = MapTipUnlockCost();
+        mapChanged = true;
+    }
+    if (BeginReading(m_Coins, anyway, recording))
+    {
+        m_CoinCount = SettingExtension::GetCoinCount(CurrentClubId());
+        mapChanged = true;
+    }
+    if (mapChanged)
+    {
+        m_ShowMapTip = m_MapTipCost.has_value() && m_CoinCount >= *m_MapTipCost;
+    }
+    if (BeginReading(m_BarReading, anyway, recording))
+    {
         m_ShowBarTip = ShouldShowBarTip();
+    }
+    if (BeginReading(m_StoryReading, anyway, recording))
+    {
         m_ShowStoryTip = ShouldShowStoryTip();
+    }
+    if (BeginReading(m_StartsReading, anyway, recording))
+    {
         for (int place = 0; place < ExercisePlaceCount; ++place)
         {
             m_ExerciseStarts[static_cast<std::size_t>(place)] =
@@ -277,6 +300,7 @@ void GameForm::OnUpdate(float elapseSeconds, float realElapseSeconds)
             m_WriteStarts[static_cast<std::size_t>(desk)] = SettingExtension::GetWriteStartTime(desk);
         }
     }
+    recording.reset();
     engine::SetActiveIfPresent(MapTip, m_ShowMapTip);
     engine::SetActiveIfPresent(BarTip, m_ShowBarTip);
     engine::SetActiveIfPresent(StoryTip, m_ShowStoryTip);
@@ -1009,19 +1033,19 @@ engine::Vector3 GameForm::GetBtnKickPosition() const
 
 // ---- Tips ----
 
-bool GameForm::ShouldShowMapTip() const
+std::optional<double> GameForm::MapTipUnlockCost() const
 {
     if (!m_IsMapActive)
     {
-        return false;
+        return std::nullopt;
     }
     const auto* maps = ArenaTables::Get<DRMap>();
     const auto* chapters = ArenaTables::Get<DRChapter>();
     if (maps == nullptr || chapters == nullptr)
     {
-        return false;
+        return std::nullopt;
     }
-    const double coins = SettingExtension::GetCoinCount(CurrentClubId());
+    std::optional<double> cheapest;
     for (const DRMap* map : maps->GetAllDataRows())
     {
         if (map->Id() >= 5 || SettingExtension::IsMapUnlocked(map->Id()))
@@ -1040,12 +1064,31 @@ bool GameForm::ShouldShowMapTip() const
             continue;
         }
         const ChapterInfo* node = info->GetChapterInfo(*chapter);
-        if (node != nullptr && node->Passed && coins >= map->UnlockCost())
+        const double cost = map->UnlockCost();
+        if (node != nullptr && node->Passed && (!cheapest || cost < *cheapest))
         {
-            return true;
+            cheapest = cost;
         }
     }
-    return false;
+    return cheapest;
+}
+
+bool GameForm::BeginReading(WatchedPart& part, bool anyway,
+                            std::optional<framework::SettingComponent::Watch::Recording>& recording)
+{
+    if (!part.Watch || part.Watch->Settings() != GameEntry::Setting)
+    {
+        part.Watch.emplace(*GameEntry::Setting);
+    }
+    else if (!anyway && part.Watch->ChangeCount() == part.Seen)
+    {
+        return false;
+    }
+    // Writes made while it reads count for the next frame.
+    part.Seen = part.Watch->ChangeCount();
+    recording.reset();
+    recording.emplace(*part.Watch);
+    return true;
 }
 
 bool GameForm::ShouldShowBarTip() const

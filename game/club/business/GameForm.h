@@ -5,6 +5,7 @@
 #include "engine/core/Vector.h"
 #include "engine/sequence/Sequence.h"
 #include "engine/text/Json.h"
+#include "framework/setting/SettingComponent.h"
 #include "game/data/Enums.h"
 #include "game/data/rows/Currency.h"
 #include "game/frame/UIFormId.h"
@@ -211,7 +212,8 @@ public:
     engine::Vector3 GetBtnKickPosition() const;
 
     // ---- Tip rules, evaluated every frame ----
-    bool ShouldShowMapTip() const;
+    // The map tip's reading apart from the coins, which it weighs against this (see m_MapTipCost).
+    std::optional<double> MapTipUnlockCost() const;
     bool ShouldShowBarTip() const;
     bool ShouldShowStoryTip() const;
 
@@ -322,11 +324,29 @@ private:
     engine::SceneObject* m_GuideHand = nullptr;
     engine::SequenceHandle m_GuideHandSequence;
     bool m_Subscribed = false;
-    // What the tips and the status buttons read from the settings, kept until a setting, a gate or
-    // the story progress source changes.
+    // What the tips and the status buttons read from the settings, kept until a gate or the club
+    // changes, or (each part apart) a setting that part read: coins change all the time, and only the
+    // map tip's last step weighs them.
+    struct WatchedPart
+    {
+        std::optional<framework::SettingComponent::Watch> Watch;
+        uint64_t Seen = 0;
+    };
+    // True when the part must read again; then it records its names until `recording` ends.
+    static bool BeginReading(WatchedPart& part, bool anyway,
+                             std::optional<framework::SettingComponent::Watch::Recording>& recording);
+    WatchedPart m_MapCandidates;
+    WatchedPart m_Coins;
+    WatchedPart m_BarReading;
+    WatchedPart m_StoryReading;
+    WatchedPart m_StartsReading;
+    // The cheapest unlock among the maps whose chapter is passed; none when no map waits so.
+    std::optional<double> m_MapTipCost;
+    double m_CoinCount = 0.0;
     struct SavedState
     {
-        uint64_t SettingChanges = 0;
+        // The coins the map tip weighs are the current club's, which is known outside the settings.
+        int ClubId = 0;
         bool IsMapActive = false;
         bool IsBarActive = false;
         bool IsStoryActive = false;

@@ -320,9 +320,12 @@ void GameScene::OnUpdate(float elapseSeconds, float realElapseSeconds)
     {
         m_Configs->WriteArea->OnUpdate(elapseSeconds, realElapseSeconds);
     }
-    for (InnerTraineeArea* room : InnerAreas())
+    for (InnerTraineeArea* room : InnerAreaSlots())
     {
-        room->OnUpdate(elapseSeconds, realElapseSeconds);
+        if (room != nullptr)
+        {
+            room->OnUpdate(elapseSeconds, realElapseSeconds);
+        }
     }
 }
 
@@ -336,17 +339,23 @@ void GameScene::OnApplicationFocus(bool hasFocus)
 
 // ---- Inner pool ----
 
+std::array<InnerTraineeArea*, 3> GameScene::InnerAreaSlots() const
+{
+    if (m_Configs == nullptr)
+    {
+        return {};
+    }
+    return {m_Configs->ForceArea, m_Configs->AgilityArea, m_Configs->SkillArea};
+}
+
 std::vector<InnerTraineeArea*> GameScene::InnerAreas() const
 {
     std::vector<InnerTraineeArea*> rooms;
-    if (m_Configs != nullptr)
+    for (InnerTraineeArea* room : InnerAreaSlots())
     {
-        for (InnerTraineeArea* room : {m_Configs->ForceArea, m_Configs->AgilityArea, m_Configs->SkillArea})
+        if (room != nullptr)
         {
-            if (room != nullptr)
-            {
-                rooms.push_back(room);
-            }
+            rooms.push_back(room);
         }
     }
     return rooms;

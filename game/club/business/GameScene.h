@@ -4,6 +4,7 @@
 #include "game/data/Enums.h"
 #include "game/frame/entity/Entity.h"
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -96,6 +97,8 @@ public:
     // ---- inner pool (public) ----
     // The three rooms in the order Force, Agility, Skill (a room the template lacks is left out).
     std::vector<InnerTraineeArea*> InnerAreas() const;
+    // The same in place, with a null for a missing room: for the frame's walk, which allocates nothing.
+    std::array<InnerTraineeArea*, 3> InnerAreaSlots() const;
     InnerTraineeArea* GetInnerArea(AdventureType type) const;
     // Every open room shows its figures (the business mode calls it once the visitors are back).
     void ShowInnerTrainees();

@@ -40,15 +40,29 @@ void DynamicRenderHelper::Update()
     {
         m_Camera = SceneCamera();
     }
-    const engine::Renderer* own = GetSceneObject()->GetComponent<engine::Renderer>();
-    if (m_Camera == nullptr || own == nullptr)
+    engine::SceneObject& object = *GetSceneObject();
+    const uint64_t version = object.GetTransform()->TreeVersion();
+    if (!m_Found || version != m_TreeVersion)
+    {
+        m_Found = true;
+        m_TreeVersion = version;
+        m_Own = object.GetComponent<engine::Renderer>();
+        object.GetComponentsInChildren(m_Renderers, true);
+    }
+    if (m_Camera == nullptr || m_Own == nullptr)
     {
         return;
     }
+    const bool enabled = RendererExtensions::IsVisibleFrom(*m_Own, *m_Camera);
     // Taken while in use: a renderer's hooks could come back here.
     std::vector<engine::Renderer*> renderers = std::move(m_Renderers);
-    RendererExtensions::SetRenderersEnabled(*GetSceneObject(),
-                                            RendererExtensions::IsVisibleFrom(*own, *m_Camera), renderers);
+    for (engine::Renderer* renderer : renderers)
+    {
+        if (renderer->enabled() != enabled)
+        {
+            renderer->SetEnabled(enabled);
+        }
+    }
     m_Renderers = std::move(renderers);
 }
 

@@ -4,6 +4,7 @@
 #include "engine/scene/Component.h"
 #include "engine/text/Json.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace engine
@@ -35,7 +36,12 @@ protected:
 
 private:
     engine::Camera* m_Camera = nullptr;
+    // The object's own renderer and those of its children, found again only when the tree below it
+    // changed (its transform's tree version): the check runs every frame on every figure.
+    const engine::Renderer* m_Own = nullptr;
     std::vector<engine::Renderer*> m_Renderers;
+    uint64_t m_TreeVersion = 0;
+    bool m_Found = false;
 };
 
 class RendererExtensions

@@ -261,3 +261,71 @@ TEST_F(SettingComponentTest, ForwardsToTheHelperAndRefusesBadArguments)
 }
 
 } // namespace
+
+namespace
+{
+// A reader that derived something from the names it read: it must hear of a write to any of them, and
+// of no other, or it shows a stale answer (or re-reads every frame for nothing).
+TEST_F(SettingComponentTest, AWatchCountsWritesToTheNamesReadWhileItRecorded)
+{
+    m_Setting->SetInt("Jade", 3);
+    SettingComponent::Watch watch(*m_Setting);
+    {
+        const SettingComponent::Watch::Recording recording(watch);
+        m_Setting->GetInt("Jade");
+        m_Setting->GetString("AdventureInfo_1", ""); // absent: its first write counts too
+        m_Setting->HasSetting("MapUnlocked_2");
+    }
+    m_Setting->GetInt("CoinCount_1"); // read after the recording: not watched
+    uint64_t seen = watch.ChangeCount();
+    const auto changed = [&]
+    {
+        const bool grew = watch.ChangeCount() != seen;
+        seen = watch.ChangeCount();
+        return grew;
+    };
+
+    m_Setting->SetInt("CoinCount_1", 7);
+    m_Setting->SetFloat("Volume", 0.5f);
+    EXPECT_FALSE(changed());
+    m_Setting->SetInt("Jade", 4);
+    EXPECT_TRUE(changed());
+    m_Setting->SetString("AdventureInfo_1", "{}");
+    EXPECT_TRUE(changed());
+    m_Setting->SetBool("MapUnlocked_2", true);
+    EXPECT_TRUE(changed());
+    m_Setting->RemoveSetting("Jade");
+    EXPECT_TRUE(changed());
+    m_Setting->SetAsideSetting("CoinCount_1", "AdventureInfo_1");
+    EXPECT_TRUE(changed()); // the aside name is one of its names
+    m_Setting->RemoveAllSettings();
+    EXPECT_TRUE(changed());
+    m_Setting->Load();
+    EXPECT_TRUE(changed());
+
+    // A new recording replaces the names.
+    {
+        const SettingComponent::Watch::Recording recording(watch);
+        m_Setting->GetInt("CoinCount_1");
+    }
+    m_Setting->SetInt("Jade", 5);
+    EXPECT_FALSE(changed());
+    m_Setting->SetInt("CoinCount_1", 8);
+    EXPECT_TRUE(changed());
+}
+
+// A watch and its service may go in either order (a form outliving the services at shutdown).
+TEST_F(SettingComponentTest, AWatchOutlivingItsServiceIsLeftAlone)
+{
+    auto settings = std::make_unique<SettingComponent>();
+    settings->SetHelper(std::make_unique<FakeSettingHelper>());
+    auto watch = std::make_unique<SettingComponent::Watch>(*settings);
+    {
+        const SettingComponent::Watch::Recording recording(*watch);
+        settings->GetInt("Jade");
+        settings.reset();
+    }
+    EXPECT_EQ(watch->Settings(), nullptr);
+    watch.reset();
+}
+} // namespace

@@ -266,6 +266,33 @@ TEST_F(GameFormTest, MapBarAndStoryTipsFollowTheirRules)
     EXPECT_FALSE(Active(form->StoryTip));
 }
 
+// The tips keep what they read until a setting they read changes: a record written after the first
+// reading (absent then) and the coins alone must both be heard, each on the next frame.
+TEST_F(GameFormTest, TheMapTipHearsARecordWrittenLaterAndEachCoinChange)
+{
+    GameForm* form = OpenAtStep(12);
+    ASSERT_NE(form, nullptr);
+    SettingExtension::SetCoinCount(1, 2000000);
+    Frame();
+    EXPECT_FALSE(Active(form->MapTip)) << "no chapter of club 2 is passed yet";
+
+    AdventureInfo info;
+    info.AdventureMapId = 2;
+    info.ChapterInfos.push_back(ChapterInfo::Create(11, static_cast<ChapterType>(1), true));
+    info.Save();
+    Frame();
+    EXPECT_TRUE(Active(form->MapTip));
+    for (int round = 0; round < 2; ++round)
+    {
+        SettingExtension::SetCoinCount(1, 1999999);
+        Frame();
+        EXPECT_FALSE(Active(form->MapTip));
+        SettingExtension::SetCoinCount(1, 2000000);
+        Frame();
+        EXPECT_TRUE(Active(form->MapTip));
+    }
+}
+
 TEST_F(GameFormTest, TheQuestButtonShowsItsMarkersAndTheTargetTipOnce)
 {
     const int taskId = 101;

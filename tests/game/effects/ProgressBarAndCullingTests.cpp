@@ -133,6 +133,39 @@ TEST_F(CullingTest, AnObjectInViewKeepsItsRenderersOn)
     EXPECT_TRUE(m_Child->enabled());
 }
 
+// The helper keeps the renderers it found; the tree changing below the object must make it look again,
+// or a part added later stays drawn out of view and a part moved away is still switched.
+TEST_F(CullingTest, APartAddedOrMovedAwayAfterTheFirstCheckIsFollowed)
+{
+    engine::SceneObject* object = MakeCulled({20.0f, 0.0f, 0.0f});
+    Steps(11);
+    ASSERT_FALSE(m_Child->enabled());
+
+    auto* added = m_App->GetWorld()
+                      .CreateObject("Added", object->GetTransform())
+                      ->AddComponent<engine::SpriteRenderer>();
+    auto* late = m_Child->GetSceneObject()->AddComponent<engine::SpriteRenderer>();
+    engine::SceneObject* loose = m_App->GetWorld().CreateObject("Loose");
+    engine::Transform* moved =
+        m_App->GetWorld().CreateObject("Moved", object->GetTransform())->GetTransform();
+    auto* movedRenderer = moved->GetSceneObject()->AddComponent<engine::SpriteRenderer>();
+    Step();
+    EXPECT_FALSE(added->enabled());
+    EXPECT_FALSE(late->enabled());
+    EXPECT_FALSE(movedRenderer->enabled());
+
+    moved->SetParent(loose->GetTransform());
+    movedRenderer->SetEnabled(true);
+    object->GetTransform()->SetPosition({5.0f, -9.0f, 0.0f});
+    Step();
+    EXPECT_TRUE(added->enabled());
+    EXPECT_TRUE(late->enabled());
+    object->GetTransform()->SetPosition({20.0f, 0.0f, 0.0f});
+    Step();
+    EXPECT_FALSE(added->enabled());
+    EXPECT_TRUE(movedRenderer->enabled());
+}
+
 // A burst of motionless particles, pulled to a target.
 class ParticlesMoveTest : public EffectFixture
 {
