@@ -28,16 +28,6 @@ namespace
 {
 using namespace guide;
 
-const engine::RectTransform* RectOf(const engine::Component* part)
-{
-    return part != nullptr ? dynamic_cast<const engine::RectTransform*>(part->GetTransform()) : nullptr;
-}
-
-GameForm* Main()
-{
-    return GameController::Instance().GetGameForm();
-}
-
 BarForm* Hall()
 {
     return OpenForm<BarForm>(UIFormId::BarForm);
@@ -50,22 +40,6 @@ int FirstTutorLevel()
     return first != nullptr && first->TutorData() != nullptr
                ? SettingExtension::GetTutorLevel(first->TutorData()->TutorID())
                : 0;
-}
-
-void MovePanel(GuideStep& step, GuideForm::GuidePosition position)
-{
-    if (GuideForm* overlay = step.Form())
-    {
-        overlay->MoveGuide(position);
-    }
-}
-
-void StopPass(GuideStep& step)
-{
-    if (GuideForm* overlay = step.Form())
-    {
-        overlay->StopPassEvent();
-    }
 }
 
 BattleContainerForm* BattleScreen()

@@ -5,6 +5,7 @@
 #include "engine/ui/Text.h"
 #include "framework/event/EventComponent.h"
 #include "framework/host/ScriptRunner.h"
+#include "game/adventure/map/AdventureMapForm.h"
 #include "game/club/arenas/ArenaEvents.h"
 #include "game/club/arenas/TrainingArea.h"
 #include "game/club/business/GameForm.h"
@@ -254,16 +255,50 @@ TEST_P(GuideSwitchStepTest, StepSixFillsThePlainPoolToFiveOnlyWhenItHoldsFewer)
 INSTANTIATE_TEST_SUITE_P(PlainPool, GuideSwitchStepTest,
                          ::testing::Values(PoolCase{0, 5}, PoolCase{4, 5}, PoolCase{5, 5}, PoolCase{7, 7}));
 
-TEST_F(GuideStepsTest, WithoutTheAdventureMapTheAdventureAndSculptureStepsPassOnToTheRobbers)
+// Force trainees in the pool when step 7 opens the adventure map, and the picker's count the start
+// is offered at.
+struct AdventurePoolCase
 {
-    Start(7, Arenas(2));
-    // Step 9 has no lesson; the robbers need a third arena.
-    ASSERT_TRUE(FramesUntil([] { return SettingExtension::GetStepId() == 10; }, 300));
-    Frames(60);
-    EXPECT_EQ(SettingExtension::GetStepId(), 10);
+    int Force;
+    int StartAt;
+};
+
+class GuideAdventureStepTest : public GuideStepsTest, public ::testing::WithParamInterface<AdventurePoolCase>
+{
+};
+
+TEST_P(GuideAdventureStepTest, StepSevenOffersTheStartOnceFiveArePickedOrThePoolIsSpent)
+{
+    const AdventurePoolCase c = GetParam();
+    StartIn(1, 7, Arenas(2),
+            [&c](engine::PreferenceStore& store) { store.SetInt("InnerTraineeCount_1_Force", c.Force); });
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide10"); }, 600));
+    EXPECT_EQ(Run("wait 1\ntap GameForm/BtnAdventure\nwait 1\n"), "");
+    ASSERT_TRUE(Open(UIFormId::AdventureMapForm));
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide11"); }, 120));
+    const auto picked = []
+    {
+        const auto* map = dynamic_cast<const AdventureMapForm*>(
+            UIExtension::GetUIForm(*GameEntry::UI, UIFormId::AdventureMapForm));
+        return map != nullptr ? map->AdventureCount() : -1;
+    };
+    // Until enough are picked, the start lies in the dark.
+    EXPECT_NE(Run("tap AdventureMapForm/BtnStart\n"), "");
+    for (int tap = 0; tap < 10 && picked() < c.StartAt; ++tap)
+    {
+        EXPECT_EQ(Run("tap AdventureMapForm/BtnPlus\nwait 0.3\n"), "");
+    }
+    EXPECT_EQ(picked(), c.StartAt);
+    EXPECT_EQ(Run("wait 0.5\ntap AdventureMapForm/BtnStart\nwait 2\n"), "");
+    EXPECT_FALSE(Open(UIFormId::AdventureMapForm));
+    EXPECT_EQ(SettingExtension::GetStepId(), 8);
     EXPECT_FALSE(Open(UIFormId::GuideForm));
-    EXPECT_EQ(GuideEvents(), 3);
+    EXPECT_EQ(GuideEvents(), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(ForcePool, GuideAdventureStepTest,
+                         ::testing::Values(AdventurePoolCase{5, 5}, AdventurePoolCase{9, 5},
+                                           AdventurePoolCase{4, 4}));
 
 TEST_F(GuideStepsTest, StepElevenLetsEveryTapThroughAndEndsOnTheSecondClub)
 {
@@ -286,6 +321,17 @@ TEST_F(GuideStepsTest, StepTenInAClubWithRobbersAlreadyThereCallsNoMore)
 {
     Start(10, Arenas(3));
     const float depth = GameEntry::MoveCamera->GetTransform()->position().z;
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide37"); }, 900));
+    EXPECT_EQ(Run("wait 1\ntap GameForm/BtnRobber\nwait 1\n"), "");
+    ASSERT_TRUE(Open(UIFormId::RobberForm));
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide38"); }, 120));
+    // The debuff is shown, not used: its find button and the close wait for the tip's tap.
+    Frames(60);
+    EXPECT_NE(Run("tap RobberForm/BtnClose\n"), "");
+    EXPECT_EQ(Run("tap GuideForm/ImgMask\nwait 1\n"), "");
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide39"); }, 120));
+    EXPECT_EQ(Run("tap RobberForm/BtnClose\nwait 1\n"), "");
+    EXPECT_FALSE(Open(UIFormId::RobberForm));
     ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide40"); }, 900));
     ASSERT_NE(GameController::Instance().GetRobberInfo(), nullptr);
     // Brought to the robber, the camera keeps its depth, or the club would vanish behind it.
@@ -295,7 +341,7 @@ TEST_F(GuideStepsTest, StepTenInAClubWithRobbersAlreadyThereCallsNoMore)
     clubtest::RegisterClubComponents();
     m_App = clubtest::LaunchGame(m_Save.Path(), testsupport::SourceDir());
     ASSERT_TRUE(FramesUntil(clubtest::MainProcedureReached));
-    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide40"); }, 900));
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide37"); }, 900));
     EXPECT_EQ(GameController::Instance().GetRobberInfo()->Robbers.size(), robbers);
     EXPECT_EQ(SettingExtension::GetStepId(), 10);
 }
