@@ -8,6 +8,7 @@
 #include "game/battle/BattleTutor.h"
 #include "game/battle/GradeForms.h"
 #include "game/club/business/GameForm.h"
+#include "game/club/robbers/ChallengeForms.h"
 #include "game/club/tutors/BarForm.h"
 #include "game/club/tutors/CombineForm.h"
 #include "game/club/tutors/ExclusiveArea.h"
@@ -57,6 +58,11 @@ bool BattleReady()
 bool Won(const BattleContainerForm& screen)
 {
     return screen.WinBoard != nullptr && screen.WinBoard->ActiveInHierarchy();
+}
+
+ChallengeForm* Duel()
+{
+    return OpenForm<ChallengeForm>(UIFormId::ChallengeForm);
 }
 
 // The book the combining step makes: book 2 is made of two copies of book 1.
@@ -279,10 +285,145 @@ engine::Sequence StepUpgradeTutorCor(GuideStep& step)
 
 engine::Sequence StepKickCor(GuideStep& step)
 {
-    // The duel comes with its own form; until then the step is passed, not waited on.
-    framework::Log::Warning("The challenge form is not shipped: the challenger step is skipped.");
+    const ClubInfo* club = GameController::Instance().GetClubInfo();
+    const int clubId = club != nullptr ? club->Id : 0;
+    if (!SettingExtension::InChallenge(clubId))
+    {
+        GameController::Instance().ShowKickForGuide();
+    }
+    // The tutorial's duel sends plain trainees: a full pool makes every option affordable.
+    const int capacity = SettingExtension::GetInnerCapacity(clubId, AdventureType::None);
+    if (SettingExtension::GetInnerTraineeCount(clubId, AdventureType::None) < capacity)
+    {
+        SettingExtension::SetInnerTraineeCount(clubId, AdventureType::None, capacity);
+    }
+    co_await step.OpenOverlay();
+    co_await step.ShowPanel(GuideForm::GuidePosition::Bottom, false);
+    co_await step.Tip("Guide42");
+    co_await step.WaitOnTarget([] { return Main()->KickButton()->GetSceneObject()->ActiveInHierarchy(); },
+                               [] { return Main() != nullptr && Main()->KickButton() != nullptr; },
+                               "the main screen");
+    GameForm* main = Main();
+    step.EnableMask(true);
+    step.SpotlightElement(*RectOf(main->KickButton()), *main->GetTransform(), main->GetBtnKickPosition());
+    co_await step.WaitForFormOpen(
+        UIFormId::ChallengeForm, [] { return Main() != nullptr; }, "the main screen");
+    step.EnableMask(false);
+    step.ReturnHand();
+    co_await step.Tip("Guide43", true);
+    step.EnableMask(true);
+    co_await WaitOpenAnimation<ChallengeForm>(step, UIFormId::ChallengeForm);
+    ChallengeForm* duel = Duel();
+    const engine::RectTransform* debuff =
+        duel != nullptr && duel->PanelDebuff() != nullptr
+            ? dynamic_cast<const engine::RectTransform*>(duel->PanelDebuff()->GetTransform())
+            : nullptr;
+    if (debuff != nullptr)
+    {
+        if (GuideForm* overlay = step.Form())
+        {
+            // Shown, not used: a tap anywhere ends the tip.
+            overlay->HitRect(*debuff, duel->GetTransform());
+            overlay->StopPassEvent();
+        }
+    }
+    co_await step.WaitForTap();
+    step.EnableMask(false);
+    co_await step.Tip("Guide44", true);
+    duel = Duel();
+    ChallengeItem* last = duel != nullptr ? duel->LastChallengeItem() : nullptr;
+    if (last == nullptr || duel->BtnStart() == nullptr || duel->BtnConfirm() == nullptr)
+    {
+        step.Fail("the challenge form shows no options");
+        co_return;
+    }
+    step.SpotlightElement(*RectOf(last), *duel->GetTransform(), last->GetTouchPosition());
+    co_await step.WaitOnTarget([] { return Duel()->IsLastChallengeItemSelected(); },
+                               [] { return Duel() != nullptr; }, "the challenge form");
+    step.ReturnHand();
+    MovePanel(step, GuideForm::GuidePosition::Top);
+    co_await step.Tip("Guide45", true);
+    duel = Duel();
+    step.SpotlightElement(*RectOf(duel->BtnStart()), *duel->GetTransform(), duel->GetBtnStartPosition());
+    co_await step.WaitOnTarget([] { return Duel()->IsPanelBattleShown(); }, [] { return Duel() != nullptr; },
+                               "the challenge form");
+    step.ReturnHand();
+    if (GuideForm* overlay = step.Form())
+    {
+        overlay->ActivePanelGuide(false);
+    }
+    Duel()->ChangePinStatus(true);
+    // The pin is let go whenever the step ends, so a duel left half way never stands still.
+    step.OnRelease(
+        []
+        {
+            if (ChallengeForm* open = Duel())
+            {
+                open->ChangePinStatus(false);
+            }
+        });
+    co_await step.WaitOnTarget([] { return Duel()->IsPinActive(); }, [] { return Duel() != nullptr; },
+                               "the challenge form");
+    if (GuideForm* overlay = step.Form())
+    {
+        overlay->ActivePanelGuide(true);
+    }
+    MovePanel(step, GuideForm::GuidePosition::Bottom);
+    co_await step.Tip("Guide46", true);
+    // The fight button is hidden by now, and its hole with it: the tap is caught everywhere.
+    StopPass(step);
+    co_await step.WaitForTap();
+    Duel()->ChangePinStatus(false);
+    co_await step.WaitOnTarget([] { return Duel()->IsPinOnMiddle(); }, [] { return Duel() != nullptr; },
+                               "the challenge form");
+    Duel()->ChangePinStatus(true);
+    MovePanel(step, GuideForm::GuidePosition::Top);
+    co_await step.Tip("Guide47", true);
+    duel = Duel();
+    step.SpotlightElement(*RectOf(duel->BtnConfirm()), *duel->GetTransform(), duel->GetBtnConfirmPosition());
+    co_await step.WaitOnTarget([] { return !Duel()->IsPinMove(); }, [] { return Duel() != nullptr; },
+                               "the challenge form");
+    Duel()->ChangePinStatus(false);
+    step.ReturnHand();
+    if (GuideForm* overlay = step.Form())
+    {
+        overlay->ActivePanelGuide(false);
+    }
+    // A later pin is the player's own; lost, the duel's lose form is let through and ends the lesson.
+    co_await engine::WaitUntil(
+        []
+        {
+            return UIExtension::HasUIForm(*GameEntry::UI, UIFormId::ChallengeWinForm) ||
+                   UIExtension::HasUIForm(*GameEntry::UI, UIFormId::ChallengeLoseForm) || Duel() == nullptr;
+        });
+    if (!UIExtension::HasUIForm(*GameEntry::UI, UIFormId::ChallengeWinForm))
+    {
+        if (GuideForm* overlay = step.Form())
+        {
+            overlay->ForcePassEvent();
+        }
+        co_await engine::WaitUntil(
+            [] {
+                return !UIExtension::HasUIForm(*GameEntry::UI, UIFormId::ChallengeLoseForm) &&
+                       Duel() == nullptr;
+            });
+        step.End();
+        co_return;
+    }
+    co_await WaitOpenAnimation<ChallengeWinForm>(step, UIFormId::ChallengeWinForm);
+    MovePanel(step, GuideForm::GuidePosition::Bottom);
+    if (GuideForm* overlay = step.Form())
+    {
+        overlay->ActivePanelGuide(true);
+    }
+    co_await step.Tip("Guide48", true);
+    ChallengeWinForm* win = OpenForm<ChallengeWinForm>(UIFormId::ChallengeWinForm);
+    if (win != nullptr && win->BtnAd() != nullptr)
+    {
+        step.SpotlightElement(*RectOf(win->BtnAd()), *win->GetTransform(), win->GetBtnAdPosition());
+    }
+    co_await step.WaitForFormClosed(UIFormId::ChallengeWinForm);
     step.End();
-    co_return;
 }
 
 engine::Sequence StepCombineCor(GuideStep& step)

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The tutorial from a fresh save folder with taps only, over several runs of the game: the opening
-# story and steps 0 to 4, a second arena, the inner pool (step 5) and switching (step 6); the adventure
-# and sculpture steps pass on while the adventure map is not in the game; a third arena, the robbers
-# (step 10), the club map (step 11), and the story books' lesson once an arena's places are raised.
+# story and steps 0 to 4, a second arena, the inner pool (step 5), switching (step 6), the adventure
+# map and a run (step 7), the sculpture (step 8; its statue, won by a later chapter, is put in the
+# save), a third arena, the robbers and their form (step 10), the club map (step 11), and the story
+# books' lesson once an arena's places are raised.
 # Each run is ended in the middle of a step, and the next start runs that step again from its
 # beginning. Every advance is in analytics.jsonl as "QZ_Guide"; no run logs an error.
 # KEEP_SHOTS=DIR keeps one screenshot of each lesson.
@@ -91,8 +92,8 @@ SCRIPT
 play "$work/run1b.txt" "2026-04-01 09:08:00"
 [[ "$(step)" == 5 ]] || fail "StepId is '$(step)' with the inner-pool visitor walking, expected 5"
 
-# ---- Run 2: step 5 again from its beginning, then switching; steps 7 to 9 pass on; the club earns
-# for its third arena.
+# ---- Run 2: step 5 again from its beginning, then switching, and the adventure of step 7: five
+# picked on the map and a run of its first chapter.
 cat >"$work/run2.txt" <<SCRIPT
 wait 40
 wait 6
@@ -109,18 +110,59 @@ $(shot switching_big.png)
 tap PersonSwitchForm/BtnSwitchImmediately
 wait 2
 tap PersonSwitchForm/BtnClose
+wait 4
+tap GameForm/BtnAdventure
+wait 2
+$(for ((i = 0; i < 5; ++i)); do echo "tap AdventureMapForm/BtnPlus"; echo "wait 0.3"; done)
+wait 1
+$(shot adventure.png 540x960)
+$(shot adventure_big.png)
+tap AdventureMapForm/BtnStart
+wait 40
+tap AdventureForm/PanelResult/Frame/BtnClaim
+wait 5
+save
+quit
+SCRIPT
+play "$work/run2.txt" "2026-04-01 09:10:00"
+[[ "$(step)" == 8 ]] || fail "StepId is '$(step)' after the adventure, expected 8"
+[[ -n "$(get AdventureInfo_1)" ]] || fail "the adventure was not saved"
+
+# ---- Run 3: the first statue is won by a later chapter of the map; the save is given it here, as
+# that chapter would, and the sculpture step raises its first bonus. The club then earns for its
+# third arena.
+put SculptureLevel_1 string "$(python3 -c '
+import csv, json, sys
+rows = [r for r in csv.reader(open(sys.argv[1]), delimiter="\t") if r and not r[0].startswith("#")]
+print(json.dumps({"Id": 1, "Attributes": [{"Attribute": int(r[3]), "Level": 0} for r in rows if r[2] == "1"]},
+                 separators=(",", ":")))' "$tables/SculptureUpgrade.txt")"
+put JadeCoin string 100
+echo "wait 2" >"$work/look.txt"
+echo "quit" >>"$work/look.txt"
+statue="$("$game" --headless --save-dir "$save" --seed 7 --clock "2026-04-01 09:20:00" --script "$work/look.txt" \
+    --log-level info 2>&1 | grep -oE "'Statue \[-?[0-9]+\]' shows sculpture 1" | head -1 | cut -d"'" -f2)"
+[[ -n "$statue" ]] || fail "the statue of sculpture 1 is not in the club"
+cat >"$work/run3.txt" <<SCRIPT
+wait 6
+tapobject $statue
+wait 3
+$(shot sculpture.png 540x960)
+$(shot sculpture_big.png)
+tap SculptureForm/Buff0/BtnUpgrade
+wait 2
+tap SculptureForm/BtnClose
 wait 1
 wait 4000
 save
 quit
 SCRIPT
-play "$work/run2.txt" "2026-04-01 09:10:00"
-[[ "$(step)" == 10 ]] || fail "StepId is '$(step)' after the second run, expected 10"
-(($(get InnerTraineeCount_1_Force) > 4)) || fail "step 6 switched $(get InnerTraineeCount_1_Force) trainees"
+play "$work/run3.txt" "2026-04-01 09:20:00"
+[[ "$(step)" == 10 ]] || fail "StepId is '$(step)' after the sculpture, expected 10"
+[[ "$(get SculptureLevel_1)" == *'"Level":1'* ]] || fail "the first bonus was not raised: $(get SculptureLevel_1)"
 
-# ---- Run 3: the third arena; the robbers of step 10 come. Run 4 beats them (the spot they stand on
+# ---- Run 4: the third arena; the robbers of step 10 come. Run 5 beats them (the spot they stand on
 # is what the player sees) and opens the map, and ends before a club is chosen.
-cat >"$work/run3.txt" <<'SCRIPT'
+cat >"$work/run4.txt" <<'SCRIPT'
 wait 1
 drag 540 500 540 1100
 wait 1
@@ -133,11 +175,20 @@ wait 40
 save
 quit
 SCRIPT
-play "$work/run3.txt" "2026-04-01 10:10:00"
+play "$work/run4.txt" "2026-04-01 10:40:00"
 spot="$(get RobberInfo_1 | python3 -c 'import json,sys; print(json.load(sys.stdin)["Robbers"][0]["Position"] + 1)')" ||
     fail "no robber came for step 10: '$(get RobberInfo_1)'"
 {
-    echo "wait 3"
+    cat <<SCRIPT
+wait 3
+tap GameForm/BtnRobber
+wait 2
+$(shot robber_form.png 540x960)
+tap GuideForm/ImgMask
+wait 2
+tap RobberForm/BtnClose
+wait 3
+SCRIPT
     shot robber.png 540x960
     shot robber_big.png
     for ((i = 0; i < 8; ++i)); do
@@ -155,14 +206,14 @@ wait 2
 $(shot map.png 540x960)
 quit
 SCRIPT
-} >"$work/run4.txt"
-play "$work/run4.txt" "2026-04-01 10:12:00"
+} >"$work/run5.txt"
+play "$work/run5.txt" "2026-04-01 10:42:00"
 [[ -z "$(get RobberInfo_1)" ]] || fail "the robbers were not beaten: $(get RobberInfo_1)"
 [[ "$(step)" == 11 ]] || fail "StepId is '$(step)' with the map open, expected 11"
 
-# ---- Run 5: step 11 from its beginning; then an arena's places are raised and the story books'
+# ---- Run 6: step 11 from its beginning; then an arena's places are raised and the story books'
 # lesson follows: the story page, its second book (locked) and a tap.
-cat >"$work/run5.txt" <<SCRIPT
+cat >"$work/run6.txt" <<SCRIPT
 wait 3
 tap GameForm/BtnMap
 wait 2
@@ -193,7 +244,7 @@ wait 2
 save
 quit
 SCRIPT
-play "$work/run5.txt" "2026-04-01 10:14:00"
+play "$work/run6.txt" "2026-04-01 10:44:00"
 [[ "$(step)" == 12 ]] || fail "StepId is '$(step)' after the club map, expected 12"
 [[ "$(get HasGuidedStory)" == 1 ]] || fail "HasGuidedStory is '$(get HasGuidedStory)'"
 

@@ -9,6 +9,8 @@
 #include "game/club/arenas/ArenaEvents.h"
 #include "game/club/arenas/TrainingArea.h"
 #include "game/club/business/GameForm.h"
+#include "game/club/robbers/ChallengeForms.h"
+#include "game/club/robbers/RobberEvents.h"
 #include "game/data/SettingExtension.h"
 #include "game/data/records/ArenaInfo.h"
 #include "game/data/records/RobberInfo.h"
@@ -392,11 +394,99 @@ TEST_F(GuideStepsTest, StepFifteenEndsOnlyWhenTheFirstTutorsLevelRises)
     EXPECT_FALSE(Open(UIFormId::GuideForm));
 }
 
-TEST_F(GuideStepsTest, WithoutTheChallengeFormTheChallengerStepPassesOnInTheSecondClub)
+// Step 16 in club 2: whether a challenger already waits, the plain pool saved, and what the step
+// leaves of both.
+struct KickCase
 {
-    StartIn(2, 16, Arenas(2));
+    bool Waiting;
+    int Saved;
+    int Expected;
+    int Arrivals;
+};
+
+class GuideKickStepTest : public GuideStepsTest, public ::testing::WithParamInterface<KickCase>
+{
+};
+
+TEST_P(GuideKickStepTest, StepSixteenCallsAChallengerOnlyWhenNoneWaitsAndFillsThePlainPool)
+{
+    const KickCase c = GetParam();
+    int arrivals = 0;
+    const auto subscribe = [&arrivals]
+    {
+        GameEntry::Event->Subscribe(ShowKickEventArgs::EventId(), &arrivals,
+                                    [&arrivals](const void*, const framework::GameEventArgs&)
+                                    { ++arrivals; });
+    };
+    StartIn(2, 16, Arenas(1),
+            [&c](engine::PreferenceStore& store)
+            {
+                store.SetInt("InnerCapacity_2_None", 20);
+                store.SetInt("InnerTraineeCount_2_None", c.Saved);
+                store.SetInt("InChallenge_2", c.Waiting ? 1 : 0);
+            });
+    subscribe();
+    Frames(120);
+    EXPECT_FALSE(Open(UIFormId::GuideForm)) << "the duel is taught from the second arena on";
+    EXPECT_EQ(arrivals, 0);
+    clubtest::StopGame(m_App);
+
+    StartIn(2, 16, Arenas(2),
+            [&c](engine::PreferenceStore& store)
+            {
+                store.SetInt("InnerCapacity_2_None", 20);
+                store.SetInt("InnerTraineeCount_2_None", c.Saved);
+                store.SetInt("InChallenge_2", c.Waiting ? 1 : 0);
+            });
+    subscribe();
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide42"); }, 600));
+    EXPECT_EQ(arrivals, c.Arrivals);
+    EXPECT_TRUE(SettingExtension::InChallenge(2));
+    EXPECT_EQ(SettingExtension::GetInnerTraineeCount(2, AdventureType::None), c.Expected);
+    GameEntry::Event->Unsubscribe(ShowKickEventArgs::EventId(), &arrivals);
+}
+
+INSTANTIATE_TEST_SUITE_P(Challenger, GuideKickStepTest,
+                         ::testing::Values(KickCase{false, 0, 20, 1}, KickCase{false, 19, 20, 1},
+                                           KickCase{true, 20, 20, 0}, KickCase{true, 27, 27, 0}));
+
+TEST_F(GuideStepsTest, StepSixteenHoldsThePinUntilTheTapsAndEndsWithTheWinsVideo)
+{
+    StartIn(2, 16, Arenas(2),
+            [](engine::PreferenceStore& store) { store.SetInt("InnerCapacity_2_None", 20); });
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide42"); }, 600));
+    EXPECT_EQ(Run("wait 1\ntap GameForm/BtnKick\nwait 2\n"), "");
+    ASSERT_TRUE(Open(UIFormId::ChallengeForm));
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide43"); }, 120));
+    Frames(60);
+    // The debuff is shown, not used: the fight waits for the tip's tap.
+    EXPECT_NE(Run("tap ChallengeForm/BattleButton\n"), "");
+    EXPECT_EQ(Run("tap GuideForm/ImgMask\nwait 1\n"), "");
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide44"); }, 120));
+    EXPECT_EQ(Run("tap ChallengeForm/Item2\nwait 1\n"), "");
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide45"); }, 120));
+    EXPECT_EQ(Run("tap ChallengeForm/BattleButton\n"), "");
+    const auto duel = []
+    { return dynamic_cast<ChallengeForm*>(UIExtension::GetUIForm(*GameEntry::UI, UIFormId::ChallengeForm)); };
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide46"); }, 1200));
+    ASSERT_NE(duel(), nullptr);
+    const float held = duel()->PinX();
+    Frames(30);
+    EXPECT_FLOAT_EQ(duel()->PinX(), held) << "the pin stands still until the tap";
+    EXPECT_EQ(Run("tap GuideForm/ImgMask\n"), "");
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide47"); }, 600));
+    ASSERT_NE(duel(), nullptr);
+    EXPECT_TRUE(duel()->IsPinOnMiddle());
+    const float middle = duel()->PinX();
+    Frames(30);
+    EXPECT_FLOAT_EQ(duel()->PinX(), middle) << "stopped in the middle, the pin waits for the button";
+    EXPECT_EQ(Run("tap ChallengeForm/ConfirmButton\n"), "");
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide48"); }, 1800));
+    EXPECT_EQ(SettingExtension::GetStepId(), 16);
+    EXPECT_EQ(Run("tap ChallengeWinForm/AdButton\nwait 1\n"), "");
     ASSERT_TRUE(FramesUntil([] { return SettingExtension::GetStepId() == 17; }, 300));
-    EXPECT_FALSE(Open(UIFormId::GuideForm));
+    EXPECT_FALSE(Open(UIFormId::ChallengeWinForm));
+    EXPECT_FALSE(SettingExtension::InChallenge(2));
 }
 
 TEST_F(GuideStepsTest, StepEighteenGivesBookTwoAndEndsWhenItsCountRisesOrTheFormCloses)
