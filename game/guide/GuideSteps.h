@@ -30,12 +30,14 @@ engine::Sequence Step8Cor(GuideStep& step);
 engine::Sequence StepRobberCor(GuideStep& step);
 engine::Sequence Step10Cor(GuideStep& step);
 
-// Steps 12 and 15 (tutors), 13 (a first battle), 16 (the challenger), 18 (combining books) and 19 (the
-// library).
+// Steps 12 and 15 (tutors), 13 (a first battle), 14 (exercise with a book), 16 (the challenger), 17
+// (copying a book), 18 (combining books) and 19 (the library).
 engine::Sequence StepUnlockTutorCor(GuideStep& step);
 engine::Sequence StepBattleCor(GuideStep& step);
+engine::Sequence StepExcerciseCor(GuideStep& step);
 engine::Sequence StepUpgradeTutorCor(GuideStep& step);
 engine::Sequence StepKickCor(GuideStep& step);
+engine::Sequence StepWriteCor(GuideStep& step);
 engine::Sequence StepCombineCor(GuideStep& step);
 engine::Sequence Step11Cor(GuideStep& step);
 

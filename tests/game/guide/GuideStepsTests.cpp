@@ -3,6 +3,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/HoleMask.h"
 #include "engine/ui/Text.h"
+#include "framework/datatable/DataTableComponent.h"
 #include "framework/event/EventComponent.h"
 #include "framework/host/ScriptRunner.h"
 #include "game/adventure/map/AdventureMapForm.h"
@@ -11,9 +12,11 @@
 #include "game/club/business/GameForm.h"
 #include "game/club/robbers/ChallengeForms.h"
 #include "game/club/robbers/RobberEvents.h"
+#include "game/club/tutors/TutorPickers.h"
 #include "game/data/SettingExtension.h"
 #include "game/data/records/ArenaInfo.h"
 #include "game/data/records/RobberInfo.h"
+#include "game/data/rows/DRBook.h"
 #include "game/frame/BICamera.h"
 #include "game/frame/GameController.h"
 #include "game/frame/GameEntry.h"
@@ -373,6 +376,90 @@ TEST_F(GuideStepsTest, StepTwelveWaitsForTheSecondClubAndCountsAsDoneOnceTheUnlo
     // The battle lesson follows in its own overlay.
     EXPECT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide32"); }, 300));
     EXPECT_EQ(GuideEvents(), 1);
+}
+
+// The first extra-experience book of the tables, the one step 14 teaches with.
+const DRBook* LessonBook()
+{
+    const auto* table = GameEntry::DataTable->GetDataTable<DRBook>();
+    return table->GetDataRow([](const DRBook& row) { return row.Type() == Book_Type::ExtraExp; });
+}
+
+// Copies of the lesson's book owned before step 14, and how many the step leaves to choose from.
+struct BookCase
+{
+    int Owned;
+    int Shown;
+};
+
+class GuideExerciseStepTest : public GuideStepsTest, public ::testing::WithParamInterface<BookCase>
+{
+};
+
+TEST_P(GuideExerciseStepTest, StepFourteenGivesTheBookOnlyWhenNoneIsOwnedAndLeadsToTheClaim)
+{
+    const BookCase c = GetParam();
+    StartIn(2, 14, Arenas(1),
+            [&c](engine::PreferenceStore& store)
+            {
+                store.SetInt("TutorLevel_1", 1);
+                if (c.Owned > 0)
+                {
+                    store.SetInt("BookCount_1", c.Owned);
+                    store.SetInt("BookUnlock_1", 1);
+                }
+            });
+    ASSERT_NE(LessonBook(), nullptr);
+    ASSERT_EQ(LessonBook()->Id(), 1) << "the case writes the owned copies under book 1";
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide24"); }, 600));
+    EXPECT_EQ(Run("wait 2\ntapobject ExcerciseArea\nwait 2\n"), "");
+    ASSERT_TRUE(Open(UIFormId::ExcerciseForm));
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide25"); }, 120));
+    EXPECT_EQ(SettingExtension::GetBookCount(1), c.Shown);
+    EXPECT_NE(Run("tap ExcerciseForm/BtnClose\n"), "") << "only the place's add button is offered";
+    EXPECT_EQ(Run("tap ExcerciseForm/Place0/AddPanel/AddButton\nwait 2\n"), "");
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide26"); }, 120));
+    EXPECT_EQ(Run("tap RoleChooseForm/AddButton\nwait 2\n"), "");
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide27"); }, 120));
+    const auto* books = dynamic_cast<BookForm*>(UIExtension::GetUIForm(*GameEntry::UI, UIFormId::BookForm));
+    ASSERT_NE(books, nullptr);
+    ASSERT_NE(books->GetBookItem(1), nullptr);
+    const std::string row = books->GetBookItem(1)->GetSceneObject()->name();
+    EXPECT_EQ(Run("tap BookForm/" + row + "/ChooseButton\nwait 2\n"), "");
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide28"); }, 120));
+    EXPECT_EQ(Run("tap RoleChooseForm/Row0/UpgradeButton\nwait 2\n"), "");
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide29"); }, 120));
+    EXPECT_EQ(SettingExtension::GetBookCount(1), c.Shown - 1) << "the exercise takes the book chosen";
+    // In the lesson the cut needs no video.
+    EXPECT_EQ(Run("tap ExcerciseForm/ReduceButton\nwait 2\n"), "");
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide30"); }, 300));
+    EXPECT_EQ(Run("tap ExcerciseForm/Place0/RolePanel/ClaimPanel/ClaimButton\nwait 4\n"), "");
+    EXPECT_EQ(SettingExtension::GetStepId(), 14) << "the step ends with the form closed";
+    EXPECT_EQ(Run("tap ExcerciseForm/BtnClose\nwait 1\n"), "");
+    EXPECT_EQ(SettingExtension::GetStepId(), 15);
+    EXPECT_GT(SettingExtension::GetTutorExp(1), 0) << "the claim paid the tutor";
+    // The tutor's raise follows in its own overlay.
+    EXPECT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide31"); }, 300));
+}
+
+INSTANTIATE_TEST_SUITE_P(LessonBook, GuideExerciseStepTest,
+                         ::testing::Values(BookCase{0, 1}, BookCase{3, 3}));
+
+TEST_F(GuideStepsTest, StepFourteenWithTheFirstPlaceBusyGoesStraightToTheVideoCut)
+{
+    StartIn(2, 14, Arenas(1),
+            [](engine::PreferenceStore& store)
+            {
+                store.SetInt("TutorLevel_1", 1);
+                store.SetInt("ExcercisePos_1", 0);
+                store.SetString("ExcerciseStartTime_0", "2026-04-01 08:59:00");
+            });
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide24"); }, 600));
+    EXPECT_EQ(Run("wait 2\ntapobject ExcerciseArea\nwait 2\n"), "");
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide29"); }, 120));
+    EXPECT_EQ(SettingExtension::GetBookCount(1), 0) << "no book is given for a busy place";
+    EXPECT_FALSE(Open(UIFormId::RoleChooseForm));
+    EXPECT_EQ(SettingExtension::GetStepId(), 14);
 }
 
 TEST_F(GuideStepsTest, StepFifteenEndsOnlyWhenTheFirstTutorsLevelRises)
