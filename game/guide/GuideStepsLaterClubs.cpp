@@ -18,6 +18,7 @@
 #include "game/club/tutors/LibraryForm.h"
 #include "game/club/tutors/Tutor.h"
 #include "game/club/tutors/TutorPickers.h"
+#include "game/club/tutors/TutorRules.h"
 #include "game/club/tutors/WriteArea.h"
 #include "game/club/tutors/WriteForms.h"
 #include "game/data/SettingExtension.h"
@@ -583,11 +584,13 @@ engine::Sequence StepKickCor(GuideStep& step)
 
 engine::Sequence StepWriteCor(GuideStep& step)
 {
+    // A locked first desk (its battle not yet won) has nothing to tap: the lesson waits for it.
     co_await engine::WaitUntil(
         []
         {
             const GameScene* scene = GameController::Instance().GetGameScene();
-            return scene != nullptr && scene->IsAllTutorsShowCompleted();
+            return scene != nullptr && scene->IsAllTutorsShowCompleted() &&
+                   TutorRules::IsWriteDeskUnlocked(0);
         });
     const GameScene* scene = GameController::Instance().GetGameScene();
     if (scene->FindAvailableTutor() == nullptr && !scene->Tutors().empty() &&

@@ -576,6 +576,74 @@ TEST_F(GuideStepsTest, StepSixteenHoldsThePinUntilTheTapsAndEndsWithTheWinsVideo
     EXPECT_FALSE(SettingExtension::InChallenge(2));
 }
 
+TEST_F(GuideStepsTest, StepSeventeenCopiesABookInTheThirdClubAndCountsItDoneOnceClaimed)
+{
+    StartIn(2, 17, Arenas(1), [](engine::PreferenceStore& store) { store.SetInt("TutorLevel_1", 1); });
+    Frames(120);
+    EXPECT_FALSE(Open(UIFormId::GuideForm)) << "copying is taught in the third club";
+    clubtest::StopGame(m_App);
+
+    // Before the battle that unlocks the first desk, the lesson waits.
+    StartIn(3, 17, Arenas(1),
+            [](engine::PreferenceStore& store)
+            {
+                store.SetInt("TutorLevel_1", 1);
+                store.SetInt("CurBattleId", 1);
+            });
+    Frames(120);
+    EXPECT_FALSE(Open(UIFormId::GuideForm)) << "the first desk is locked";
+    clubtest::StopGame(m_App);
+
+    StartIn(3, 17, Arenas(1),
+            [](engine::PreferenceStore& store)
+            {
+                store.SetInt("TutorLevel_1", 1);
+                store.SetInt("BookUnlock_1", 1);
+                store.SetInt("CurBattleId", 2);
+            });
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide49"); }, 900));
+    EXPECT_EQ(Run("wait 2\ntapobject WriteArea\nwait 2\n"), "");
+    ASSERT_TRUE(Open(UIFormId::WriteForm));
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide50"); }, 120));
+    EXPECT_NE(Run("tap WriteForm/BtnClose\n"), "") << "only the first desk is offered";
+    EXPECT_EQ(Run("tap WriteForm/Desk0/AddButton\nwait 2\n"), "");
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide51"); }, 120));
+    EXPECT_EQ(Run("tap WriteRoleForm/Row0/AssignButton\nwait 2\n"), "");
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide52"); }, 120));
+    EXPECT_EQ(Run("tap WriteForm/SpeedUpButton\nwait 2\n"), "");
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide53"); }, 120));
+    const int copies = SettingExtension::GetBookCount(1);
+    EXPECT_EQ(Run("tap WriteForm/Desk0/ClaimPanel/ClaimButton\nwait 2\n"), "");
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide54"); }, 120));
+    EXPECT_EQ(SettingExtension::GetStepId(), 17);
+    EXPECT_EQ(Run("tap DoubleBookForm/AdButton\nwait 2\n"), "");
+    EXPECT_FALSE(Open(UIFormId::DoubleBookForm));
+    EXPECT_EQ(SettingExtension::GetBookCount(1), copies + 2) << "the lesson's claim pays twice";
+    // Counted as done with the writing form still open: a restart from here goes on with combining.
+    EXPECT_EQ(SettingExtension::GetStepId(), 18);
+    EXPECT_EQ(Run("tap WriteForm/BtnClose\nwait 1\n"), "");
+    EXPECT_FALSE(Open(UIFormId::WriteForm));
+}
+
+TEST_F(GuideStepsTest, StepSeventeenWithTheFirstDeskWritingGoesStraightToTheClaim)
+{
+    StartIn(3, 17, Arenas(1),
+            [](engine::PreferenceStore& store)
+            {
+                store.SetInt("TutorLevel_1", 1);
+                store.SetInt("BookUnlock_1", 1);
+                store.SetInt("CurBattleId", 2);
+                store.SetInt("WritePos_1", 0);
+                store.SetString("WriteStartTime_0", "2026-04-01 08:59:00");
+            });
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide49"); }, 900));
+    EXPECT_EQ(Run("wait 2\ntapobject WriteArea\nwait 2\n"), "");
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide53"); }, 300));
+    EXPECT_FALSE(Open(UIFormId::WriteRoleForm));
+    EXPECT_EQ(Run("tap WriteForm/Desk0/ClaimPanel/ClaimButton\nwait 2\n"), "");
+    EXPECT_TRUE(Open(UIFormId::DoubleBookForm));
+}
+
 TEST_F(GuideStepsTest, StepEighteenGivesBookTwoAndEndsWhenItsCountRisesOrTheFormCloses)
 {
     // Two copies of book 1 and the jade to combine them.
