@@ -290,7 +290,8 @@ TEST_F(GuideTest, AStepWithoutItsSequenceYetIsLeftAloneAndNotAdvanced)
 {
     SettingExtension::SetStepId(14);
     Guide* guide = Guide::Instance();
-    ASSERT_FALSE(Guide::StepTable()[14].Run);
+    guide->SetStepEntry(14, GuideEntry{});
+    guide->SetStepSequence(14, {});
     guide->OnEnter();
     Frames(10);
     EXPECT_EQ(guide->StepId(), 14);
