@@ -441,6 +441,9 @@ engine::Sequence StepUpgradeTutorCor(GuideStep& step)
 
 engine::Sequence StepKickCor(GuideStep& step)
 {
+    // The tutor hall of the lesson before may still be open over the main screen, with its close
+    // button where the mask would cover it.
+    co_await engine::WaitUntil([] { return !UIExtension::HasUIForm(*GameEntry::UI, UIFormId::BarForm); });
     const ClubInfo* club = GameController::Instance().GetClubInfo();
     const int clubId = club != nullptr ? club->Id : 0;
     if (!SettingExtension::InChallenge(clubId))

@@ -248,15 +248,109 @@ play "$work/run6.txt" "2026-04-01 10:44:00"
 [[ "$(step)" == 12 ]] || fail "StepId is '$(step)' after the club map, expected 12"
 [[ "$(get HasGuidedStory)" == 1 ]] || fail "HasGuidedStory is '$(get HasGuidedStory)'"
 
+# ---- Club 2: unlocking it asks for chapters of the adventure map the lessons do not play, so the save
+# is moved there as the map's unlock would, with its opening story read and two arenas built.
+put CurrentClubId int 2
+put MapUnlocked_2 int 1
+put Story_2 int 1
+"$game" --headless --save-dir "$save" --frames 30 --log-level error
+arenas=""
+for i in 0 1; do
+    arenas+="${arenas:+,}{\"Index\":$i,\"Type\":$((i + 1)),\"Level\":0,\"Decorations\":[],"
+    arenas+="\"Attributes\":[{\"Attribute\":1,\"Level\":1},{\"Attribute\":3,\"Level\":1},{\"Attribute\":2,\"Level\":1}]}"
+done
+add_arena_json "$arenas" 2
+put JadeCoin string 200
+
+# ---- Run 7: a tutor is unlocked (step 12) and the first battle fought (step 13); the game ends on
+# the battle's result screen.
+cat >"$work/run7.txt" <<SCRIPT
+wait 4
+tap GameForm/BarButton
+wait 2
+tap BarForm/Tutor1
+wait 2
+$(shot tutor_hall.png 540x960)
+$(shot tutor_hall_big.png)
+tap BarForm/UnlockButton
+wait 2
+tap TutorUnlockForm/ConfirmButton
+wait 2
+tap BarForm/BtnClose
+wait 3
+tap GameForm/BattleButton
+wait 2
+tap BattleForm/StartButton
+wait 8
+tapobject BattleTutor0
+wait 4
+$(shot battle.png 540x960)
+tap BattleContainerForm/StartButton
+wait 90
+save
+quit
+SCRIPT
+play "$work/run7.txt" "2026-04-01 11:00:00"
+[[ "$(step)" == 14 ]] || fail "StepId is '$(step)' after the first battle, expected 14"
+
+# ---- Run 8: the exercise with a book (step 14), the tutor's raise (step 15) and the challenger's
+# duel (step 16), whose pin the lesson holds for its tips.
+cat >"$work/run8.txt" <<SCRIPT
+wait 6
+tapobject ExcerciseArea
+wait 2
+tap ExcerciseForm/Place0/AddPanel/AddButton
+wait 2
+tap RoleChooseForm/AddButton
+wait 2
+tap BookForm/Row0/ChooseButton
+wait 2
+tap RoleChooseForm/Row0/UpgradeButton
+wait 2
+tap ExcerciseForm/ReduceButton
+wait 2
+tap ExcerciseForm/Place0/RolePanel/ClaimPanel/ClaimButton
+wait 4
+tap ExcerciseForm/BtnClose
+wait 3
+tap GameForm/BarButton
+wait 2
+tap BarForm/UpgradeButton
+wait 2
+tap BarForm/BtnClose
+wait 3
+tap GameForm/BtnKick
+wait 3
+tap GuideForm/ImgMask
+wait 2
+tap ChallengeForm/Item2
+wait 2
+tap ChallengeForm/BattleButton
+wait 15
+$(shot duel.png 540x960)
+$(shot duel_big.png)
+tap GuideForm/ImgMask
+wait 8
+tap ChallengeForm/ConfirmButton
+wait 20
+tap ChallengeWinForm/AdButton
+wait 3
+save
+quit
+SCRIPT
+play "$work/run8.txt" "2026-04-01 11:10:00"
+[[ "$(step)" == 17 ]] || fail "StepId is '$(step)' after the duel, expected 17"
+[[ "$(get TutorLevel_1)" == 2 ]] || fail "the tutor was not raised: level '$(get TutorLevel_1)'"
+
 # ---- Every advance once, in order.
 statuses="$(grep -o '"event":"QZ_Guide","properties":{"QZ_status":"[0-9]*"' "$save/analytics.jsonl" |
     grep -o '[0-9]*"$' | tr -d '"' | tr '\n' ' ')"
-[[ "$statuses" == "1 2 3 4 5 6 7 8 9 10 11 12 " ]] || fail "QZ_Guide events: '$statuses'"
+[[ "$statuses" == "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 " ]] || fail "QZ_Guide events: '$statuses'"
 keep_shots
 if ((shots)); then
-    for f in inner_pool switching robber map story_step; do
+    for f in inner_pool switching adventure sculpture robber_form robber map story_step tutor_hall duel; do
         expect_png "$work/$f.png" 540x960
     done
 fi
-echo "steps 0 to 11 and the story lesson in $((SECONDS - started)) s"
+echo "steps 0 to 16 and the story lesson in $((SECONDS - started)) s"
 echo "ok"
