@@ -41,9 +41,6 @@ engine::Sequence StepWriteCor(GuideStep& step);
 engine::Sequence StepCombineCor(GuideStep& step);
 engine::Sequence Step11Cor(GuideStep& step);
 
-// Whether a form's template is in the game; the steps through forms still to come pass them by.
-bool IsFormShipped(const char* templateName);
-
 // The story step (no number): the story page is opened and its second book chosen; an open book's
 // reward is claimed, a locked book's condition shown. Sets "HasGuidedStory".
 engine::Sequence StepStoryCor(GuideStep& step);

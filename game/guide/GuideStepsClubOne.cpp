@@ -37,12 +37,6 @@
 namespace Pavondel2
 {
 
-bool IsFormShipped(const char* templateName)
-{
-    return GameEntry::Resource != nullptr &&
-           GameEntry::Resource->HasAsset(AssetUtility::GetUIFormAsset(templateName));
-}
-
 namespace
 {
 using namespace guide;
@@ -291,16 +285,7 @@ engine::Sequence Step7Cor(GuideStep& step)
 
 engine::Sequence Step8Cor(GuideStep& step)
 {
-    // The statue stands once a sculpture is won; without the adventure map none can be.
-    const bool anyStatue = engine::World::Current() != nullptr &&
-                           engine::World::Current()->FindObjectOfType<Statue>() != nullptr;
-    if (!anyStatue && !IsFormShipped("AdventureMapForm"))
-    {
-        framework::Log::Warning(
-            "No sculpture can be won without the adventure map: the sculpture step is skipped.");
-        step.End();
-        co_return;
-    }
+    // The statue stands once its adventure chapter is won.
     co_await step.WaitOnTarget([] { return engine::World::Current()->FindObjectOfType<Statue>() != nullptr; },
                                {}, "the statue");
     co_await step.OpenOverlay();
