@@ -576,6 +576,29 @@ TEST_F(GuideStepsTest, StepSixteenHoldsThePinUntilTheTapsAndEndsWithTheWinsVideo
     EXPECT_FALSE(SettingExtension::InChallenge(2));
 }
 
+TEST_F(GuideStepsTest, StepSixteenEndsTooWhenTheDuelClosesWithoutAWin)
+{
+    StartIn(2, 16, Arenas(2),
+            [](engine::PreferenceStore& store) { store.SetInt("InnerCapacity_2_None", 20); });
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide42"); }, 600));
+    EXPECT_EQ(Run("wait 1\ntap GameForm/BtnKick\nwait 3\ntap GuideForm/ImgMask\nwait 1\n"), "");
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide44"); }, 120));
+    EXPECT_EQ(Run("tap ChallengeForm/Item2\nwait 1\n"), "");
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide45"); }, 120));
+    EXPECT_EQ(Run("tap ChallengeForm/BattleButton\n"), "");
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide46"); }, 1200));
+    EXPECT_EQ(Run("tap GuideForm/ImgMask\n"), "");
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide47"); }, 600));
+    EXPECT_EQ(Run("tap ChallengeForm/ConfirmButton\n"), "");
+    // Cut off before its result (a lost duel's way out is the same wait): no win form comes.
+    auto* duel = UIExtension::GetUIForm(*GameEntry::UI, UIFormId::ChallengeForm);
+    ASSERT_NE(duel, nullptr);
+    UIExtension::CloseUIForm(*GameEntry::UI, *duel);
+    ASSERT_TRUE(FramesUntil([] { return SettingExtension::GetStepId() == 17; }, 600));
+    EXPECT_FALSE(Open(UIFormId::GuideForm)) << "the overlay goes with the lesson";
+    EXPECT_FALSE(Open(UIFormId::ChallengeWinForm));
+}
+
 TEST_F(GuideStepsTest, StepSeventeenCopiesABookInTheThirdClubAndCountsItDoneOnceClaimed)
 {
     StartIn(2, 17, Arenas(1), [](engine::PreferenceStore& store) { store.SetInt("TutorLevel_1", 1); });
