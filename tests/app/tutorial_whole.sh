@@ -3,9 +3,12 @@
 # story and steps 0 to 4, a second arena, the inner pool (step 5), switching (step 6), the adventure
 # map and a run (step 7), the sculpture (step 8; its statue, won by a later chapter, is put in the
 # save), a third arena, the robbers and their form (step 10), the club map (step 11), and the story
-# books' lesson once an arena's places are raised.
-# Each run is ended in the middle of a step, and the next start runs that step again from its
-# beginning. Every advance is in analytics.jsonl as "QZ_Guide"; no run logs an error.
+# books' lesson once an arena's places are raised. Then club 2 (the save moved there as the map's
+# unlock would, which asks for chapters the lessons do not play): a tutor (12), the first battle (13),
+# the exercise with a book (14), the tutor's raise (15) and the duel (16); club 3: copying (17) and
+# combining (18); club 4: the library (19), and "StepId" is 20.
+# Runs end in the middle of steps 5, 11, 13 and 17, and the next start goes on from the right place.
+# Every advance is in analytics.jsonl as "QZ_Guide"; no run logs an error.
 # KEEP_SHOTS=DIR keeps one screenshot of each lesson.
 set -euo pipefail
 source "$(dirname "$0")/lib/run.sh" "$@"
@@ -342,15 +345,78 @@ play "$work/run8.txt" "2026-04-01 11:10:00"
 [[ "$(step)" == 17 ]] || fail "StepId is '$(step)' after the duel, expected 17"
 [[ "$(get TutorLevel_1)" == 2 ]] || fail "the tutor was not raised: level '$(get TutorLevel_1)'"
 
+# ---- Club 3, moved to as the map would: a book is copied at the first desk (step 17); the game ends
+# with the writing form still open after the claim, and the next start goes on with combining its
+# two copies (step 18).
+put CurrentClubId int 3
+put MapUnlocked_3 int 1
+put Story_3 int 1
+"$game" --headless --save-dir "$save" --frames 30 --log-level error
+cat >"$work/run9.txt" <<SCRIPT
+wait 6
+tapobject WriteArea
+wait 2
+tap WriteForm/Desk0/AddButton
+wait 2
+tap WriteRoleForm/Row0/AssignButton
+wait 2
+tap WriteForm/SpeedUpButton
+wait 2
+$(shot writing.png 540x960)
+$(shot writing_big.png)
+tap WriteForm/Desk0/ClaimPanel/ClaimButton
+wait 2
+tap DoubleBookForm/AdButton
+wait 2
+save
+quit
+SCRIPT
+play "$work/run9.txt" "2026-04-01 11:30:00"
+[[ "$(step)" == 18 ]] || fail "StepId is '$(step)' after the copy's claim, expected 18"
+cat >"$work/run10.txt" <<SCRIPT
+wait 4
+tap GameForm/CombineButton
+wait 2
+tap CombineForm/Slot1/SelfButton
+wait 2
+tap CombineForm/UpgradeButton
+wait 3
+save
+quit
+SCRIPT
+play "$work/run10.txt" "2026-04-01 11:32:00"
+[[ "$(step)" == 19 ]] || fail "StepId is '$(step)' after combining, expected 19"
+(($(get BookCount_2) > 0)) || fail "combining made no book 2: '$(get BookCount_2)'"
+
+# ---- Club 4, moved to the same way with an arena: the library (step 19) ends the tutorial.
+put CurrentClubId int 4
+put MapUnlocked_4 int 1
+put Story_4 int 1
+"$game" --headless --save-dir "$save" --frames 30 --log-level error
+add_arena_json '{"Index":0,"Type":1,"Level":0,"Decorations":[],"Attributes":[{"Attribute":1,"Level":1},{"Attribute":3,"Level":1},{"Attribute":2,"Level":1}]}' 4
+cat >"$work/run11.txt" <<SCRIPT
+wait 6
+tapobject ExclusiveArea
+wait 3
+$(shot library.png 540x960)
+$(shot library_big.png)
+tap GuideForm/ImgMask
+wait 2
+save
+quit
+SCRIPT
+play "$work/run11.txt" "2026-04-01 11:40:00"
+[[ "$(step)" == 20 ]] || fail "StepId is '$(step)' after the library, expected 20"
+
 # ---- Every advance once, in order.
 statuses="$(grep -o '"event":"QZ_Guide","properties":{"QZ_status":"[0-9]*"' "$save/analytics.jsonl" |
     grep -o '[0-9]*"$' | tr -d '"' | tr '\n' ' ')"
-[[ "$statuses" == "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 " ]] || fail "QZ_Guide events: '$statuses'"
+[[ "$statuses" == "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 " ]] || fail "QZ_Guide events: '$statuses'"
 keep_shots
 if ((shots)); then
-    for f in inner_pool switching adventure sculpture robber_form robber map story_step tutor_hall duel; do
+    for f in inner_pool switching adventure sculpture robber_form robber map story_step tutor_hall duel writing library; do
         expect_png "$work/$f.png" 540x960
     done
 fi
-echo "steps 0 to 16 and the story lesson in $((SECONDS - started)) s"
+echo "steps 0 to 19 and the story lesson in $((SECONDS - started)) s"
 echo "ok"
