@@ -283,6 +283,20 @@ engine::Sequence StepBattleCor(GuideStep& step)
 
 engine::Sequence StepExcerciseCor(GuideStep& step)
 {
+    // The first battle's new book greets the player first; the overlay would cover its close button.
+    co_await engine::WaitUntil(
+        []
+        {
+            for (UIFormId id : {UIFormId::LoadingForm, UIFormId::NewBookForm})
+            {
+                if (UIExtension::HasUIForm(*GameEntry::UI, id) ||
+                    UIExtension::IsLoadingUIForm(*GameEntry::UI, id))
+                {
+                    return false;
+                }
+            }
+            return true;
+        });
     step.EnableGestures(false);
     co_await step.OpenOverlay();
     co_await step.ShowPanel(GuideForm::GuidePosition::Bottom, false);

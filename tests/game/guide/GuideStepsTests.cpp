@@ -23,6 +23,7 @@
 #include "game/frame/LocalizationExtension.h"
 #include "game/frame/ScriptCommands.h"
 #include "game/frame/UIFormId.h"
+#include "game/frame/Utilities.h"
 #include "game/frame/ui/UIExtension.h"
 #include "game/guide/Guide.h"
 #include "game/guide/GuideForm.h"
@@ -444,6 +445,20 @@ TEST_P(GuideExerciseStepTest, StepFourteenGivesTheBookOnlyWhenNoneIsOwnedAndLead
 
 INSTANTIATE_TEST_SUITE_P(LessonBook, GuideExerciseStepTest,
                          ::testing::Values(BookCase{0, 1}, BookCase{3, 3}));
+
+TEST_F(GuideStepsTest, StepFourteenWaitsWhileTheFirstBattlesNewBookGreetsThePlayer)
+{
+    // Back from the first battle with a book the player had never had.
+    Utilities::UnlockBookId = 1;
+    StartIn(2, 14, Arenas(1), [](engine::PreferenceStore& store) { store.SetInt("TutorLevel_1", 1); });
+    ASSERT_TRUE(FramesUntil([] { return Open(UIFormId::NewBookForm); }, 300));
+    Frames(120);
+    EXPECT_FALSE(Open(UIFormId::GuideForm)) << "the overlay would cover the popup's close button";
+    auto* popup = UIExtension::GetUIForm(*GameEntry::UI, UIFormId::NewBookForm);
+    ASSERT_NE(popup, nullptr);
+    UIExtension::CloseUIForm(*GameEntry::UI, *popup);
+    EXPECT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide24"); }, 600));
+}
 
 TEST_F(GuideStepsTest, StepFourteenWithTheFirstPlaceBusyGoesStraightToTheVideoCut)
 {
