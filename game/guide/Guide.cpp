@@ -112,8 +112,7 @@ const std::array<GuideStepRow, Guide::StepCount>& Guide::StepTable()
         GuideStepRow{12, "StepUnlockTutorCor", Entry([](GuideEntry& e) { e.ClubId = 2; }), false,
                      StepUnlockTutorCor},
         GuideStepRow{13, "StepBattleCor", Entry([](GuideEntry& e) { e.ClubId = 2; }), false, StepBattleCor},
-        GuideStepRow{14,
-                     "StepExcerciseCor",
+        GuideStepRow{14, "StepExcerciseCor",
                      Entry(
                          [](GuideEntry& e)
                          {
@@ -121,8 +120,7 @@ const std::array<GuideStepRow, Guide::StepCount>& Guide::StepTable()
                              e.ModeReady = true;
                              e.NoLoadingForm = true;
                          }),
-                     false,
-                     {}},
+                     false, StepExcerciseCor},
         GuideStepRow{15, "StepUpgradeTutorCor",
                      Entry(
                          [](GuideEntry& e)
@@ -141,7 +139,14 @@ const std::array<GuideStepRow, Guide::StepCount>& Guide::StepTable()
                              e.NoneBuilding = true;
                          }),
                      false, StepKickCor},
-        GuideStepRow{17, "StepWriteCor", Entry([](GuideEntry& e) { e.ClubId = 3; }), false, {}},
+        GuideStepRow{17, "StepWriteCor",
+                     Entry(
+                         [](GuideEntry& e)
+                         {
+                             e.ClubId = 3;
+                             e.ClubScenePresent = true;
+                         }),
+                     false, StepWriteCor},
         GuideStepRow{18, "StepCombineCor",
                      Entry(
                          [](GuideEntry& e)

@@ -3,7 +3,9 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/sequence/Sequence.h"
+#include "engine/ui/RectTransform.h"
 #include "game/club/arenas/TrainingArea.h"
+#include "game/club/business/GameForm.h"
 #include "game/club/business/GameScene.h"
 #include "game/club/business/GameSceneConfigs.h"
 #include "game/frame/GameController.h"
@@ -32,6 +34,33 @@ inline const engine::BoxCollider2D* ColliderOf(const engine::Component* componen
 {
     return component != nullptr ? component->GetSceneObject()->GetComponent<engine::BoxCollider2D>()
                                 : nullptr;
+}
+
+inline GameForm* Main()
+{
+    return GameController::Instance().GetGameForm();
+}
+
+inline const engine::RectTransform* RectOf(const engine::Component* part)
+{
+    return part != nullptr ? dynamic_cast<const engine::RectTransform*>(part->GetTransform()) : nullptr;
+}
+
+inline void MovePanel(GuideStep& step, GuideForm::GuidePosition position)
+{
+    if (GuideForm* overlay = step.Form())
+    {
+        overlay->MoveGuide(position);
+    }
+}
+
+// Only the hole lets touches through from here on.
+inline void StopPass(GuideStep& step)
+{
+    if (GuideForm* overlay = step.Form())
+    {
+        overlay->StopPassEvent();
+    }
 }
 
 template <typename TForm> TForm* OpenForm(UIFormId id)

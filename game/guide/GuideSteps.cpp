@@ -396,13 +396,6 @@ StoryForm* OpenStoryForm()
     return OpenForm<StoryForm>(UIFormId::StoryForm);
 }
 
-void MovePanel(GuideStep& step, GuideForm::GuidePosition position)
-{
-    if (GuideForm* overlay = step.Form())
-    {
-        overlay->MoveGuide(position);
-    }
-}
 } // namespace
 
 engine::Sequence StepStoryCor(GuideStep& step)

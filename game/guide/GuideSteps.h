@@ -30,17 +30,16 @@ engine::Sequence Step8Cor(GuideStep& step);
 engine::Sequence StepRobberCor(GuideStep& step);
 engine::Sequence Step10Cor(GuideStep& step);
 
-// Steps 12 and 15 (tutors), 13 (a first battle), 16 (the challenger), 18 (combining books) and 19 (the
-// library).
+// Steps 12 and 15 (tutors), 13 (a first battle), 14 (exercise with a book), 16 (the challenger), 17
+// (copying a book), 18 (combining books) and 19 (the library).
 engine::Sequence StepUnlockTutorCor(GuideStep& step);
 engine::Sequence StepBattleCor(GuideStep& step);
+engine::Sequence StepExcerciseCor(GuideStep& step);
 engine::Sequence StepUpgradeTutorCor(GuideStep& step);
 engine::Sequence StepKickCor(GuideStep& step);
+engine::Sequence StepWriteCor(GuideStep& step);
 engine::Sequence StepCombineCor(GuideStep& step);
 engine::Sequence Step11Cor(GuideStep& step);
-
-// Whether a form's template is in the game; the steps through forms still to come pass them by.
-bool IsFormShipped(const char* templateName);
 
 // The story step (no number): the story page is opened and its second book chosen; an open book's
 // reward is claimed, a locked book's condition shown. Sets "HasGuidedStory".

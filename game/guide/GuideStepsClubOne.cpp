@@ -7,6 +7,8 @@
 #include "framework/entity/EntityComponent.h"
 #include "framework/event/EventComponent.h"
 #include "framework/resource/ResourceComponent.h"
+#include "game/adventure/map/AdventureMapForm.h"
+#include "game/adventure/map/AdventureMapPanels.h"
 #include "game/club/arenas/SculptureForm.h"
 #include "game/club/business/GameForm.h"
 #include "game/club/business/MapForm.h"
@@ -28,25 +30,25 @@
 #include "game/frame/AssetUtility.h"
 #include "game/frame/BICamera.h"
 #include "game/frame/entity/EntityExtension.h"
+#include "game/frame/ui/LongPressButton.h"
 #include "game/guide/GuideStepParts.h"
 #include "game/guide/GuideSteps.h"
 
 namespace Pavondel2
 {
 
-bool IsFormShipped(const char* templateName)
-{
-    return GameEntry::Resource != nullptr &&
-           GameEntry::Resource->HasAsset(AssetUtility::GetUIFormAsset(templateName));
-}
-
 namespace
 {
 using namespace guide;
 
-const engine::RectTransform* RectOf(const engine::Component* part)
+AdventureMapForm* AdventureMap()
 {
-    return part != nullptr ? dynamic_cast<const engine::RectTransform*>(part->GetTransform()) : nullptr;
+    return OpenForm<AdventureMapForm>(UIFormId::AdventureMapForm);
+}
+
+const AdventurerReadyItem* PickerOf(const AdventureMapForm* map)
+{
+    return map != nullptr && map->PanelChapter != nullptr ? map->PanelChapter->Item : nullptr;
 }
 
 // The lower right of a form's part, where a hand touches it.
@@ -98,19 +100,6 @@ int ShowInnerPoolVisitor()
 int InnerCount(AdventureType type)
 {
     return SettingExtension::GetInnerTraineeCount(ClubId(), type);
-}
-
-GameForm* Main()
-{
-    return GameController::Instance().GetGameForm();
-}
-
-void MovePanel(GuideStep& step, GuideForm::GuidePosition position)
-{
-    if (GuideForm* overlay = step.Form())
-    {
-        overlay->MoveGuide(position);
-    }
 }
 
 } // namespace
@@ -241,13 +230,6 @@ engine::Sequence Step6Cor(GuideStep& step)
 
 engine::Sequence Step7Cor(GuideStep& step)
 {
-    if (!IsFormShipped("AdventureMapForm"))
-    {
-        // The adventure map comes with its own form; until then the step is passed, not waited on.
-        framework::Log::Warning("The adventure map form is not shipped: the adventure step is skipped.");
-        step.End();
-        co_return;
-    }
     co_await step.WaitOverlayClosed();
     co_await step.OpenOverlay();
     co_await step.ShowPanel(GuideForm::GuidePosition::Top, false);
@@ -267,25 +249,43 @@ engine::Sequence Step7Cor(GuideStep& step)
         UIFormId::AdventureMapForm, [] { return Main() != nullptr; }, "the main screen");
     step.EnableGestures(true);
     step.EnableMask(false);
+    StopPass(step);
     step.ReturnHand();
-    // The map's plus and start buttons are led to once the map form is in the game; the player plays
-    // it on from here.
+    MovePanel(step, GuideForm::GuidePosition::Top);
+    co_await step.Tip("Guide11", true);
+    AdventureMapForm* map = AdventureMap();
+    const AdventurerReadyItem* picker = PickerOf(map);
+    if (picker == nullptr || picker->BtnPlus == nullptr || map->PanelChapter->BtnStart == nullptr)
+    {
+        step.Fail("the adventure map shows no adventurer picker");
+        co_return;
+    }
+    step.SpotlightElement(*RectOf(picker->BtnPlus), *map->GetTransform(), map->GetBtnPlusPosition());
+    // A pool too small for five stops the plus at its size; the start is offered then, not withheld.
+    co_await step.WaitOnTarget(
+        []
+        {
+            const AdventurerReadyItem* shown = PickerOf(AdventureMap());
+            return shown == nullptr || shown->Count() > 4 || shown->Count() >= shown->Total();
+        },
+        [] { return AdventureMap() != nullptr; }, "the adventure map");
+    if (GuideForm* overlay = step.Form())
+    {
+        overlay->ActivePanelGuide(false);
+    }
+    map = AdventureMap();
+    if (map != nullptr && map->PanelChapter != nullptr && map->PanelChapter->BtnStart != nullptr)
+    {
+        step.SpotlightElement(*RectOf(map->PanelChapter->BtnStart), *map->GetTransform(),
+                              map->GetBtnStartPosition());
+    }
     co_await step.WaitForFormClosed(UIFormId::AdventureMapForm);
     step.End();
 }
 
 engine::Sequence Step8Cor(GuideStep& step)
 {
-    // The statue stands once a sculpture is won; without the adventure map none can be.
-    const bool anyStatue = engine::World::Current() != nullptr &&
-                           engine::World::Current()->FindObjectOfType<Statue>() != nullptr;
-    if (!anyStatue && !IsFormShipped("AdventureMapForm"))
-    {
-        framework::Log::Warning(
-            "No sculpture can be won without the adventure map: the sculpture step is skipped.");
-        step.End();
-        co_return;
-    }
+    // The statue stands once its adventure chapter is won.
     co_await step.WaitOnTarget([] { return engine::World::Current()->FindObjectOfType<Statue>() != nullptr; },
                                {}, "the statue");
     co_await step.OpenOverlay();
@@ -339,29 +339,48 @@ engine::Sequence StepRobberCor(GuideStep& step)
     co_await step.OpenOverlay();
     co_await step.ShowPanel(GuideForm::GuidePosition::Bottom, false);
     co_await step.Tip("Guide37");
-    if (IsFormShipped("RobberForm"))
+    co_await step.WaitOnTarget([] { return Main()->IsRobberShown(); }, [] { return Main() != nullptr; },
+                               "the main screen");
+    GameForm* main = Main();
+    if (main->RobberButton() == nullptr)
     {
-        GameForm* main = Main();
-        co_await step.WaitOnTarget([] { return Main() != nullptr && Main()->IsRobberShown(); },
-                                   [] { return Main() != nullptr; }, "the main screen");
-        main = Main();
-        step.EnableMask(true);
-        step.SpotlightElement(*RectOf(main->RobberButton()), *main->GetTransform(),
-                              main->GetBtnRobberPosition());
-        co_await step.WaitForFormOpen(
-            UIFormId::RobberForm, [] { return Main() != nullptr; }, "the main screen");
-        step.EnableMask(false);
-        step.ReturnHand();
-        co_await step.Tip("Guide38", true);
-        co_await step.WaitForTap();
-        co_await step.Tip("Guide39", true);
-        co_await step.WaitForFormClosed(UIFormId::RobberForm);
+        step.Fail("the main screen has no robber button");
+        co_return;
     }
-    else
+    step.EnableMask(true);
+    step.SpotlightElement(*RectOf(main->RobberButton()), *main->GetTransform(), main->GetBtnRobberPosition());
+    co_await step.WaitForFormOpen(
+        UIFormId::RobberForm, [] { return Main() != nullptr; }, "the main screen");
+    step.EnableMask(false);
+    step.ReturnHand();
+    co_await step.Tip("Guide38", true);
+    step.EnableMask(true);
+    co_await WaitOpenAnimation<RobberForm>(step, UIFormId::RobberForm);
+    RobberForm* wave = OpenForm<RobberForm>(UIFormId::RobberForm);
+    const engine::RectTransform* debuff =
+        wave != nullptr && wave->PanelDebuff() != nullptr
+            ? dynamic_cast<const engine::RectTransform*>(wave->PanelDebuff()->GetTransform())
+            : nullptr;
+    if (debuff != nullptr)
     {
-        // The wave's own form is not in the game yet: the tips about it are passed over.
-        framework::Log::Warning("The robber form is not shipped: the robber step goes straight to a robber.");
+        if (GuideForm* overlay = step.Form())
+        {
+            // Shown, not used: a tap anywhere ends the tip.
+            overlay->HitRect(*debuff, wave->GetTransform());
+            overlay->StopPassEvent();
+        }
     }
+    co_await step.WaitForTap();
+    step.EnableMask(false);
+    co_await step.Tip("Guide39", true);
+    wave = OpenForm<RobberForm>(UIFormId::RobberForm);
+    if (wave != nullptr && wave->CloseButton() != nullptr)
+    {
+        step.SpotlightElement(*RectOf(wave->CloseButton()), *wave->GetTransform(),
+                              wave->GetCloseButtonPosition());
+    }
+    co_await step.WaitForFormClosed(UIFormId::RobberForm);
+    step.ReturnHand();
     GameEntry::Event->FireNow(&step.Controller(), FindRobberEventArgs::Fill());
     co_await step.Tip("Guide40", true);
     co_await step.WaitOnTarget(

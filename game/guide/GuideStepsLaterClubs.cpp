@@ -1,6 +1,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/core/Log.h"
+#include "framework/datatable/DataTableComponent.h"
 #include "game/battle/BattleContainerForm.h"
 #include "game/battle/BattleField.h"
 #include "game/battle/BattleForm.h"
@@ -8,12 +9,21 @@
 #include "game/battle/BattleTutor.h"
 #include "game/battle/GradeForms.h"
 #include "game/club/business/GameForm.h"
+#include "game/club/robbers/ChallengeForms.h"
 #include "game/club/tutors/BarForm.h"
 #include "game/club/tutors/CombineForm.h"
+#include "game/club/tutors/ExcerciseArea.h"
+#include "game/club/tutors/ExcerciseForm.h"
 #include "game/club/tutors/ExclusiveArea.h"
 #include "game/club/tutors/LibraryForm.h"
+#include "game/club/tutors/Tutor.h"
+#include "game/club/tutors/TutorPickers.h"
+#include "game/club/tutors/TutorRules.h"
+#include "game/club/tutors/WriteArea.h"
+#include "game/club/tutors/WriteForms.h"
 #include "game/data/SettingExtension.h"
 #include "game/data/records/ClubInfo.h"
+#include "game/data/rows/DRBook.h"
 #include "game/data/rows/DRTutor.h"
 #include "game/frame/BICamera.h"
 #include "game/guide/GuideStepParts.h"
@@ -28,16 +38,6 @@ namespace
 {
 using namespace guide;
 
-const engine::RectTransform* RectOf(const engine::Component* part)
-{
-    return part != nullptr ? dynamic_cast<const engine::RectTransform*>(part->GetTransform()) : nullptr;
-}
-
-GameForm* Main()
-{
-    return GameController::Instance().GetGameForm();
-}
-
 BarForm* Hall()
 {
     return OpenForm<BarForm>(UIFormId::BarForm);
@@ -50,22 +50,6 @@ int FirstTutorLevel()
     return first != nullptr && first->TutorData() != nullptr
                ? SettingExtension::GetTutorLevel(first->TutorData()->TutorID())
                : 0;
-}
-
-void MovePanel(GuideStep& step, GuideForm::GuidePosition position)
-{
-    if (GuideForm* overlay = step.Form())
-    {
-        overlay->MoveGuide(position);
-    }
-}
-
-void StopPass(GuideStep& step)
-{
-    if (GuideForm* overlay = step.Form())
-    {
-        overlay->StopPassEvent();
-    }
 }
 
 BattleContainerForm* BattleScreen()
@@ -83,6 +67,35 @@ bool BattleReady()
 bool Won(const BattleContainerForm& screen)
 {
     return screen.WinBoard != nullptr && screen.WinBoard->ActiveInHierarchy();
+}
+
+ExcerciseRoleItem* FirstPlace()
+{
+    const ExcerciseForm* form = OpenForm<ExcerciseForm>(UIFormId::ExcerciseForm);
+    return form != nullptr ? form->FirstRoleItem() : nullptr;
+}
+
+RoleChooseForm* Picker()
+{
+    return OpenForm<RoleChooseForm>(UIFormId::RoleChooseForm);
+}
+
+const DRBook* FirstBookOf(Book_Type type)
+{
+    const auto* table = GameEntry::DataTable->GetDataTable<DRBook>();
+    return table != nullptr ? table->GetDataRow([type](const DRBook& row) { return row.Type() == type; })
+                            : nullptr;
+}
+
+WriteRoleItem* FirstDesk()
+{
+    const WriteForm* form = OpenForm<WriteForm>(UIFormId::WriteForm);
+    return form != nullptr ? form->FirstWriteItem() : nullptr;
+}
+
+ChallengeForm* Duel()
+{
+    return OpenForm<ChallengeForm>(UIFormId::ChallengeForm);
 }
 
 // The book the combining step makes: book 2 is made of two copies of book 1.
@@ -268,6 +281,143 @@ engine::Sequence StepBattleCor(GuideStep& step)
     step.End(false);
 }
 
+engine::Sequence StepExcerciseCor(GuideStep& step)
+{
+    // The first battle's new book greets the player first; the overlay would cover its close button.
+    co_await engine::WaitUntil(
+        []
+        {
+            for (UIFormId id : {UIFormId::LoadingForm, UIFormId::NewBookForm})
+            {
+                if (UIExtension::HasUIForm(*GameEntry::UI, id) ||
+                    UIExtension::IsLoadingUIForm(*GameEntry::UI, id))
+                {
+                    return false;
+                }
+            }
+            return true;
+        });
+    step.EnableGestures(false);
+    co_await step.OpenOverlay();
+    co_await step.ShowPanel(GuideForm::GuidePosition::Bottom, false);
+    co_await step.Tip("Guide24");
+    const GameSceneConfigs* configs = SceneConfigs();
+    if (configs == nullptr || ColliderOf(configs->ExcerciseArea) == nullptr)
+    {
+        step.Fail("the club has no exercise corner");
+        co_return;
+    }
+    co_await step.MoveCamera(configs->ExcerciseArea->GetTransform()->position(), 3.0f);
+    step.EnableMask(true);
+    step.SpotlightObject(*ColliderOf(SceneConfigs()->ExcerciseArea));
+    co_await step.WaitForFormOpen(
+        UIFormId::ExcerciseForm, [] { return SceneConfigs() != nullptr; }, "the exercise corner");
+    step.EnableMask(false);
+    step.EnableGestures(true);
+    StopPass(step);
+    step.ReturnHand();
+    ExcerciseRoleItem* place = FirstPlace();
+    if (place == nullptr || place->AddButton == nullptr || place->ClaimButton == nullptr)
+    {
+        step.Fail("the exercise form shows no place");
+        co_return;
+    }
+    if (place->Tutor() == nullptr)
+    {
+        // The lesson's book: one copy of the first extra-experience book, unless one is owned.
+        const DRBook* book = FirstBookOf(Book_Type::ExtraExp);
+        if (book != nullptr && SettingExtension::GetBookCount(book->Id()) == 0)
+        {
+            SettingExtension::SetBookCount(book->Id(), 1);
+        }
+        co_await step.Tip("Guide25", true);
+        place = FirstPlace();
+        step.SpotlightElement(*RectOf(place->AddButton),
+                              *OpenForm<ExcerciseForm>(UIFormId::ExcerciseForm)->GetTransform(),
+                              place->GetBtnAddPosition());
+        co_await step.WaitForFormOpen(
+            UIFormId::RoleChooseForm, [] { return FirstPlace() != nullptr; }, "the exercise form");
+        co_await WaitShown<RoleChooseForm>(step, UIFormId::RoleChooseForm);
+        StopPass(step);
+        RoleChooseForm* picker = Picker();
+        picker->EnableScroll(false);
+        step.ReturnHand();
+        co_await step.Tip("Guide26", true);
+        picker = Picker();
+        if (picker == nullptr || picker->AddButton == nullptr || book == nullptr)
+        {
+            step.Fail("the tutor picker has no book button");
+            co_return;
+        }
+        step.SpotlightElement(*RectOf(picker->AddButton), *picker->GetTransform(),
+                              picker->GetBtnAddPosition());
+        co_await step.WaitForFormOpen(
+            UIFormId::BookForm, [] { return Picker() != nullptr; }, "the tutor picker");
+        StopPass(step);
+        co_await WaitShown<BookForm>(step, UIFormId::BookForm);
+        OpenForm<BookForm>(UIFormId::BookForm)->EnableScroll(false);
+        step.ReturnHand();
+        co_await step.Tip("Guide27", true);
+        BookForm* books = OpenForm<BookForm>(UIFormId::BookForm);
+        BookItem* row = books != nullptr ? books->GetBookItem(book->Id()) : nullptr;
+        if (row == nullptr || row->ChooseButton == nullptr)
+        {
+            step.Fail("the book form does not show the lesson's book");
+            co_return;
+        }
+        step.SpotlightElement(*RectOf(row->ChooseButton), *books->GetTransform(),
+                              row->GetBtnChoosePosition());
+        co_await step.WaitForFormClosed(UIFormId::BookForm);
+        StopPass(step);
+        step.ReturnHand();
+        co_await step.Tip("Guide28", true);
+        picker = Picker();
+        RoleItem* first = picker != nullptr ? picker->GetFirstRoleItem() : nullptr;
+        if (first == nullptr || first->UpgradeButton == nullptr)
+        {
+            step.Fail("the tutor picker shows no tutor");
+            co_return;
+        }
+        step.SpotlightElement(*RectOf(first->UpgradeButton), *picker->GetTransform(),
+                              first->GetBtnUpgradePosition());
+        co_await step.WaitForFormClosed(UIFormId::RoleChooseForm);
+        StopPass(step);
+        step.ReturnHand();
+    }
+    MovePanel(step, GuideForm::GuidePosition::Top);
+    co_await step.Tip("Guide29", true);
+    ExcerciseForm* form = OpenForm<ExcerciseForm>(UIFormId::ExcerciseForm);
+    if (form == nullptr || form->ReduceButton == nullptr || FirstPlace() == nullptr)
+    {
+        step.Fail("the exercise form has no video cut");
+        co_return;
+    }
+    step.SpotlightElement(*RectOf(form->ReduceButton), *form->GetTransform(), form->GetBtnReducePosition());
+    // Without the video the exercise's own time brings the claim just the same.
+    co_await step.WaitOnTarget([] { return FirstPlace()->ClaimPanel->ActiveInHierarchy(); },
+                               [] { return FirstPlace() != nullptr; }, "the exercise form");
+    place = FirstPlace();
+    step.SpotlightElement(*RectOf(place->ClaimButton),
+                          *OpenForm<ExcerciseForm>(UIFormId::ExcerciseForm)->GetTransform(),
+                          place->GetBtnClaimPosition());
+    MovePanel(step, GuideForm::GuidePosition::Bottom);
+    co_await step.Tip("Guide30", true);
+    co_await step.WaitOnTarget([] { return FirstPlace()->Tutor() == nullptr; },
+                               [] { return FirstPlace() != nullptr; }, "the exercise form");
+    if (GuideForm* overlay = step.Form())
+    {
+        overlay->ActivePanelGuide(false);
+    }
+    form = OpenForm<ExcerciseForm>(UIFormId::ExcerciseForm);
+    if (form != nullptr && form->CloseButton() != nullptr)
+    {
+        step.SpotlightElement(*RectOf(form->CloseButton()), *form->GetTransform(),
+                              form->GetCloseButtonPosition());
+    }
+    co_await step.WaitForFormClosed(UIFormId::ExcerciseForm);
+    step.End();
+}
+
 engine::Sequence StepUpgradeTutorCor(GuideStep& step)
 {
     co_await step.OpenOverlay();
@@ -305,10 +455,273 @@ engine::Sequence StepUpgradeTutorCor(GuideStep& step)
 
 engine::Sequence StepKickCor(GuideStep& step)
 {
-    // The duel comes with its own form; until then the step is passed, not waited on.
-    framework::Log::Warning("The challenge form is not shipped: the challenger step is skipped.");
+    // The tutor hall of the lesson before may still be open over the main screen, with its close
+    // button where the mask would cover it.
+    co_await engine::WaitUntil([] { return !UIExtension::HasUIForm(*GameEntry::UI, UIFormId::BarForm); });
+    const ClubInfo* club = GameController::Instance().GetClubInfo();
+    const int clubId = club != nullptr ? club->Id : 0;
+    if (!SettingExtension::InChallenge(clubId))
+    {
+        GameController::Instance().ShowKickForGuide();
+    }
+    // The tutorial's duel sends plain trainees: a full pool makes every option affordable.
+    const int capacity = SettingExtension::GetInnerCapacity(clubId, AdventureType::None);
+    if (SettingExtension::GetInnerTraineeCount(clubId, AdventureType::None) < capacity)
+    {
+        SettingExtension::SetInnerTraineeCount(clubId, AdventureType::None, capacity);
+    }
+    co_await step.OpenOverlay();
+    co_await step.ShowPanel(GuideForm::GuidePosition::Bottom, false);
+    co_await step.Tip("Guide42");
+    co_await step.WaitOnTarget([] { return Main()->KickButton()->GetSceneObject()->ActiveInHierarchy(); },
+                               [] { return Main() != nullptr && Main()->KickButton() != nullptr; },
+                               "the main screen");
+    GameForm* main = Main();
+    step.EnableMask(true);
+    step.SpotlightElement(*RectOf(main->KickButton()), *main->GetTransform(), main->GetBtnKickPosition());
+    co_await step.WaitForFormOpen(
+        UIFormId::ChallengeForm, [] { return Main() != nullptr; }, "the main screen");
+    step.EnableMask(false);
+    step.ReturnHand();
+    co_await step.Tip("Guide43", true);
+    step.EnableMask(true);
+    co_await WaitOpenAnimation<ChallengeForm>(step, UIFormId::ChallengeForm);
+    ChallengeForm* duel = Duel();
+    const engine::RectTransform* debuff =
+        duel != nullptr && duel->PanelDebuff() != nullptr
+            ? dynamic_cast<const engine::RectTransform*>(duel->PanelDebuff()->GetTransform())
+            : nullptr;
+    if (debuff != nullptr)
+    {
+        if (GuideForm* overlay = step.Form())
+        {
+            // Shown, not used: a tap anywhere ends the tip.
+            overlay->HitRect(*debuff, duel->GetTransform());
+            overlay->StopPassEvent();
+        }
+    }
+    co_await step.WaitForTap();
+    step.EnableMask(false);
+    co_await step.Tip("Guide44", true);
+    duel = Duel();
+    ChallengeItem* last = duel != nullptr ? duel->LastChallengeItem() : nullptr;
+    if (last == nullptr || duel->BtnStart() == nullptr || duel->BtnConfirm() == nullptr)
+    {
+        step.Fail("the challenge form shows no options");
+        co_return;
+    }
+    step.SpotlightElement(*RectOf(last), *duel->GetTransform(), last->GetTouchPosition());
+    co_await step.WaitOnTarget([] { return Duel()->IsLastChallengeItemSelected(); },
+                               [] { return Duel() != nullptr; }, "the challenge form");
+    step.ReturnHand();
+    MovePanel(step, GuideForm::GuidePosition::Top);
+    co_await step.Tip("Guide45", true);
+    duel = Duel();
+    step.SpotlightElement(*RectOf(duel->BtnStart()), *duel->GetTransform(), duel->GetBtnStartPosition());
+    co_await step.WaitOnTarget([] { return Duel()->IsPanelBattleShown(); }, [] { return Duel() != nullptr; },
+                               "the challenge form");
+    step.ReturnHand();
+    if (GuideForm* overlay = step.Form())
+    {
+        overlay->ActivePanelGuide(false);
+    }
+    Duel()->ChangePinStatus(true);
+    // The pin is let go whenever the step ends, so a duel left half way never stands still.
+    step.OnRelease(
+        []
+        {
+            if (ChallengeForm* open = Duel())
+            {
+                open->ChangePinStatus(false);
+            }
+        });
+    co_await step.WaitOnTarget([] { return Duel()->IsPinActive(); }, [] { return Duel() != nullptr; },
+                               "the challenge form");
+    if (GuideForm* overlay = step.Form())
+    {
+        overlay->ActivePanelGuide(true);
+    }
+    MovePanel(step, GuideForm::GuidePosition::Bottom);
+    co_await step.Tip("Guide46", true);
+    // The fight button is hidden by now, and its hole with it: the tap is caught everywhere.
+    StopPass(step);
+    co_await step.WaitForTap();
+    Duel()->ChangePinStatus(false);
+    co_await step.WaitOnTarget([] { return Duel()->IsPinOnMiddle(); }, [] { return Duel() != nullptr; },
+                               "the challenge form");
+    Duel()->ChangePinStatus(true);
+    MovePanel(step, GuideForm::GuidePosition::Top);
+    co_await step.Tip("Guide47", true);
+    duel = Duel();
+    step.SpotlightElement(*RectOf(duel->BtnConfirm()), *duel->GetTransform(), duel->GetBtnConfirmPosition());
+    co_await step.WaitOnTarget([] { return !Duel()->IsPinMove(); }, [] { return Duel() != nullptr; },
+                               "the challenge form");
+    Duel()->ChangePinStatus(false);
+    step.ReturnHand();
+    if (GuideForm* overlay = step.Form())
+    {
+        overlay->ActivePanelGuide(false);
+    }
+    // A later pin is the player's own; lost, the duel's lose form is let through and ends the lesson.
+    co_await engine::WaitUntil(
+        []
+        {
+            return UIExtension::HasUIForm(*GameEntry::UI, UIFormId::ChallengeWinForm) ||
+                   UIExtension::HasUIForm(*GameEntry::UI, UIFormId::ChallengeLoseForm) || Duel() == nullptr;
+        });
+    if (!UIExtension::HasUIForm(*GameEntry::UI, UIFormId::ChallengeWinForm))
+    {
+        if (GuideForm* overlay = step.Form())
+        {
+            overlay->ForcePassEvent();
+        }
+        co_await engine::WaitUntil(
+            [] {
+                return !UIExtension::HasUIForm(*GameEntry::UI, UIFormId::ChallengeLoseForm) &&
+                       Duel() == nullptr;
+            });
+        step.End();
+        co_return;
+    }
+    co_await WaitOpenAnimation<ChallengeWinForm>(step, UIFormId::ChallengeWinForm);
+    MovePanel(step, GuideForm::GuidePosition::Bottom);
+    if (GuideForm* overlay = step.Form())
+    {
+        overlay->ActivePanelGuide(true);
+    }
+    co_await step.Tip("Guide48", true);
+    ChallengeWinForm* win = OpenForm<ChallengeWinForm>(UIFormId::ChallengeWinForm);
+    if (win != nullptr && win->BtnAd() != nullptr)
+    {
+        step.SpotlightElement(*RectOf(win->BtnAd()), *win->GetTransform(), win->GetBtnAdPosition());
+    }
+    co_await step.WaitForFormClosed(UIFormId::ChallengeWinForm);
     step.End();
-    co_return;
+}
+
+engine::Sequence StepWriteCor(GuideStep& step)
+{
+    // A locked first desk (its battle not yet won) has nothing to tap: the lesson waits for it.
+    co_await engine::WaitUntil(
+        []
+        {
+            const GameScene* scene = GameController::Instance().GetGameScene();
+            return scene != nullptr && scene->IsAllTutorsShowCompleted() &&
+                   TutorRules::IsWriteDeskUnlocked(0);
+        });
+    const GameScene* scene = GameController::Instance().GetGameScene();
+    if (scene->FindAvailableTutor() == nullptr && !scene->Tutors().empty() &&
+        scene->Tutors().front() != nullptr)
+    {
+        scene->Tutors().front()->ForceAvailable();
+    }
+    co_await step.OpenOverlay();
+    co_await step.ShowPanel(GuideForm::GuidePosition::Bottom, false);
+    co_await step.Tip("Guide49");
+    const GameSceneConfigs* configs = SceneConfigs();
+    if (configs == nullptr || ColliderOf(configs->WriteArea) == nullptr)
+    {
+        step.Fail("the club has no writing corner");
+        co_return;
+    }
+    step.EnableGestures(false);
+    co_await step.MoveCamera(configs->WriteArea->GetTransform()->position(), 3.0f);
+    step.EnableMask(true);
+    step.SpotlightObject(*ColliderOf(SceneConfigs()->WriteArea));
+    co_await step.WaitForFormOpen(
+        UIFormId::WriteForm, [] { return SceneConfigs() != nullptr; }, "the writing corner");
+    step.EnableGestures(true);
+    step.EnableMask(false);
+    StopPass(step);
+    step.ReturnHand();
+    co_await WaitOpenAnimation<WriteForm>(step, UIFormId::WriteForm);
+    WriteRoleItem* desk = FirstDesk();
+    if (desk == nullptr || desk->ClaimButton == nullptr)
+    {
+        step.Fail("the writing form shows no desk");
+        co_return;
+    }
+    if (desk->InWrite())
+    {
+        desk->FinishWrite();
+        co_await step.WaitOnTarget([] { return FirstDesk()->AbleToClaim(); },
+                                   [] { return FirstDesk() != nullptr; }, "the writing form");
+    }
+    else
+    {
+        co_await step.Tip("Guide50", true);
+        desk = FirstDesk();
+        step.SpotlightElement(*RectOf(desk), *OpenForm<WriteForm>(UIFormId::WriteForm)->GetTransform(),
+                              desk->GetTouchPosition());
+        co_await step.WaitForFormOpen(
+            UIFormId::WriteRoleForm, [] { return FirstDesk() != nullptr; }, "the writing form");
+        step.ReturnHand();
+        OpenForm<WriteRoleForm>(UIFormId::WriteRoleForm)->EnableScroll(false);
+        co_await WaitOpenAnimation<WriteRoleForm>(step, UIFormId::WriteRoleForm);
+        co_await WaitShown<WriteRoleForm>(step, UIFormId::WriteRoleForm);
+        co_await step.Tip("Guide51", true);
+        WriteRoleForm* picker = OpenForm<WriteRoleForm>(UIFormId::WriteRoleForm);
+        WriteRoleListItem* first = picker != nullptr ? picker->GetFirstRoleListItem() : nullptr;
+        if (first == nullptr || first->AssignButton == nullptr)
+        {
+            step.Fail("the writer picker shows no tutor");
+            co_return;
+        }
+        step.SpotlightElement(*RectOf(first->AssignButton), *picker->GetTransform(),
+                              first->GetBtnAssignPosition());
+        co_await step.WaitForFormClosed(UIFormId::WriteRoleForm);
+        step.ReturnHand();
+        MovePanel(step, GuideForm::GuidePosition::Top);
+        co_await step.Tip("Guide52", true);
+        WriteForm* form = OpenForm<WriteForm>(UIFormId::WriteForm);
+        if (form == nullptr || form->SpeedUpButton == nullptr || FirstDesk() == nullptr)
+        {
+            step.Fail("the writing form has no speed-up");
+            co_return;
+        }
+        step.SpotlightElement(*RectOf(form->SpeedUpButton), *form->GetTransform(),
+                              form->GetBtnSpeedUpPosition());
+        // Without the video the copy's own time brings the claim just the same.
+        co_await step.WaitOnTarget([] { return FirstDesk()->AbleToClaim(); },
+                                   [] { return FirstDesk() != nullptr; }, "the writing form");
+    }
+    step.ReturnHand();
+    MovePanel(step, GuideForm::GuidePosition::Bottom);
+    co_await step.Tip("Guide53", true);
+    desk = FirstDesk();
+    if (desk == nullptr)
+    {
+        step.Fail("the writing form is gone");
+        co_return;
+    }
+    step.SpotlightElement(*RectOf(desk->ClaimButton),
+                          *OpenForm<WriteForm>(UIFormId::WriteForm)->GetTransform(),
+                          desk->GetBtnClaimPosition());
+    co_await step.WaitForFormOpen(
+        UIFormId::DoubleBookForm, [] { return FirstDesk() != nullptr; }, "the writing form");
+    step.ReturnHand();
+    co_await WaitOpenAnimation<DoubleBookForm>(step, UIFormId::DoubleBookForm);
+    co_await step.Tip("Guide54", true);
+    DoubleBookForm* twice = OpenForm<DoubleBookForm>(UIFormId::DoubleBookForm);
+    if (twice != nullptr && twice->AdButton != nullptr)
+    {
+        step.SpotlightElement(*RectOf(twice->AdButton), *twice->GetTransform(), twice->GetBtnAdPosition());
+    }
+    co_await step.WaitForFormClosed(UIFormId::DoubleBookForm);
+    if (GuideForm* overlay = step.Form())
+    {
+        overlay->ActivePanelGuide(false);
+    }
+    WriteForm* form = OpenForm<WriteForm>(UIFormId::WriteForm);
+    if (form != nullptr && form->CloseButton() != nullptr)
+    {
+        step.SpotlightElement(*RectOf(form->CloseButton()), *form->GetTransform(),
+                              form->GetCloseButtonPosition());
+    }
+    // Claimed: a restart from here goes on with combining.
+    step.Controller().GoToNextStep();
+    co_await step.WaitForFormClosed(UIFormId::WriteForm);
+    step.End(false);
 }
 
 engine::Sequence StepCombineCor(GuideStep& step)

@@ -497,6 +497,19 @@ RoleItem* RoleChooseForm::GetFirstRoleItem() const
 
 // ---- BookItem ----
 
+BookItem* BookForm::GetBookItem(int bookId) const
+{
+    for (std::size_t index = 0; index < m_Books.size(); ++index)
+    {
+        if (m_Books[index] != nullptr && m_Books[index]->Id() == bookId)
+        {
+            engine::SceneObject* cell = m_List.CellAt(static_cast<int>(index));
+            return cell != nullptr ? cell->GetComponent<BookItem>() : nullptr;
+        }
+    }
+    return nullptr;
+}
+
 void BookItem::Deserialize(const engine::JsonValue& fields, engine::TemplateReferences& refs)
 {
     refs.Bind(fields, "NameText", NameText);

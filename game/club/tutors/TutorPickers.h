@@ -127,6 +127,7 @@ public:
     const DRBook* AddBook() const { return m_AddBook; }
     bool ShowCompleted() const { return m_ShowCompleted; }
     RoleItem* GetFirstRoleItem() const;
+    void EnableScroll(bool enable) { m_List.EnableScroll(enable); }
     // Rolls the number parameter of text from start to end, stopping a roll that runs.
     void RollNumber(engine::Text* text, int start, int end);
     // The tutorial's hand on the book button.
@@ -201,6 +202,9 @@ public:
     static std::vector<const DRBook*> DisplayOrder();
     void OnChoose(int index);
     bool ShowCompleted() const { return m_ShowCompleted; }
+    void EnableScroll(bool enable) { m_List.EnableScroll(enable); }
+    // The row of that book while it is shown; null otherwise.
+    BookItem* GetBookItem(int bookId) const;
 
     void Deserialize(const engine::JsonValue& fields, engine::TemplateReferences& refs);
 

@@ -545,6 +545,12 @@ void WriteRoleForm::OnClose(bool isShutdown, const std::any& userData)
     BaseAnimateForm::OnClose(isShutdown, userData);
 }
 
+WriteRoleListItem* WriteRoleForm::GetFirstRoleListItem() const
+{
+    engine::SceneObject* cell = m_List.CellAt(0);
+    return cell != nullptr ? cell->GetComponent<WriteRoleListItem>() : nullptr;
+}
+
 void WriteRoleForm::OnTutorChosen(int index)
 {
     // One choice: a second tap while the picker closes would send a second tutor to the desk.

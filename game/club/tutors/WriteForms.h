@@ -177,6 +177,8 @@ public:
 
     void OnTutorChosen(int index);
     bool ShowCompleted() const { return m_ShowCompleted; }
+    void EnableScroll(bool enable) { m_List.EnableScroll(enable); }
+    WriteRoleListItem* GetFirstRoleListItem() const;
 
     void Deserialize(const engine::JsonValue& fields, engine::TemplateReferences& refs);
 

@@ -3,20 +3,27 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/HoleMask.h"
 #include "engine/ui/Text.h"
+#include "framework/datatable/DataTableComponent.h"
 #include "framework/event/EventComponent.h"
 #include "framework/host/ScriptRunner.h"
+#include "game/adventure/map/AdventureMapForm.h"
 #include "game/club/arenas/ArenaEvents.h"
 #include "game/club/arenas/TrainingArea.h"
 #include "game/club/business/GameForm.h"
+#include "game/club/robbers/ChallengeForms.h"
+#include "game/club/robbers/RobberEvents.h"
+#include "game/club/tutors/TutorPickers.h"
 #include "game/data/SettingExtension.h"
 #include "game/data/records/ArenaInfo.h"
 #include "game/data/records/RobberInfo.h"
+#include "game/data/rows/DRBook.h"
 #include "game/frame/BICamera.h"
 #include "game/frame/GameController.h"
 #include "game/frame/GameEntry.h"
 #include "game/frame/LocalizationExtension.h"
 #include "game/frame/ScriptCommands.h"
 #include "game/frame/UIFormId.h"
+#include "game/frame/Utilities.h"
 #include "game/frame/ui/UIExtension.h"
 #include "game/guide/Guide.h"
 #include "game/guide/GuideForm.h"
@@ -254,16 +261,50 @@ TEST_P(GuideSwitchStepTest, StepSixFillsThePlainPoolToFiveOnlyWhenItHoldsFewer)
 INSTANTIATE_TEST_SUITE_P(PlainPool, GuideSwitchStepTest,
                          ::testing::Values(PoolCase{0, 5}, PoolCase{4, 5}, PoolCase{5, 5}, PoolCase{7, 7}));
 
-TEST_F(GuideStepsTest, WithoutTheAdventureMapTheAdventureAndSculptureStepsPassOnToTheRobbers)
+// Force trainees in the pool when step 7 opens the adventure map, and the picker's count the start
+// is offered at.
+struct AdventurePoolCase
 {
-    Start(7, Arenas(2));
-    // Step 9 has no lesson; the robbers need a third arena.
-    ASSERT_TRUE(FramesUntil([] { return SettingExtension::GetStepId() == 10; }, 300));
-    Frames(60);
-    EXPECT_EQ(SettingExtension::GetStepId(), 10);
+    int Force;
+    int StartAt;
+};
+
+class GuideAdventureStepTest : public GuideStepsTest, public ::testing::WithParamInterface<AdventurePoolCase>
+{
+};
+
+TEST_P(GuideAdventureStepTest, StepSevenOffersTheStartOnceFiveArePickedOrThePoolIsSpent)
+{
+    const AdventurePoolCase c = GetParam();
+    StartIn(1, 7, Arenas(2),
+            [&c](engine::PreferenceStore& store) { store.SetInt("InnerTraineeCount_1_Force", c.Force); });
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide10"); }, 600));
+    EXPECT_EQ(Run("wait 1\ntap GameForm/BtnAdventure\nwait 1\n"), "");
+    ASSERT_TRUE(Open(UIFormId::AdventureMapForm));
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide11"); }, 120));
+    const auto picked = []
+    {
+        const auto* map = dynamic_cast<const AdventureMapForm*>(
+            UIExtension::GetUIForm(*GameEntry::UI, UIFormId::AdventureMapForm));
+        return map != nullptr ? map->AdventureCount() : -1;
+    };
+    // Until enough are picked, the start lies in the dark.
+    EXPECT_NE(Run("tap AdventureMapForm/BtnStart\n"), "");
+    for (int tap = 0; tap < 10 && picked() < c.StartAt; ++tap)
+    {
+        EXPECT_EQ(Run("tap AdventureMapForm/BtnPlus\nwait 0.3\n"), "");
+    }
+    EXPECT_EQ(picked(), c.StartAt);
+    EXPECT_EQ(Run("wait 0.5\ntap AdventureMapForm/BtnStart\nwait 2\n"), "");
+    EXPECT_FALSE(Open(UIFormId::AdventureMapForm));
+    EXPECT_EQ(SettingExtension::GetStepId(), 8);
     EXPECT_FALSE(Open(UIFormId::GuideForm));
-    EXPECT_EQ(GuideEvents(), 3);
+    EXPECT_EQ(GuideEvents(), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(ForcePool, GuideAdventureStepTest,
+                         ::testing::Values(AdventurePoolCase{5, 5}, AdventurePoolCase{9, 5},
+                                           AdventurePoolCase{4, 4}));
 
 TEST_F(GuideStepsTest, StepElevenLetsEveryTapThroughAndEndsOnTheSecondClub)
 {
@@ -286,6 +327,17 @@ TEST_F(GuideStepsTest, StepTenInAClubWithRobbersAlreadyThereCallsNoMore)
 {
     Start(10, Arenas(3));
     const float depth = GameEntry::MoveCamera->GetTransform()->position().z;
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide37"); }, 900));
+    EXPECT_EQ(Run("wait 1\ntap GameForm/BtnRobber\nwait 1\n"), "");
+    ASSERT_TRUE(Open(UIFormId::RobberForm));
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide38"); }, 120));
+    // The debuff is shown, not used: its find button and the close wait for the tip's tap.
+    Frames(60);
+    EXPECT_NE(Run("tap RobberForm/BtnClose\n"), "");
+    EXPECT_EQ(Run("tap GuideForm/ImgMask\nwait 1\n"), "");
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide39"); }, 120));
+    EXPECT_EQ(Run("tap RobberForm/BtnClose\nwait 1\n"), "");
+    EXPECT_FALSE(Open(UIFormId::RobberForm));
     ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide40"); }, 900));
     ASSERT_NE(GameController::Instance().GetRobberInfo(), nullptr);
     // Brought to the robber, the camera keeps its depth, or the club would vanish behind it.
@@ -295,7 +347,7 @@ TEST_F(GuideStepsTest, StepTenInAClubWithRobbersAlreadyThereCallsNoMore)
     clubtest::RegisterClubComponents();
     m_App = clubtest::LaunchGame(m_Save.Path(), testsupport::SourceDir());
     ASSERT_TRUE(FramesUntil(clubtest::MainProcedureReached));
-    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide40"); }, 900));
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide37"); }, 900));
     EXPECT_EQ(GameController::Instance().GetRobberInfo()->Robbers.size(), robbers);
     EXPECT_EQ(SettingExtension::GetStepId(), 10);
 }
@@ -327,6 +379,104 @@ TEST_F(GuideStepsTest, StepTwelveWaitsForTheSecondClubAndCountsAsDoneOnceTheUnlo
     EXPECT_EQ(GuideEvents(), 1);
 }
 
+// The first extra-experience book of the tables, the one step 14 teaches with.
+const DRBook* LessonBook()
+{
+    const auto* table = GameEntry::DataTable->GetDataTable<DRBook>();
+    return table->GetDataRow([](const DRBook& row) { return row.Type() == Book_Type::ExtraExp; });
+}
+
+// Copies of the lesson's book owned before step 14, and how many the step leaves to choose from.
+struct BookCase
+{
+    int Owned;
+    int Shown;
+};
+
+class GuideExerciseStepTest : public GuideStepsTest, public ::testing::WithParamInterface<BookCase>
+{
+};
+
+TEST_P(GuideExerciseStepTest, StepFourteenGivesTheBookOnlyWhenNoneIsOwnedAndLeadsToTheClaim)
+{
+    const BookCase c = GetParam();
+    StartIn(2, 14, Arenas(1),
+            [&c](engine::PreferenceStore& store)
+            {
+                store.SetInt("TutorLevel_1", 1);
+                if (c.Owned > 0)
+                {
+                    store.SetInt("BookCount_1", c.Owned);
+                    store.SetInt("BookUnlock_1", 1);
+                }
+            });
+    ASSERT_NE(LessonBook(), nullptr);
+    ASSERT_EQ(LessonBook()->Id(), 1) << "the case writes the owned copies under book 1";
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide24"); }, 600));
+    EXPECT_EQ(Run("wait 2\ntapobject ExcerciseArea\nwait 2\n"), "");
+    ASSERT_TRUE(Open(UIFormId::ExcerciseForm));
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide25"); }, 120));
+    EXPECT_EQ(SettingExtension::GetBookCount(1), c.Shown);
+    EXPECT_NE(Run("tap ExcerciseForm/BtnClose\n"), "") << "only the place's add button is offered";
+    EXPECT_EQ(Run("tap ExcerciseForm/Place0/AddPanel/AddButton\nwait 2\n"), "");
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide26"); }, 120));
+    EXPECT_EQ(Run("tap RoleChooseForm/AddButton\nwait 2\n"), "");
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide27"); }, 120));
+    const auto* books = dynamic_cast<BookForm*>(UIExtension::GetUIForm(*GameEntry::UI, UIFormId::BookForm));
+    ASSERT_NE(books, nullptr);
+    ASSERT_NE(books->GetBookItem(1), nullptr);
+    const std::string row = books->GetBookItem(1)->GetSceneObject()->name();
+    EXPECT_EQ(Run("tap BookForm/" + row + "/ChooseButton\nwait 2\n"), "");
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide28"); }, 120));
+    EXPECT_EQ(Run("tap RoleChooseForm/Row0/UpgradeButton\nwait 2\n"), "");
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide29"); }, 120));
+    EXPECT_EQ(SettingExtension::GetBookCount(1), c.Shown - 1) << "the exercise takes the book chosen";
+    // In the lesson the cut needs no video.
+    EXPECT_EQ(Run("tap ExcerciseForm/ReduceButton\nwait 2\n"), "");
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide30"); }, 300));
+    EXPECT_EQ(Run("tap ExcerciseForm/Place0/RolePanel/ClaimPanel/ClaimButton\nwait 4\n"), "");
+    EXPECT_EQ(SettingExtension::GetStepId(), 14) << "the step ends with the form closed";
+    EXPECT_EQ(Run("tap ExcerciseForm/BtnClose\nwait 1\n"), "");
+    EXPECT_EQ(SettingExtension::GetStepId(), 15);
+    EXPECT_GT(SettingExtension::GetTutorExp(1), 0) << "the claim paid the tutor";
+    // The tutor's raise follows in its own overlay.
+    EXPECT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide31"); }, 300));
+}
+
+INSTANTIATE_TEST_SUITE_P(LessonBook, GuideExerciseStepTest,
+                         ::testing::Values(BookCase{0, 1}, BookCase{3, 3}));
+
+TEST_F(GuideStepsTest, StepFourteenWaitsWhileTheFirstBattlesNewBookGreetsThePlayer)
+{
+    // Back from the first battle with a book the player had never had.
+    Utilities::UnlockBookId = 1;
+    StartIn(2, 14, Arenas(1), [](engine::PreferenceStore& store) { store.SetInt("TutorLevel_1", 1); });
+    ASSERT_TRUE(FramesUntil([] { return Open(UIFormId::NewBookForm); }, 300));
+    Frames(120);
+    EXPECT_FALSE(Open(UIFormId::GuideForm)) << "the overlay would cover the popup's close button";
+    auto* popup = UIExtension::GetUIForm(*GameEntry::UI, UIFormId::NewBookForm);
+    ASSERT_NE(popup, nullptr);
+    UIExtension::CloseUIForm(*GameEntry::UI, *popup);
+    EXPECT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide24"); }, 600));
+}
+
+TEST_F(GuideStepsTest, StepFourteenWithTheFirstPlaceBusyGoesStraightToTheVideoCut)
+{
+    StartIn(2, 14, Arenas(1),
+            [](engine::PreferenceStore& store)
+            {
+                store.SetInt("TutorLevel_1", 1);
+                store.SetInt("ExcercisePos_1", 0);
+                store.SetString("ExcerciseStartTime_0", "2026-04-01 08:59:00");
+            });
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide24"); }, 600));
+    EXPECT_EQ(Run("wait 2\ntapobject ExcerciseArea\nwait 2\n"), "");
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide29"); }, 120));
+    EXPECT_EQ(SettingExtension::GetBookCount(1), 0) << "no book is given for a busy place";
+    EXPECT_FALSE(Open(UIFormId::RoleChooseForm));
+    EXPECT_EQ(SettingExtension::GetStepId(), 14);
+}
+
 TEST_F(GuideStepsTest, StepFifteenEndsOnlyWhenTheFirstTutorsLevelRises)
 {
     StartIn(2, 15, Arenas(1),
@@ -346,11 +496,190 @@ TEST_F(GuideStepsTest, StepFifteenEndsOnlyWhenTheFirstTutorsLevelRises)
     EXPECT_FALSE(Open(UIFormId::GuideForm));
 }
 
-TEST_F(GuideStepsTest, WithoutTheChallengeFormTheChallengerStepPassesOnInTheSecondClub)
+// Step 16 in club 2: whether a challenger already waits, the plain pool saved, and what the step
+// leaves of both.
+struct KickCase
 {
-    StartIn(2, 16, Arenas(2));
+    bool Waiting;
+    int Saved;
+    int Expected;
+    int Arrivals;
+};
+
+class GuideKickStepTest : public GuideStepsTest, public ::testing::WithParamInterface<KickCase>
+{
+};
+
+TEST_P(GuideKickStepTest, StepSixteenCallsAChallengerOnlyWhenNoneWaitsAndFillsThePlainPool)
+{
+    const KickCase c = GetParam();
+    int arrivals = 0;
+    const auto subscribe = [&arrivals]
+    {
+        GameEntry::Event->Subscribe(ShowKickEventArgs::EventId(), &arrivals,
+                                    [&arrivals](const void*, const framework::GameEventArgs&)
+                                    { ++arrivals; });
+    };
+    StartIn(2, 16, Arenas(1),
+            [&c](engine::PreferenceStore& store)
+            {
+                store.SetInt("InnerCapacity_2_None", 20);
+                store.SetInt("InnerTraineeCount_2_None", c.Saved);
+                store.SetInt("InChallenge_2", c.Waiting ? 1 : 0);
+            });
+    subscribe();
+    Frames(120);
+    EXPECT_FALSE(Open(UIFormId::GuideForm)) << "the duel is taught from the second arena on";
+    EXPECT_EQ(arrivals, 0);
+    clubtest::StopGame(m_App);
+
+    StartIn(2, 16, Arenas(2),
+            [&c](engine::PreferenceStore& store)
+            {
+                store.SetInt("InnerCapacity_2_None", 20);
+                store.SetInt("InnerTraineeCount_2_None", c.Saved);
+                store.SetInt("InChallenge_2", c.Waiting ? 1 : 0);
+            });
+    subscribe();
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide42"); }, 600));
+    EXPECT_EQ(arrivals, c.Arrivals);
+    EXPECT_TRUE(SettingExtension::InChallenge(2));
+    EXPECT_EQ(SettingExtension::GetInnerTraineeCount(2, AdventureType::None), c.Expected);
+    GameEntry::Event->Unsubscribe(ShowKickEventArgs::EventId(), &arrivals);
+}
+
+INSTANTIATE_TEST_SUITE_P(Challenger, GuideKickStepTest,
+                         ::testing::Values(KickCase{false, 0, 20, 1}, KickCase{false, 19, 20, 1},
+                                           KickCase{true, 20, 20, 0}, KickCase{true, 27, 27, 0}));
+
+TEST_F(GuideStepsTest, StepSixteenHoldsThePinUntilTheTapsAndEndsWithTheWinsVideo)
+{
+    StartIn(2, 16, Arenas(2),
+            [](engine::PreferenceStore& store) { store.SetInt("InnerCapacity_2_None", 20); });
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide42"); }, 600));
+    EXPECT_EQ(Run("wait 1\ntap GameForm/BtnKick\nwait 2\n"), "");
+    ASSERT_TRUE(Open(UIFormId::ChallengeForm));
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide43"); }, 120));
+    Frames(60);
+    // The debuff is shown, not used: the fight waits for the tip's tap.
+    EXPECT_NE(Run("tap ChallengeForm/BattleButton\n"), "");
+    EXPECT_EQ(Run("tap GuideForm/ImgMask\nwait 1\n"), "");
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide44"); }, 120));
+    EXPECT_EQ(Run("tap ChallengeForm/Item2\nwait 1\n"), "");
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide45"); }, 120));
+    EXPECT_EQ(Run("tap ChallengeForm/BattleButton\n"), "");
+    const auto duel = []
+    { return dynamic_cast<ChallengeForm*>(UIExtension::GetUIForm(*GameEntry::UI, UIFormId::ChallengeForm)); };
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide46"); }, 1200));
+    ASSERT_NE(duel(), nullptr);
+    const float held = duel()->PinX();
+    Frames(30);
+    EXPECT_FLOAT_EQ(duel()->PinX(), held) << "the pin stands still until the tap";
+    EXPECT_EQ(Run("tap GuideForm/ImgMask\n"), "");
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide47"); }, 600));
+    ASSERT_NE(duel(), nullptr);
+    EXPECT_TRUE(duel()->IsPinOnMiddle());
+    const float middle = duel()->PinX();
+    Frames(30);
+    EXPECT_FLOAT_EQ(duel()->PinX(), middle) << "stopped in the middle, the pin waits for the button";
+    EXPECT_EQ(Run("tap ChallengeForm/ConfirmButton\n"), "");
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide48"); }, 1800));
+    EXPECT_EQ(SettingExtension::GetStepId(), 16);
+    EXPECT_EQ(Run("tap ChallengeWinForm/AdButton\nwait 1\n"), "");
     ASSERT_TRUE(FramesUntil([] { return SettingExtension::GetStepId() == 17; }, 300));
-    EXPECT_FALSE(Open(UIFormId::GuideForm));
+    EXPECT_FALSE(Open(UIFormId::ChallengeWinForm));
+    EXPECT_FALSE(SettingExtension::InChallenge(2));
+}
+
+TEST_F(GuideStepsTest, StepSixteenEndsTooWhenTheDuelClosesWithoutAWin)
+{
+    StartIn(2, 16, Arenas(2),
+            [](engine::PreferenceStore& store) { store.SetInt("InnerCapacity_2_None", 20); });
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide42"); }, 600));
+    EXPECT_EQ(Run("wait 1\ntap GameForm/BtnKick\nwait 3\ntap GuideForm/ImgMask\nwait 1\n"), "");
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide44"); }, 120));
+    EXPECT_EQ(Run("tap ChallengeForm/Item2\nwait 1\n"), "");
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide45"); }, 120));
+    EXPECT_EQ(Run("tap ChallengeForm/BattleButton\n"), "");
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide46"); }, 1200));
+    EXPECT_EQ(Run("tap GuideForm/ImgMask\n"), "");
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide47"); }, 600));
+    EXPECT_EQ(Run("tap ChallengeForm/ConfirmButton\n"), "");
+    // Cut off before its result (a lost duel's way out is the same wait): no win form comes.
+    auto* duel = UIExtension::GetUIForm(*GameEntry::UI, UIFormId::ChallengeForm);
+    ASSERT_NE(duel, nullptr);
+    UIExtension::CloseUIForm(*GameEntry::UI, *duel);
+    ASSERT_TRUE(FramesUntil([] { return SettingExtension::GetStepId() == 17; }, 600));
+    EXPECT_FALSE(Open(UIFormId::GuideForm)) << "the overlay goes with the lesson";
+    EXPECT_FALSE(Open(UIFormId::ChallengeWinForm));
+}
+
+TEST_F(GuideStepsTest, StepSeventeenCopiesABookInTheThirdClubAndCountsItDoneOnceClaimed)
+{
+    StartIn(2, 17, Arenas(1), [](engine::PreferenceStore& store) { store.SetInt("TutorLevel_1", 1); });
+    Frames(120);
+    EXPECT_FALSE(Open(UIFormId::GuideForm)) << "copying is taught in the third club";
+    clubtest::StopGame(m_App);
+
+    // Before the battle that unlocks the first desk, the lesson waits.
+    StartIn(3, 17, Arenas(1),
+            [](engine::PreferenceStore& store)
+            {
+                store.SetInt("TutorLevel_1", 1);
+                store.SetInt("CurBattleId", 1);
+            });
+    Frames(120);
+    EXPECT_FALSE(Open(UIFormId::GuideForm)) << "the first desk is locked";
+    clubtest::StopGame(m_App);
+
+    StartIn(3, 17, Arenas(1),
+            [](engine::PreferenceStore& store)
+            {
+                store.SetInt("TutorLevel_1", 1);
+                store.SetInt("BookUnlock_1", 1);
+                store.SetInt("CurBattleId", 2);
+            });
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide49"); }, 900));
+    EXPECT_EQ(Run("wait 2\ntapobject WriteArea\nwait 2\n"), "");
+    ASSERT_TRUE(Open(UIFormId::WriteForm));
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide50"); }, 120));
+    EXPECT_NE(Run("tap WriteForm/BtnClose\n"), "") << "only the first desk is offered";
+    EXPECT_EQ(Run("tap WriteForm/Desk0/AddButton\nwait 2\n"), "");
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide51"); }, 120));
+    EXPECT_EQ(Run("tap WriteRoleForm/Row0/AssignButton\nwait 2\n"), "");
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide52"); }, 120));
+    EXPECT_EQ(Run("tap WriteForm/SpeedUpButton\nwait 2\n"), "");
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide53"); }, 120));
+    const int copies = SettingExtension::GetBookCount(1);
+    EXPECT_EQ(Run("tap WriteForm/Desk0/ClaimPanel/ClaimButton\nwait 2\n"), "");
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide54"); }, 120));
+    EXPECT_EQ(SettingExtension::GetStepId(), 17);
+    EXPECT_EQ(Run("tap DoubleBookForm/AdButton\nwait 2\n"), "");
+    EXPECT_FALSE(Open(UIFormId::DoubleBookForm));
+    EXPECT_EQ(SettingExtension::GetBookCount(1), copies + 2) << "the lesson's claim pays twice";
+    // Counted as done with the writing form still open: a restart from here goes on with combining.
+    EXPECT_EQ(SettingExtension::GetStepId(), 18);
+    EXPECT_EQ(Run("tap WriteForm/BtnClose\nwait 1\n"), "");
+    EXPECT_FALSE(Open(UIFormId::WriteForm));
+}
+
+TEST_F(GuideStepsTest, StepSeventeenWithTheFirstDeskWritingGoesStraightToTheClaim)
+{
+    StartIn(3, 17, Arenas(1),
+            [](engine::PreferenceStore& store)
+            {
+                store.SetInt("TutorLevel_1", 1);
+                store.SetInt("BookUnlock_1", 1);
+                store.SetInt("CurBattleId", 2);
+                store.SetInt("WritePos_1", 0);
+                store.SetString("WriteStartTime_0", "2026-04-01 08:59:00");
+            });
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide49"); }, 900));
+    EXPECT_EQ(Run("wait 2\ntapobject WriteArea\nwait 2\n"), "");
+    ASSERT_TRUE(FramesUntil([] { return Tip() == LocalizationExtension::Translate("Guide53"); }, 300));
+    EXPECT_FALSE(Open(UIFormId::WriteRoleForm));
+    EXPECT_EQ(Run("tap WriteForm/Desk0/ClaimPanel/ClaimButton\nwait 2\n"), "");
+    EXPECT_TRUE(Open(UIFormId::DoubleBookForm));
 }
 
 TEST_F(GuideStepsTest, StepEighteenGivesBookTwoAndEndsWhenItsCountRisesOrTheFormCloses)

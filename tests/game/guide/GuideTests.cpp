@@ -290,7 +290,8 @@ TEST_F(GuideTest, AStepWithoutItsSequenceYetIsLeftAloneAndNotAdvanced)
 {
     SettingExtension::SetStepId(14);
     Guide* guide = Guide::Instance();
-    ASSERT_FALSE(Guide::StepTable()[14].Run);
+    guide->SetStepEntry(14, GuideEntry{});
+    guide->SetStepSequence(14, {});
     guide->OnEnter();
     Frames(10);
     EXPECT_EQ(guide->StepId(), 14);
@@ -445,10 +446,13 @@ TEST_F(GuideTest, TheFirstStepsArenaIsTheOneBuiltOnTheFirstPlotWhateverItsKind)
 TEST_F(GuideTest, EveryTipTheStepsTypeReadsInBothLanguages)
 {
     std::vector<std::string> terms;
-    for (int id : {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 16, 17, 18, 19, 20, 21, 22,
-                   23, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 55, 56, 57, 58, 59, 60, 61})
+    // Every tip but 14 and 15, which no step shows.
+    for (int id = 1; id <= 61; ++id)
     {
-        terms.push_back("Guide" + std::to_string(id));
+        if (id != 14 && id != 15)
+        {
+            terms.push_back("Guide" + std::to_string(id));
+        }
     }
     for (const char* language : {"Chinese-Simplified", "Chinese Traditional"})
     {
