@@ -84,6 +84,11 @@ std::string AssetUtility::GetUIFormAsset(std::string_view assetName)
     return Join("Assets/Game/UI/", assetName, engine::AssetExtension::Template);
 }
 
+void AssetUtility::GetUIFormAsset(std::string_view assetName, std::string& path)
+{
+    path.assign("Assets/Game/UI/").append(assetName).append(engine::AssetExtension::Template);
+}
+
 std::string AssetUtility::GetUIItemAssets(std::string_view assetName)
 {
     return Join("Assets/Game/UIItem/", assetName, engine::AssetExtension::Template);

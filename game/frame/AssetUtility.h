@@ -35,6 +35,8 @@ public:
     static std::string GetEffectAssets(std::string_view assetName);
     // "Assets/Game/UI/{name}.json".
     static std::string GetUIFormAsset(std::string_view assetName);
+    // The same path written into a kept string, for checks that run every frame.
+    static void GetUIFormAsset(std::string_view assetName, std::string& path);
     // "Assets/Game/UIItem/{name}.json".
     static std::string GetUIItemAssets(std::string_view assetName);
     // "Assets/Game/Animations/{name}.anim.json".

@@ -35,6 +35,15 @@ const DRUIForm* FindRow(int uiFormId)
     return table != nullptr ? table->GetDataRow(uiFormId) : nullptr;
 }
 
+// A form's asset path written into one kept string: tutorial steps ask whether a form is open every
+// frame. Valid until the next call.
+const std::string& FormAssetPath(const DRUIForm& row)
+{
+    static std::string path;
+    AssetUtility::GetUIFormAsset(row.AssetName(), path);
+    return path;
+}
+
 // time := 0; each frame time += delta and value := start + (target - start) * t, waiting for the
 // end of the frame; once time reaches the duration the target is written exactly.
 engine::Sequence EaseValue(std::function<float()> get, std::function<void(float)> set, float target,
@@ -82,7 +91,7 @@ bool UIExtension::HasUIForm(framework::UIComponent& ui, UIFormId uiFormId, const
     {
         return false;
     }
-    const std::string assetName = AssetUtility::GetUIFormAsset(row->AssetName());
+    const std::string& assetName = FormAssetPath(*row);
     if (uiGroupName.empty())
     {
         return ui.HasUIForm(assetName);
@@ -94,7 +103,7 @@ bool UIExtension::HasUIForm(framework::UIComponent& ui, UIFormId uiFormId, const
 bool UIExtension::IsLoadingUIForm(framework::UIComponent& ui, UIFormId uiFormId)
 {
     const DRUIForm* row = FindRow(static_cast<int>(uiFormId));
-    return row != nullptr && ui.IsLoadingUIForm(AssetUtility::GetUIFormAsset(row->AssetName()));
+    return row != nullptr && ui.IsLoadingUIForm(FormAssetPath(*row));
 }
 
 UGuiForm* UIExtension::GetUIForm(framework::UIComponent& ui, UIFormId uiFormId,

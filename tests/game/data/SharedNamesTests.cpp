@@ -64,5 +64,15 @@ TEST(SharedNamesTest, TableAndConfigAssetPaths)
     EXPECT_EQ(AssetUtility::GetConfigAsset("DefaultConfig", true), "Assets/Game/Configs/DefaultConfig.bytes");
 }
 
+// The kept-string form overwrites whatever the string held before: a longer old path leaves no tail.
+TEST(SharedNamesTest, FormAssetPathIntoKeptStringKeepsNothingOld)
+{
+    std::string path = "Assets/Game/UI/SomeMuchLongerFormNameThanTheNext.json";
+    AssetUtility::GetUIFormAsset("Form", path);
+    EXPECT_EQ(path, AssetUtility::GetUIFormAsset("Form"));
+    AssetUtility::GetUIFormAsset("", path);
+    EXPECT_EQ(path, AssetUtility::GetUIFormAsset(""));
+}
+
 } // namespace
 } // namespace Pavondel2
