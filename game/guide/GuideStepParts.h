@@ -75,6 +75,17 @@ template <typename TForm> engine::Sequence WaitShown(GuideStep& step, UIFormId i
                                [id] { return OpenForm<TForm>(id) != nullptr; }, ToString(id));
 }
 
+// Spotlights a main-screen button, the hand at `hand`, and waits until the form it opens is open (or
+// the main screen is gone).
+inline engine::Sequence LeadThroughMainButton(GuideStep& step, GameForm& main,
+                                              const engine::Component& button, engine::Vector3 hand,
+                                              UIFormId form)
+{
+    step.SpotlightElement(*RectOf(&button), *main.GetTransform(), hand);
+    co_await step.WaitForFormOpen(
+        form, [] { return Main() != nullptr; }, "the main screen");
+}
+
 template <typename TForm> engine::Sequence WaitOpenAnimation(GuideStep& step, UIFormId id)
 {
     co_await step.WaitOnTarget([id] { return OpenForm<TForm>(id)->AnimationOpenCompleted(); },

@@ -243,10 +243,8 @@ engine::Sequence Step7Cor(GuideStep& step)
     main->ActiveAdventureButton(true);
     step.EnableMask(true);
     step.EnableGestures(false);
-    step.SpotlightElement(*RectOf(main->AdventureButton()), *main->GetTransform(),
-                          main->GetBtnAdventurePosition());
-    co_await step.WaitForFormOpen(
-        UIFormId::AdventureMapForm, [] { return Main() != nullptr; }, "the main screen");
+    co_await LeadThroughMainButton(step, *main, *main->AdventureButton(), main->GetBtnAdventurePosition(),
+                                   UIFormId::AdventureMapForm);
     step.EnableGestures(true);
     step.EnableMask(false);
     StopPass(step);
@@ -348,9 +346,8 @@ engine::Sequence StepRobberCor(GuideStep& step)
         co_return;
     }
     step.EnableMask(true);
-    step.SpotlightElement(*RectOf(main->RobberButton()), *main->GetTransform(), main->GetBtnRobberPosition());
-    co_await step.WaitForFormOpen(
-        UIFormId::RobberForm, [] { return Main() != nullptr; }, "the main screen");
+    co_await LeadThroughMainButton(step, *main, *main->RobberButton(), main->GetBtnRobberPosition(),
+                                   UIFormId::RobberForm);
     step.EnableMask(false);
     step.ReturnHand();
     co_await step.Tip("Guide38", true);
@@ -451,10 +448,9 @@ engine::Sequence Step10Cor(GuideStep& step)
     main->ActiveMapButton(true);
     step.EnableMask(true);
     const engine::Transform* button = main->MapButton()->GetTransform();
-    step.SpotlightElement(*RectOf(main->MapButton()), *main->GetTransform(),
-                          button->position() + engine::Vector3(50.0f, -50.0f, 0.0f));
-    co_await step.WaitForFormOpen(
-        UIFormId::MapForm, [] { return Main() != nullptr; }, "the main screen");
+    co_await LeadThroughMainButton(step, *main, *main->MapButton(),
+                                   button->position() + engine::Vector3(50.0f, -50.0f, 0.0f),
+                                   UIFormId::MapForm);
     step.EnableMask(false);
     step.ReturnHand();
     MovePanel(step, GuideForm::GuidePosition::Bottom);

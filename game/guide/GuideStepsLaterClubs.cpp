@@ -115,9 +115,8 @@ engine::Sequence StepUnlockTutorCor(GuideStep& step)
     }
     main->ActiveBarButton(true);
     step.EnableMask(true);
-    step.SpotlightElement(*RectOf(main->BtnBar()), *main->GetTransform(), main->GetBtnBarPosition());
-    co_await step.WaitForFormOpen(
-        UIFormId::BarForm, [] { return Main() != nullptr; }, "the main screen");
+    co_await LeadThroughMainButton(step, *main, *main->BtnBar(), main->GetBtnBarPosition(),
+                                   UIFormId::BarForm);
     StopPass(step);
     step.ReturnHand();
     step.EnableMask(false);
@@ -179,9 +178,8 @@ engine::Sequence StepBattleCor(GuideStep& step)
     }
     main->ActiveBattleButton(true);
     step.EnableMask(true);
-    step.SpotlightElement(*RectOf(main->BtnBattle()), *main->GetTransform(), main->GetBtnBattlePosition());
-    co_await step.WaitForFormOpen(
-        UIFormId::BattleForm, [] { return Main() != nullptr; }, "the main screen");
+    co_await LeadThroughMainButton(step, *main, *main->BtnBattle(), main->GetBtnBattlePosition(),
+                                   UIFormId::BattleForm);
     StopPass(step);
     step.EnableMask(false);
     step.ReturnHand();
@@ -431,9 +429,8 @@ engine::Sequence StepUpgradeTutorCor(GuideStep& step)
     }
     main->ActiveBarButton(true);
     step.EnableMask(true);
-    step.SpotlightElement(*RectOf(main->BtnBar()), *main->GetTransform(), main->GetBtnBarPosition());
-    co_await step.WaitForFormOpen(
-        UIFormId::BarForm, [] { return Main() != nullptr; }, "the main screen");
+    co_await LeadThroughMainButton(step, *main, *main->BtnBar(), main->GetBtnBarPosition(),
+                                   UIFormId::BarForm);
     step.EnableMask(false);
     step.ReturnHand();
     if (GuideForm* overlay = step.Form())
@@ -478,9 +475,8 @@ engine::Sequence StepKickCor(GuideStep& step)
                                "the main screen");
     GameForm* main = Main();
     step.EnableMask(true);
-    step.SpotlightElement(*RectOf(main->KickButton()), *main->GetTransform(), main->GetBtnKickPosition());
-    co_await step.WaitForFormOpen(
-        UIFormId::ChallengeForm, [] { return Main() != nullptr; }, "the main screen");
+    co_await LeadThroughMainButton(step, *main, *main->KickButton(), main->GetBtnKickPosition(),
+                                   UIFormId::ChallengeForm);
     step.EnableMask(false);
     step.ReturnHand();
     co_await step.Tip("Guide43", true);
@@ -743,11 +739,10 @@ engine::Sequence StepCombineCor(GuideStep& step)
     }
     main->ActiveCombineButton(true);
     step.EnableMask(true);
-    step.SpotlightElement(*RectOf(main->BtnCombine()), *main->GetTransform(),
-                          main->BtnCombine()->GetTransform()->position() +
-                              engine::Vector3(50.0f, -50.0f, 0.0f));
-    co_await step.WaitForFormOpen(
-        UIFormId::CombineForm, [] { return Main() != nullptr; }, "the main screen");
+    co_await LeadThroughMainButton(step, *main, *main->BtnCombine(),
+                                   main->BtnCombine()->GetTransform()->position() +
+                                       engine::Vector3(50.0f, -50.0f, 0.0f),
+                                   UIFormId::CombineForm);
     step.EnableMask(false);
     step.ReturnHand();
     MovePanel(step, GuideForm::GuidePosition::Bottom);
