@@ -15,7 +15,7 @@
 #include "game/frame/UIFormId.h"
 #include "game/frame/ui/UIExtension.h"
 #include "support/TestSupport.h"
-#include "tests/game/support/ClubStartUp.h"
+#include "tests/game/support/StartUpFixture.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -26,27 +26,14 @@ namespace
 {
 
 // The real start-up on the shipped data, past the tutorial, with force trainees in club 1's pool.
-class AdventurePassTest : public ::testing::Test
+class AdventurePassTest : public clubtest::StartUpTest
 {
 protected:
     void SetUp() override
     {
-        {
-            engine::PreferenceStore store(m_Save.Path());
-            store.SetInt("StepId", 20);
-            store.SetInt("Story_1", 1);
-            store.SetInt("InnerTraineeCount_1_Force", 10);
-            ASSERT_TRUE(store.Save());
-        }
-        m_App = clubtest::LaunchGame(m_Save.Path(), testsupport::SourceDir());
-        for (int frame = 0; frame < 300 && !clubtest::MainProcedureReached(); ++frame)
-        {
-            m_App->Step(1.0f / 30.0f);
-        }
-        ASSERT_TRUE(clubtest::MainProcedureReached());
-        m_App->Step(1.0f / 30.0f);
+        LaunchPastTutorial(10);
+        Frames(1);
     }
-    void TearDown() override { clubtest::StopGame(m_App); }
 
     // Enters a run of the chapter with `count` adventurers standing and passes it.
     void Pass(int chapterId, int count)
@@ -67,9 +54,6 @@ protected:
         return info != nullptr && info->GetChapterInfo(chapter, ChapterType::Normal, 0) != nullptr &&
                info->GetChapterInfo(chapter, ChapterType::Normal, 0)->Passed;
     }
-
-    testsupport::TempFolder m_Save;
-    std::unique_ptr<engine::Application> m_App;
 };
 
 TEST_F(AdventurePassTest, APassSavesItsNodeUsesUpTheGroupAndOpensTheNextChaptersKind)

@@ -40,6 +40,21 @@ protected:
         ASSERT_TRUE(store.Save());
     }
 
+    // A player past the tutorial with the opening story read and club 1's pool holding `forceTrainees`
+    // force trainees, launched up to the main procedure.
+    void LaunchPastTutorial(int forceTrainees)
+    {
+        {
+            engine::PreferenceStore store(m_Save.Path());
+            store.SetInt("StepId", 20);
+            store.SetInt("Story_1", 1);
+            store.SetInt("InnerTraineeCount_1_Force", forceTrainees);
+            ASSERT_TRUE(store.Save());
+        }
+        m_App = LaunchGame(m_Save.Path(), testsupport::SourceDir());
+        ASSERT_TRUE(FramesUntil(MainProcedureReached));
+    }
+
     // Steps frames of 1/30 s until done() holds; false when it never did within limit frames.
     bool FramesUntil(const std::function<bool()>& done, int limit = 300)
     {

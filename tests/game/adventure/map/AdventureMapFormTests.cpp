@@ -13,7 +13,7 @@
 #include "game/frame/ui/UGuiForm.h"
 #include "game/frame/ui/UIExtension.h"
 #include "support/TestSupport.h"
-#include "tests/game/support/ClubStartUp.h"
+#include "tests/game/support/StartUpFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -23,34 +23,13 @@ namespace
 {
 
 // The real start-up past the tutorial, with force trainees for club 1's first maps.
-class AdventureMapFormTest : public ::testing::Test
+class AdventureMapFormTest : public clubtest::StartUpTest
 {
 protected:
     void SetUp() override
     {
-        {
-            engine::PreferenceStore store(m_Save.Path());
-            store.SetInt("StepId", 20);
-            store.SetInt("Story_1", 1);
-            store.SetInt("InnerTraineeCount_1_Force", 10);
-            ASSERT_TRUE(store.Save());
-        }
-        m_App = clubtest::LaunchGame(m_Save.Path(), testsupport::SourceDir());
-        for (int frame = 0; frame < 300 && !clubtest::MainProcedureReached(); ++frame)
-        {
-            m_App->Step(clubtest::Frame);
-        }
-        ASSERT_TRUE(clubtest::MainProcedureReached());
+        LaunchPastTutorial(10);
         Frames(3);
-    }
-    void TearDown() override { clubtest::StopGame(m_App); }
-
-    void Frames(int count)
-    {
-        for (int i = 0; i < count; ++i)
-        {
-            m_App->Step(clubtest::Frame);
-        }
     }
 
     // Passes the first `count` main nodes of the club's current map, and saves it.
@@ -91,9 +70,6 @@ protected:
     {
         return *GameEntry::DataTable->GetDataTable<DRAdventureMap>()->GetDataRow(id);
     }
-
-    testsupport::TempFolder m_Save;
-    std::unique_ptr<engine::Application> m_App;
 };
 
 TEST_F(AdventureMapFormTest, OpensOnTheCurrentNodeAndHandsTheRunThePickersCountAndRate)
