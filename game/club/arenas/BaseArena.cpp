@@ -120,30 +120,31 @@ void BaseArena::OnShow(const std::any& userData)
     const auto* builds = ArenaTables::Get<DRBuild>();
     Build = builds != nullptr ? builds->GetDataRow(m_Data->m_BuildId) : nullptr;
     ClubInfo* club = GameController::Instance().GetClubInfo();
-    m_ArenaInfo = club != nullptr ? club->GetArena(m_Data->m_Index) : nullptr;
-    if (Build == nullptr || m_ArenaInfo == nullptr)
+    m_HasArenaInfo = club != nullptr && club->GetArena(m_Data->m_Index) != nullptr;
+    ArenaInfo* arenaInfo = GetArenaInfo();
+    if (Build == nullptr || arenaInfo == nullptr)
     {
         framework::Log::Error("Arena of plot {0} has no build row {1} or no saved record.", m_Data->m_Index,
                               m_Data->m_BuildId);
         return;
     }
 
-    ApplyDecorations(m_ArenaInfo, false);
+    ApplyDecorations(arenaInfo, false);
     ShowTrainer();
 
     const ArenaType type = Build->Type();
     ArenaFacility = FindArenaRow(Constant::Configs::ArenaAttribute::Count,
-                                 AttributeLevel(m_ArenaInfo, Constant::Configs::ArenaAttribute::Count));
+                                 AttributeLevel(arenaInfo, Constant::Configs::ArenaAttribute::Count));
     ArenaTeachTime =
         FindArenaRow(Constant::Configs::ArenaAttribute::TeachingSpeed,
-                     AttributeLevel(m_ArenaInfo, Constant::Configs::ArenaAttribute::TeachingSpeed));
+                     AttributeLevel(arenaInfo, Constant::Configs::ArenaAttribute::TeachingSpeed));
     if (ArenaFacility == nullptr || ArenaTeachTime == nullptr)
     {
         framework::Log::Error("Arena type {0} has no upgrade rows at all.", static_cast<int>(type));
     }
     ArenaTeachIncome = std::make_unique<IncomeUpgradeInfo>(
         type, Constant::Configs::ArenaAttribute::TeachingIncome, Build->BaseCost(),
-        AttributeLevel(m_ArenaInfo, Constant::Configs::ArenaAttribute::TeachingIncome), m_BaseNum);
+        AttributeLevel(arenaInfo, Constant::Configs::ArenaAttribute::TeachingIncome), m_BaseNum);
 
     GetSceneObject()->SetName(engine::Format("{0} [{1}]", ToString(type), Id()));
 
@@ -206,7 +207,7 @@ void BaseArena::OnHide(bool isShutdown, const std::any& userData)
             }
         }
     }
-    m_ArenaInfo = nullptr;
+    m_HasArenaInfo = false;
     Entity::OnHide(isShutdown, userData);
 }
 
@@ -388,6 +389,16 @@ void BaseArena::ApplyDecoration(const DRDecorate& decoration, bool playEffect)
     }
 }
 
+ArenaInfo* BaseArena::GetArenaInfo() const
+{
+    if (!m_HasArenaInfo || m_Data == nullptr)
+    {
+        return nullptr;
+    }
+    ClubInfo* club = GameController::Instance().GetClubInfo();
+    return club != nullptr ? club->GetArena(m_Data->m_Index) : nullptr;
+}
+
 float BaseArena::CalTrainDuration() const
 {
     if (ArenaTeachTime == nullptr)
@@ -395,9 +406,10 @@ float BaseArena::CalTrainDuration() const
         return 0.0f;
     }
     std::optional<float> libraryTime;
-    if (m_ArenaInfo != nullptr && m_ArenaInfo->Level > 0 && Build != nullptr)
+    const ArenaInfo* arenaInfo = GetArenaInfo();
+    if (arenaInfo != nullptr && arenaInfo->Level > 0 && Build != nullptr)
     {
-        if (const DRLibrary* row = FindLibraryRow(Build->Type(), m_ArenaInfo->Level))
+        if (const DRLibrary* row = FindLibraryRow(Build->Type(), arenaInfo->Level))
         {
             libraryTime = row->Time();
         }

@@ -51,7 +51,9 @@ public:
     int Index() const;
     AreaPosition Position() const;
     const std::shared_ptr<ArenaData>& Data() const { return m_Data; }
-    ArenaInfo* GetArenaInfo() const { return m_ArenaInfo; }
+    // The arena's saved record while shown; looked up each time, because the club's records move in
+    // memory when an arena is added.
+    ArenaInfo* GetArenaInfo() const;
     TrainingTrainer* Trainer() const { return m_Trainer; }
     bool Building() const { return m_Building; }
     ArenaConfigs* Configs() const { return m_Configs; }
@@ -140,7 +142,7 @@ protected:
     engine::TweenAnimation* m_AnimationScale = nullptr;
     UnlockArenaEffect* m_EffectUnlockArena = nullptr;
     TrainingTrainer* m_Trainer = nullptr;
-    ArenaInfo* m_ArenaInfo = nullptr;
+    bool m_HasArenaInfo = false;
     bool m_Building = false;
     ArenaConfigs* m_Configs = nullptr;
     float m_BaseNum = 1.03f;

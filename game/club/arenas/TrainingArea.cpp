@@ -97,9 +97,9 @@ void TrainingArea::OnShow(GameScene* parent, const std::any& userData)
     m_MaxQueueLength = ArenaTables::ParamInt("Max_Queue", m_MaxQueueLength);
 
     ClubInfo* club = GameController::Instance().GetClubInfo();
-    m_Info = club != nullptr ? club->GetArena(m_Index) : nullptr;
+    m_HasInfo = club != nullptr && club->GetArena(m_Index) != nullptr;
     const int sceneId = parent != nullptr ? parent->Id() : 0;
-    if (m_Info != nullptr)
+    if (Info() != nullptr)
     {
         if (m_AnimationFlagShow != nullptr)
         {
@@ -107,15 +107,15 @@ void TrainingArea::OnShow(GameScene* parent, const std::any& userData)
         }
         SetFlagTitle();
         const auto* builds = ArenaTables::Get<DRBuild>();
-        m_Build = builds != nullptr ? DRBuild::GetByType(*builds, m_Info->Type) : nullptr;
+        m_Build = builds != nullptr ? DRBuild::GetByType(*builds, Info()->Type) : nullptr;
         if (m_Build == nullptr)
         {
             framework::Log::Error("Plot {0} holds an arena of type {1} that no build row has.", m_Index,
-                                  static_cast<int>(m_Info->Type));
+                                  static_cast<int>(Info()->Type));
             return;
         }
         ShowArena(sceneId, *m_Build, false);
-        ApplyDecorations(m_Info, false);
+        ApplyDecorations(Info(), false);
     }
     else
     {
@@ -272,14 +272,14 @@ void TrainingArea::OnHide()
     {
         m_ImgGrassEdgeSprite.ApplyTo(edge);
     }
-    m_Info = nullptr;
+    m_HasInfo = false;
     m_Build = nullptr;
     m_Trainees.clear();
 }
 
 void TrainingArea::OnClick()
 {
-    if (m_Info != nullptr)
+    if (Info() != nullptr)
     {
         if (m_Arena == nullptr || m_Arena->Building())
         {
@@ -345,6 +345,16 @@ engine::Vector3 TrainingArea::GetQueueEndPosition()
                                              m_TotalTraineeCount, m_GapInQueue, engine::Random::Shared());
 }
 
+ArenaInfo* TrainingArea::Info() const
+{
+    if (!m_HasInfo)
+    {
+        return nullptr;
+    }
+    ClubInfo* club = GameController::Instance().GetClubInfo();
+    return club != nullptr ? club->GetArena(m_Index) : nullptr;
+}
+
 void TrainingArea::BuildArena(int parentId, const DRBuild* build)
 {
     if (build == nullptr)
@@ -354,7 +364,7 @@ void TrainingArea::BuildArena(int parentId, const DRBuild* build)
     }
     m_Build = build;
     ClubInfo* club = GameController::Instance().GetClubInfo();
-    m_Info = club != nullptr ? club->GetArena(m_Index) : nullptr;
+    m_HasInfo = club != nullptr && club->GetArena(m_Index) != nullptr;
     StartSequence(BuildSequence(parentId));
 }
 

@@ -59,7 +59,9 @@ public:
 
     int Index() const { return m_Index; }
     // The plot's arena record; null while the plot is empty.
-    ArenaInfo* Info() const { return m_Info; }
+    // The plot's saved arena once it is shown or being built; looked up each time, because the club's
+    // records move in memory when an arena is added.
+    ArenaInfo* Info() const;
     const DRBuild* Build() const { return m_Build; }
     // The empty-plot entity or the arena of this plot has been attached (at least once).
     bool Ready() const { return m_Ready; }
@@ -112,7 +114,7 @@ protected:
     void SetFlagTitle();
 
     int m_Index = 0;
-    ArenaInfo* m_Info = nullptr;
+    bool m_HasInfo = false;
     const DRBuild* m_Build = nullptr;
     EmptyArena* m_EmptyArena = nullptr;
     BaseArena* m_Arena = nullptr;

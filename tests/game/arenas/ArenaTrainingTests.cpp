@@ -515,5 +515,25 @@ TEST_F(ArenaTrainingTest, HidingThePostsMidJumpLeavesNoTraineeEnlarged)
     EXPECT_TRUE(arena->TrainingTrainees().empty());
 }
 
+TEST_F(ArenaTrainingTest, ArenasAddedLaterLeaveTheShownPlotOnItsOwnSavedRecord)
+{
+    Seed(1, 5, {Arena(0, ArenaType::Wooden, 2)});
+    EnterClub();
+    ASSERT_NE(Plot(0)->Info(), nullptr);
+    ASSERT_NE(Plot(0)->Arena(), nullptr);
+    // Adding records moves the club's arena list in memory; the shown plot and its arena must read
+    // the record where it is now (a kept address would read freed memory).
+    for (int index = 1; index < 6; ++index)
+    {
+        const ArenaInfo more = Arena(index, ArenaType::Wooden, 1);
+        GameController::Instance().AddArena(&more);
+    }
+    const ArenaInfo* saved = GameController::Instance().GetClubInfo()->GetArena(0);
+    EXPECT_EQ(Plot(0)->Info(), saved);
+    EXPECT_EQ(Plot(0)->Arena()->GetArenaInfo(), saved);
+    EXPECT_EQ(Plot(0)->Info()->Type, ArenaType::Wooden);
+    Frames(30);
+}
+
 } // namespace
 } // namespace Pavondel2
