@@ -4,12 +4,15 @@
 #include "engine/animation/Animator.h"
 #include "engine/assets/AssetFields.h"
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/camera/Camera.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <optional>
 
 namespace engine
@@ -368,7 +371,10 @@ void Animation::Advance(float seconds)
             PoseSample{&state.clip(), state.clip().WrapTime(state.m_Time, state.m_WrapMode), state.m_Weight});
     }
     // Also with nothing playing: what the clips that stopped had set goes back to rest.
-    m_Pose.Apply(*GetSceneObject(), m_Samples);
+    if (!IsOutOfView())
+    {
+        m_Pose.Apply(*GetSceneObject(), m_Samples);
+    }
     for (AnimationState* state : finished)
     {
         state->Halt();
@@ -388,9 +394,45 @@ void Animation::Advance(float seconds)
     }
 }
 
+Bounds Animation::WorldBounds() const
+{
+    // One walk up the parents, carrying the box's centre and half size through each level's scale,
+    // turn and offset (the box around a turned box).
+    Vector3 center = m_LocalBounds.center;
+    Vector3 half = m_LocalBounds.extents();
+    for (const Transform* t = GetTransform(); t != nullptr; t = t->Parent())
+    {
+        const Vector3 scale = t->localScale();
+        center = {center.x * scale.x, center.y * scale.y, center.z * scale.z};
+        half = {std::abs(half.x * scale.x), std::abs(half.y * scale.y), std::abs(half.z * scale.z)};
+        if (const float degrees = t->localEulerAngles().z; degrees != 0.0f)
+        {
+            const float radians = degrees * std::numbers::pi_v<float> / 180.0f;
+            const float c = std::cos(radians);
+            const float s = std::sin(radians);
+            center = {center.x * c - center.y * s, center.x * s + center.y * c, center.z};
+            half = {std::abs(c) * half.x + std::abs(s) * half.y, std::abs(s) * half.x + std::abs(c) * half.y,
+                    half.z};
+        }
+        center = center + t->localPosition();
+    }
+    return Bounds(center, half * 2.0f);
+}
+
+bool Animation::IsOutOfView() const
+{
+    if (m_CullingType != AnimationCullingType::BasedOnBounds)
+    {
+        return false;
+    }
+    const Camera* camera = Camera::Main(*GetSceneObject()->GetWorld());
+    return camera != nullptr && !camera->IsVisible(WorldBounds());
+}
+
 void Animation::Deserialize(const JsonValue& fields, TemplateReferences& refs)
 {
-    CheckKnownFields(fields, {"clips", "asset", "clip", "playAutomatically"}, "Animation");
+    CheckKnownFields(fields, {"clips", "asset", "clip", "playAutomatically", "cullingType", "localBounds"},
+                     "Animation");
     std::string assetName;
     ReadMember(fields, "asset", assetName);
     if (!assetName.empty())
@@ -423,6 +465,23 @@ void Animation::Deserialize(const JsonValue& fields, TemplateReferences& refs)
         throw JsonException("Animation's default clip '" + m_DefaultClip + "' is not one of its clips.");
     }
     ReadMember(fields, "playAutomatically", m_PlayAutomatically);
+    ReadNamedField(fields, "cullingType", m_CullingType,
+                   {{"AlwaysAnimate", AnimationCullingType::AlwaysAnimate},
+                    {"BasedOnBounds", AnimationCullingType::BasedOnBounds}});
+    if (const auto bounds = fields.find("localBounds"); bounds != fields.end() && !bounds->is_null())
+    {
+        if (!bounds->is_object())
+        {
+            throw JsonException("Animation 'localBounds' must be an object.");
+        }
+        CheckKnownFields(*bounds, {"center", "size"}, "Animation 'localBounds'");
+        ReadVector3Field(*bounds, "center", m_LocalBounds.center);
+        ReadVector3Field(*bounds, "size", m_LocalBounds.size);
+        if (m_LocalBounds.size.x < 0.0f || m_LocalBounds.size.y < 0.0f || m_LocalBounds.size.z < 0.0f)
+        {
+            throw JsonException("Animation 'localBounds' needs a size of no negative side.");
+        }
+    }
 }
 
 void RegisterAnimationComponents()

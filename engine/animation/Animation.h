@@ -3,6 +3,7 @@
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/AnimationPose.h"
 #include "engine/assets/TemplateReferences.h"
+#include "engine/camera/Bounds.h"
 #include "engine/scene/Component.h"
 #include "engine/text/Json.h"
 
@@ -17,6 +18,16 @@ namespace engine
 {
 
 class Animation;
+
+// Whether an Animation poses its object while nobody can see it.
+enum class AnimationCullingType
+{
+    AlwaysAnimate,
+    // Outside the main camera's view (its local bounds, placed by its transform) the clips go on
+    // playing (time, fades, events) but the pose is not written; it is written again in the first
+    // frame the bounds are back in view. For figures whose pose is only looked at.
+    BasedOnBounds,
+};
 
 // The playback of one clip in an Animation.
 class AnimationState
@@ -91,6 +102,9 @@ private:
 //                          both may be given, the inline clips added last
 //     "clip"               the default clip's name (default: the first clip)
 //     "playAutomatically"  plays the default clip whenever the object becomes active; default true
+//     "cullingType"        "AlwaysAnimate" (default) or "BasedOnBounds" (AnimationCullingType)
+//     "localBounds"        {"center": [x, y], "size": [w, h]}: the box, in the object's own space, that
+//                          holds everything its clips may show; read by "BasedOnBounds"
 class Animation : public Component
 {
 public:
@@ -107,6 +121,12 @@ public:
     void SetClip(std::string name) { m_DefaultClip = std::move(name); }
     bool playAutomatically() const { return m_PlayAutomatically; }
     void SetPlayAutomatically(bool value) { m_PlayAutomatically = value; }
+    AnimationCullingType cullingType() const { return m_CullingType; }
+    void SetCullingType(AnimationCullingType type) { m_CullingType = type; }
+    const Bounds& localBounds() const { return m_LocalBounds; }
+    void SetLocalBounds(const Bounds& bounds) { m_LocalBounds = bounds; }
+    // The local bounds in world units: an axis-aligned box around them as the transform places them.
+    Bounds WorldBounds() const;
 
     // Plays the clip from its start at full weight and stops every other. False (with a warning once
     // per name) when there is no such clip.
@@ -156,6 +176,8 @@ private:
     friend class AnimationState;
 
     void Advance(float seconds);
+    // Culled by its bounds and outside the main camera's view (never without a camera).
+    bool IsOutOfView() const;
     void WarnMissing(std::string_view name) const;
     void Adopt(AnimationState& state, size_t index);
     // Keeps m_Playing, in the states' order, in step with the states' enabled flags.
@@ -164,6 +186,8 @@ private:
     std::vector<std::unique_ptr<AnimationState>> m_States;
     std::string m_DefaultClip;
     bool m_PlayAutomatically = true;
+    AnimationCullingType m_CullingType = AnimationCullingType::AlwaysAnimate;
+    Bounds m_LocalBounds;
     AnimationPose m_Pose;
     AnimationEventDispatcher m_Dispatcher;
     mutable std::set<std::string, std::less<>> m_WarnedMissing;

@@ -2,10 +2,13 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/text/Format.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace engine
 {
@@ -16,7 +19,70 @@ bool IsPositive(float value)
 {
     return std::isfinite(value) && value > 0.0f;
 }
+
+// The cameras between OnEnable and OnDisable, of every world.
+std::vector<Camera*>& LiveCameras()
+{
+    static std::vector<Camera*> cameras;
+    return cameras;
+}
+
+// The last answer of Main, until the list changes.
+struct MainCache
+{
+    const World* ForWorld = nullptr;
+    Camera* Main = nullptr;
+};
+MainCache s_MainCache;
 } // namespace
+
+Camera::~Camera()
+{
+    Unlist();
+}
+
+Camera* Camera::Main(const World& world)
+{
+    if (s_MainCache.ForWorld == &world)
+    {
+        return s_MainCache.Main;
+    }
+    Camera* first = nullptr;
+    for (Camera* camera : LiveCameras())
+    {
+        const SceneObject* object = camera->GetSceneObject();
+        if (object != nullptr && object->GetWorld() == &world &&
+            (first == nullptr || camera->creationOrder() < first->creationOrder()))
+        {
+            first = camera;
+        }
+    }
+    s_MainCache = {&world, first};
+    return first;
+}
+
+void Camera::OnEnable()
+{
+    std::vector<Camera*>& cameras = LiveCameras();
+    if (std::find(cameras.begin(), cameras.end(), this) == cameras.end())
+    {
+        cameras.push_back(this);
+        s_MainCache = {};
+    }
+}
+
+void Camera::OnDisable()
+{
+    Unlist();
+}
+
+void Camera::Unlist()
+{
+    if (std::erase(LiveCameras(), this) > 0)
+    {
+        s_MainCache = {};
+    }
+}
 
 void Camera::SetOrthographicSize(float size)
 {

@@ -20,6 +20,13 @@ class Camera : public Component
 public:
     static constexpr float DefaultOrthographicSize = 5.0f;
 
+    ~Camera() override;
+
+    // The camera the world is seen through: the first camera, in creation order, that is enabled on an
+    // object active in that world's hierarchy; null when there is none. The cameras keep the list as
+    // they are enabled and disabled, so it can be asked every frame by every figure.
+    static Camera* Main(const World& world);
+
     // Half the view's height in world units.
     float orthographicSize() const { return m_OrthographicSize; }
     // Sizes that are not positive and finite would make the view degenerate: refused with a warning.
@@ -53,7 +60,13 @@ public:
 
     void Deserialize(const JsonValue& fields, TemplateReferences& refs);
 
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
+    void Unlist();
+
     float m_OrthographicSize = DefaultOrthographicSize;
     float m_PixelWidth = 1080.0f;
     float m_PixelHeight = 1920.0f;

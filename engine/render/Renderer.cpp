@@ -72,14 +72,7 @@ std::vector<Renderer*> CollectRenderers(const World& world)
 
 Camera* FindMainCamera(const World& world)
 {
-    for (Camera* camera : world.FindObjectsOfType<Camera>())
-    {
-        if (camera->enabled())
-        {
-            return camera;
-        }
-    }
-    return nullptr;
+    return Camera::Main(world);
 }
 
 } // namespace render

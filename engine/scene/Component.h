@@ -31,6 +31,8 @@ public:
     bool IsActiveAndEnabled() const;
     // True once its object has been destroyed (the memory may still be there until the frame ends).
     bool IsDestroyed() const { return m_Destroyed; }
+    // Grows with every component its world makes; the update walks go in this order.
+    uint64_t creationOrder() const { return m_WalkOrder; }
 
     // The sequence belongs to this component: it stops when the component is destroyed or its object
     // becomes inactive in the hierarchy. Refused (with a warning) on an inactive or destroyed object.

@@ -4,6 +4,7 @@
 #include "engine/assets/AssetFields.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/Template.h"
+#include "engine/camera/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/SceneTestSupport.h"
 #include "engine/ui/Image.h"
@@ -606,5 +607,181 @@ TEST_F(AnimationTest, TemplatesTakeInlineClipsOrAnAssetFile)
         ASSERT_NE(broken->GetComponent<Animation>(), nullptr);
         EXPECT_EQ(broken->GetComponent<Animation>()->GetClipCount(), 0);
         EXPECT_EQ(LoggedAt(LogLevel::Warning, asset), 1u) << asset;
+    }
+}
+
+TEST_F(AnimationTest, AClipPlayingAloneWritesWhatItHoldsStillOnlyWhenThePoseChanges)
+{
+    // ScaleX held at 2 all through, ScaleY rising from 0 to 2.
+    auto clip = Ramp("Lift", WrapMode::Loop);
+    AnimationCurveBinding still;
+    still.Property = AnimatedProperty::ScaleX;
+    still.Curve = AnimationCurve({{0.0f, 2.0f}, {1.0f, 2.0f}});
+    clip->AddCurve(still);
+    animation->AddClip(clip);
+    animation->AddClip(Constant("Wide", 3.0f));
+
+    animation->Play("Lift");
+    Frames(1, 0.25f);
+    EXPECT_FLOAT_EQ(ScaleX(), 2.0f);
+    EXPECT_FLOAT_EQ(ScaleY(), 0.5f);
+    // Playing on alone, the moving curve is written every frame and the still one is left as it is.
+    object->GetTransform()->SetLocalScale({5.0f, 9.0f, 1.0f});
+    Frames(1, 0.25f);
+    EXPECT_FLOAT_EQ(ScaleX(), 5.0f);
+    EXPECT_FLOAT_EQ(ScaleY(), 1.0f);
+
+    // Any change of the pose writes every curve again: a fade, another clip, a stop and a new start.
+    animation->CrossFade("Wide", 0.5f);
+    Frames(1, 0.25f);
+    EXPECT_FLOAT_EQ(ScaleX(), 0.5f * 2.0f + 0.5f * 3.0f);
+    Frames(2, 0.25f);
+    EXPECT_FLOAT_EQ(ScaleX(), 3.0f);
+    EXPECT_FLOAT_EQ(ScaleY(), 1.0f);
+    animation->Play("Lift");
+    Frames(1, 0.25f);
+    EXPECT_FLOAT_EQ(ScaleX(), 2.0f);
+    animation->Stop();
+    EXPECT_FLOAT_EQ(ScaleX(), 1.0f);
+    object->GetTransform()->SetLocalScale({4.0f, 1.0f, 1.0f});
+    animation->Play("Lift");
+    Frames(1, 0.25f);
+    EXPECT_FLOAT_EQ(ScaleX(), 2.0f);
+
+    // Two curves of one clip on one property are blended in every frame, the still one included.
+    auto doubled = Constant("Doubled", 2.0f);
+    AnimationCurveBinding rising;
+    rising.Property = AnimatedProperty::ScaleX;
+    rising.Curve = AnimationCurve({{0.0f, 0.0f}, {1.0f, 4.0f}});
+    doubled->AddCurve(rising);
+    animation->AddClip(doubled);
+    animation->Play("Doubled");
+    Frames(1, 0.25f);
+    EXPECT_FLOAT_EQ(ScaleX(), (2.0f + 1.0f) / 2.0f);
+    Frames(1, 0.25f);
+    EXPECT_FLOAT_EQ(ScaleX(), (2.0f + 2.0f) / 2.0f);
+}
+
+TEST_F(AnimationTest, AFigureCulledByItsBoundsPlaysOnOutOfViewAndIsPosedInView)
+{
+    auto* log = object->AddComponent<EventLog>();
+    // The arm swings from x 0 to 2 over a second; the figure's own transform is the test's.
+    Transform* arm = app->GetWorld().CreateObject("Arm", object->GetTransform())->GetTransform();
+    auto clip = std::make_shared<AnimationClip>("Swing");
+    clip->SetLength(1.0f);
+    clip->SetWrapMode(WrapMode::Loop);
+    AnimationCurveBinding swing;
+    swing.Path = "Arm";
+    swing.Property = AnimatedProperty::PositionX;
+    swing.Curve = AnimationCurve({{0.0f, 0.0f}, {1.0f, 2.0f}});
+    clip->AddCurve(swing);
+    clip->AddEvent(Event(0.5f, "Half"));
+    animation->AddClip(clip);
+    animation->SetCullingType(AnimationCullingType::BasedOnBounds);
+    // A box 1 wide and 2 high standing on the object's feet.
+    animation->SetLocalBounds(Bounds({0.0f, 1.0f, 0.0f}, {1.0f, 2.0f, 0.0f}));
+    animation->Play("Swing");
+    const auto armX = [arm] { return arm->localPosition().x; };
+
+    // Without a camera nothing is culled.
+    Frames(1, 0.25f);
+    EXPECT_FLOAT_EQ(armX(), 0.5f);
+
+    // The view: x -5.4 .. 5.4, y -9.6 .. 9.6.
+    SceneObject* eye = app->GetWorld().CreateObject("Main Camera");
+    eye->GetTransform()->SetLocalPosition({0.0f, 0.0f, -10.0f});
+    eye->AddComponent<Camera>()->SetOrthographicSize(9.6f);
+    struct Case
+    {
+        const char* what;
+        Vector3 position;
+        float scaleX;
+        bool posed;
+    };
+    const Case cases[] = {
+        {"in the middle", {0.0f, 0.0f, 0.0f}, 1.0f, true},
+        {"its box just over the right edge", {5.8f, 0.0f, 0.0f}, 1.0f, true},
+        {"wholly right of the view", {6.0f, 0.0f, 0.0f}, 1.0f, false},
+        {"below, its head still in view", {0.0f, -11.5f, 0.0f}, 1.0f, true},
+        {"below, its head under the edge", {0.0f, -11.7f, 0.0f}, 1.0f, false},
+        {"mirrored, just over the left edge", {-5.8f, 0.0f, 0.0f}, -1.0f, true},
+        {"grown, reaching in from the right", {7.0f, 0.0f, 0.0f}, 4.0f, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        object->GetTransform()->SetLocalPosition(c.position);
+        object->GetTransform()->SetLocalScale({c.scaleX, 1.0f, 1.0f});
+        arm->SetLocalPosition({7.0f, 0.0f, 0.0f});
+        Frames(1, 0.25f);
+        EXPECT_EQ(c.posed, armX() != 7.0f) << armX();
+    }
+
+    // Out of view the clip plays on and its events are called; back in view the pose is the clip's
+    // at that time.
+    object->GetTransform()->SetLocalPosition({20.0f, 0.0f, 0.0f});
+    object->GetTransform()->SetLocalScale({1.0f, 1.0f, 1.0f});
+    AnimationState* state = animation->GetState("Swing");
+    state->SetTime(0.0f);
+    log->lines.clear();
+    arm->SetLocalPosition({7.0f, 0.0f, 0.0f});
+    Frames(3, 0.2f);
+    EXPECT_FLOAT_EQ(state->time(), 0.6f);
+    EXPECT_EQ(log->lines.size(), 1u);
+    EXPECT_FLOAT_EQ(armX(), 7.0f);
+    object->GetTransform()->SetLocalPosition({0.0f, 0.0f, 0.0f});
+    Frames(1, 0.2f);
+    EXPECT_FLOAT_EQ(armX(), 1.6f);
+
+    // Turned a quarter under a parent, the tall box lies across: 2 wide, 1 high.
+    SceneObject* turner = app->GetWorld().CreateObject("Turner");
+    turner->GetTransform()->SetLocalEulerAngles({0.0f, 0.0f, 90.0f});
+    object->GetTransform()->SetParent(turner->GetTransform());
+    object->GetTransform()->SetLocalPosition({0.0f, 0.0f, 0.0f});
+    const Bounds box = animation->WorldBounds();
+    EXPECT_NEAR(box.center.x, -1.0f, 1e-5f);
+    EXPECT_NEAR(box.center.y, 0.0f, 1e-5f);
+    EXPECT_NEAR(box.size.x, 2.0f, 1e-5f);
+    EXPECT_NEAR(box.size.y, 1.0f, 1e-5f);
+
+    // Played always, it is posed anywhere.
+    animation->SetCullingType(AnimationCullingType::AlwaysAnimate);
+    turner->GetTransform()->SetLocalPosition({50.0f, 0.0f, 0.0f});
+    arm->SetLocalPosition({7.0f, 0.0f, 0.0f});
+    Frames(1, 0.25f);
+    EXPECT_NE(armX(), 7.0f);
+}
+
+TEST_F(AnimationTest, TemplatesChooseTheCullingAndItsBounds)
+{
+    SceneObject* figure = Instantiate(Template::Parse(R"({ "name": "Figure", "components": [
+        { "type": "Animation", "fields": { "cullingType": "BasedOnBounds",
+          "localBounds": { "center": [0, 1], "size": [3, 2.5] } } } ] })",
+                                                      "Figure.json"));
+    ASSERT_NE(figure, nullptr);
+    const auto* player = figure->GetComponent<Animation>();
+    EXPECT_EQ(player->cullingType(), AnimationCullingType::BasedOnBounds);
+    EXPECT_EQ(player->localBounds(), Bounds({0.0f, 1.0f, 0.0f}, {3.0f, 2.5f, 0.0f}));
+    EXPECT_EQ(animation->cullingType(), AnimationCullingType::AlwaysAnimate);
+
+    const struct
+    {
+        const char* Fields;
+        const char* Fault;
+    } bad[] = {
+        {R"("cullingType": "Sometimes")", "cullingType"},
+        {R"("localBounds": [0, 1])", "must be an object"},
+        {R"("localBounds": { "size": [-1, 2] })", "no negative side"},
+        {R"("localBounds": { "centre": [0, 1] })", "no field 'centre'"},
+    };
+    for (const auto& c : bad)
+    {
+        SCOPED_TRACE(c.Fields);
+        logged.clear();
+        Instantiate(Template::Parse(
+            std::string(R"({ "name": "Bad", "components": [ { "type": "Animation", "fields": { )") +
+                c.Fields + " } } ] }",
+            "Bad.json"));
+        EXPECT_EQ(LoggedAt(LogLevel::Error, c.Fault) + LoggedAt(LogLevel::Warning, c.Fault), 1u);
     }
 }

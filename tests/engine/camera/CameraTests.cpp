@@ -127,3 +127,29 @@ TEST_F(CameraTest, DegenerateSettingsAreRefusedWithAWarning)
 }
 
 } // namespace
+
+TEST_F(CameraTest, TheMainCameraIsTheFirstMadeThatIsOnInItsWorld)
+{
+    EXPECT_EQ(Camera::Main(m_World), m_Camera);
+    Camera* second = m_World.CreateObject("Second")->AddComponent<Camera>();
+    engine::World other;
+    Camera* elsewhere = other.CreateObject("Elsewhere")->AddComponent<Camera>();
+    EXPECT_EQ(Camera::Main(m_World), m_Camera);
+    EXPECT_EQ(Camera::Main(other), elsewhere);
+
+    // Switched off, on an inactive object or destroyed, a camera gives way to the next one made.
+    m_Camera->SetEnabled(false);
+    EXPECT_EQ(Camera::Main(m_World), second);
+    m_Camera->SetEnabled(true);
+    EXPECT_EQ(Camera::Main(m_World), m_Camera);
+    m_Camera->GetSceneObject()->SetActive(false);
+    EXPECT_EQ(Camera::Main(m_World), second);
+    m_Camera->GetSceneObject()->SetActive(true);
+    EXPECT_EQ(Camera::Main(m_World), m_Camera);
+    engine::World::DestroyImmediate(m_Camera->GetSceneObject());
+    m_Camera = nullptr;
+    EXPECT_EQ(Camera::Main(m_World), second);
+    engine::World::Destroy(second->GetSceneObject());
+    EXPECT_EQ(Camera::Main(m_World), nullptr);
+    EXPECT_EQ(Camera::Main(other), elsewhere);
+}
