@@ -6,6 +6,8 @@
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 
+#include <algorithm>
+
 namespace engine
 {
 namespace
@@ -124,7 +126,19 @@ size_t AnimationPose::Bind(const AnimationClip& clip)
     for (const AnimationCurveBinding& curve : clip.Curves())
     {
         binding.Channels.push_back(ChannelFor(curve));
+        const std::vector<Keyframe>& keys = curve.Curve.Keys();
+        const bool still =
+            curve.Property != AnimatedProperty::Sprite &&
+            std::all_of(keys.begin(), keys.end(),
+                        [&keys](const Keyframe& key) { return key.Value == keys.front().Value; });
+        if (!still)
+        {
+            binding.Moving.push_back(static_cast<uint32_t>(binding.Channels.size() - 1));
+        }
     }
+    std::vector<uint32_t> channels = binding.Channels;
+    std::sort(channels.begin(), channels.end());
+    binding.CanHoldStill = std::adjacent_find(channels.begin(), channels.end()) == channels.end();
     m_Clips.push_back(std::move(binding));
     m_BindHint = m_Clips.size() - 1;
     return m_BindHint;
@@ -154,18 +168,19 @@ void AnimationPose::FindTarget(size_t index)
     }
 }
 
-void AnimationPose::FindTargets()
+bool AnimationPose::FindTargets()
 {
     const uint64_t version = m_Root->GetTransform()->TreeVersion();
     if (version == m_TreeVersion)
     {
-        return;
+        return false;
     }
     m_TreeVersion = version;
     for (size_t i = 0; i < m_Channels.size(); ++i)
     {
         FindTarget(i);
     }
+    return true;
 }
 
 bool AnimationPose::CaptureRest(size_t index)
@@ -211,6 +226,7 @@ void AnimationPose::Apply(SceneObject& root, const std::vector<PoseSample>& samp
     {
         // Another tree: nothing of the old one is restored, every target is found anew.
         m_Root = &root;
+        m_SteadyClip = nullptr;
         for (Channel& channel : m_Channels)
         {
             channel.Driven = false;
@@ -227,7 +243,29 @@ void AnimationPose::Apply(SceneObject& root, const std::vector<PoseSample>& samp
     {
         return;
     }
-    FindTargets();
+    const bool retargeted = FindTargets();
+
+    // The one sample that counts, when only one does.
+    const PoseSample* alone = nullptr;
+    size_t counted = 0;
+    for (const PoseSample& sample : samples)
+    {
+        if (sample.Clip != nullptr && sample.Weight > 0.0f)
+        {
+            alone = &sample;
+            ++counted;
+        }
+    }
+    if (counted != 1 || alone->Weight < 1.0f)
+    {
+        alone = nullptr;
+    }
+    if (alone != nullptr && alone->Clip == m_SteadyClip && !retargeted)
+    {
+        ApplySteady(m_Clips[Bind(*alone->Clip)], *alone);
+        return;
+    }
+    m_SteadyClip = alone != nullptr && m_Clips[Bind(*alone->Clip)].CanHoldStill ? alone->Clip : nullptr;
 
     m_LastTouched.swap(m_Touched);
     m_Touched.clear();
@@ -322,8 +360,49 @@ void AnimationPose::Apply(SceneObject& root, const std::vector<PoseSample>& samp
     }
 }
 
+void AnimationPose::ApplySteady(const ClipBinding& binding, const PoseSample& sample)
+{
+    const std::vector<AnimationCurveBinding>& curves = sample.Clip->Curves();
+    for (const uint32_t i : binding.Moving)
+    {
+        const AnimationCurveBinding& curve = curves[i];
+        const uint32_t index = binding.Channels[i];
+        Channel& channel = m_Channels[index];
+        if (channel.Target == nullptr)
+        {
+            continue;
+        }
+        if (curve.Property == AnimatedProperty::Sprite)
+        {
+            const std::string& shown = curve.SpriteAt(sample.Time);
+            if (shown.empty())
+            {
+                if (channel.Driven)
+                {
+                    WriteRest(index);
+                }
+                continue;
+            }
+            if (channel.Driven || CaptureRest(index))
+            {
+                detail::ApplyAnimatedSprite(channel.Drawable, curve.Atlas, shown);
+            }
+            continue;
+        }
+        if (!channel.Driven && !CaptureRest(index))
+        {
+            continue;
+        }
+        // The same sums as a full Apply makes, so both write the very same value.
+        channel.Sum = curve.Curve.Evaluate(sample.Time) * sample.Weight;
+        channel.Weight = sample.Weight;
+        WriteNumeric(*channel.Target, channel.Drawable, channel.Property, channel.Sum / channel.Weight);
+    }
+}
+
 void AnimationPose::Restore()
 {
+    m_SteadyClip = nullptr;
     if (m_Root == nullptr || m_DrivenCount == 0)
     {
         return;
@@ -340,11 +419,16 @@ void AnimationPose::Restore()
 
 void AnimationPose::Forget(const AnimationClip* clip)
 {
+    if (m_SteadyClip == clip)
+    {
+        m_SteadyClip = nullptr;
+    }
     std::erase_if(m_Clips, [clip](const ClipBinding& binding) { return binding.Clip == clip; });
 }
 
 void AnimationPose::ForgetAll()
 {
+    m_SteadyClip = nullptr;
     m_Clips.clear();
 }
 

@@ -45,6 +45,12 @@ struct PoseSample
 //
 // Each clip's curves are bound to their targets the first time the clip is applied; the targets are
 // found again only when the tree below the animated object changed (Transform::TreeVersion).
+//
+// Most curves of a figure's clips hold one value (a prop kept hidden, a limb kept still). While one
+// clip plays alone at full weight, frame after frame, the values of those curves are already where the
+// last Apply put them, so only the curves that move are evaluated and written. Whatever else sets a
+// property a playing clip holds still is therefore overwritten only when the pose changes (another
+// clip, a fade, a restore or a changed tree); the clips are the only writers of what they key.
 class AnimationPose
 {
 public:
@@ -90,11 +96,20 @@ private:
         const AnimationClip* Clip = nullptr;
         // Per curve of the clip, its channel.
         std::vector<uint32_t> Channels;
+        // The curves whose value changes over the clip (numeric ones with keys of more than one
+        // value, and every sprite curve).
+        std::vector<uint32_t> Moving;
+        // No two curves key one channel (they would be blended together), so playing alone it can
+        // write just the moving ones.
+        bool CanHoldStill = true;
     };
 
     size_t Bind(const AnimationClip& clip);
     uint32_t ChannelFor(const AnimationCurveBinding& curve);
-    void FindTargets();
+    // Writes only the moving curves of the clip that alone set the pose in the last Apply.
+    void ApplySteady(const ClipBinding& binding, const PoseSample& sample);
+    // True when the tree changed and the targets were found anew.
+    bool FindTargets();
     void FindTarget(size_t index);
     bool CaptureRest(size_t index);
     void WriteRest(size_t index);
@@ -114,6 +129,9 @@ private:
     uint64_t m_Stamp = 0;
     std::vector<uint32_t> m_Touched;
     std::vector<uint32_t> m_LastTouched;
+    // The clip that alone, at full weight, set every channel it keys in the last Apply; null when the
+    // last pose was anything else or something may have changed what it wrote.
+    const AnimationClip* m_SteadyClip = nullptr;
 };
 
 // Calls clip events on the components of an object; an event nobody handles is logged once per name

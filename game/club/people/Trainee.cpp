@@ -129,6 +129,7 @@ void Trainee::OnInit(const std::any& userData)
     m_OriginalArrowSprite = SpriteRef::Of(m_ImgArrow);
 
     m_FigureRenderers.clear();
+    m_FigureOrdered = false;
     engine::Transform* slider = m_ProgressBar != nullptr ? m_ProgressBar->GetTransform() : nullptr;
     for (engine::SpriteRenderer* renderer : object->GetComponentsInChildren<engine::SpriteRenderer>(true))
     {
@@ -655,7 +656,14 @@ void Trainee::LeaveClub()
 
 void Trainee::UpdateSortingOrder()
 {
-    m_SortingOrder = static_cast<int>(-GetTransform()->position().y * 10.0f);
+    const int order = static_cast<int>(-GetTransform()->position().y * 10.0f);
+    // A walker asks every frame; its renderers are written only when the order changes.
+    if (m_FigureOrdered && order == m_SortingOrder)
+    {
+        return;
+    }
+    m_SortingOrder = order;
+    m_FigureOrdered = true;
     // One order for the whole figure; its parts keep their layering by their order in the template.
     for (engine::SpriteRenderer* renderer : m_FigureRenderers)
     {

@@ -313,6 +313,8 @@ private:
     int m_SortingOrder = 0;
     // The figure's own renderers (not its bar, nor the effects attached to it), drawn at one order.
     std::vector<engine::SpriteRenderer*> m_FigureRenderers;
+    // m_SortingOrder is what m_FigureRenderers hold (only UpdateSortingOrder sets their order).
+    bool m_FigureOrdered = false;
     bool m_Subscribed = false;
     // Bumped at every showing and hiding, so sprite loads of an earlier showing leave it alone.
     std::shared_ptr<int> m_Showing = std::make_shared<int>(0);
