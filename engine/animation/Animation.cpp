@@ -296,6 +296,7 @@ bool Animation::isPlaying() const
 
 void Animation::OnEnable()
 {
+    m_World = GetSceneObject()->GetWorld();
     if (m_PlayAutomatically && clip() != nullptr)
     {
         Play();
@@ -319,10 +320,11 @@ void Animation::Advance(float seconds)
     // Kept between frames; taken while in use, as a clip's end may run code that advances again.
     std::vector<AnimationState*> finished = std::move(m_Finished);
     finished.clear();
-    // A state that stops in the loop leaves m_Playing; step a copy.
-    std::vector<AnimationState*> stepping = std::move(m_Stepping);
-    stepping.assign(m_Playing.begin(), m_Playing.end());
-    for (AnimationState* playing : stepping)
+    // The loop walks m_Playing itself: nothing in it calls out, and the states that fade out are
+    // stopped (leaving m_Playing) after it.
+    std::vector<AnimationState*> fadedOut = std::move(m_FadedOut);
+    fadedOut.clear();
+    for (AnimationState* playing : m_Playing)
     {
         AnimationState& state = *playing;
         if (!state.m_Enabled)
@@ -341,7 +343,7 @@ void Animation::Advance(float seconds)
                 state.m_Weight = state.m_FadeTo;
                 if (state.m_Weight <= 0.0f)
                 {
-                    state.Halt();
+                    fadedOut.push_back(&state);
                     continue;
                 }
             }
@@ -370,6 +372,11 @@ void Animation::Advance(float seconds)
         m_Samples.push_back(
             PoseSample{&state.clip(), state.clip().WrapTime(state.m_Time, state.m_WrapMode), state.m_Weight});
     }
+    for (AnimationState* state : fadedOut)
+    {
+        state->Halt();
+    }
+    m_FadedOut = std::move(fadedOut);
     // Also with nothing playing: what the clips that stopped had set goes back to rest.
     if (!IsOutOfView())
     {
@@ -380,7 +387,6 @@ void Animation::Advance(float seconds)
         state->Halt();
     }
     m_Finished = std::move(finished);
-    m_Stepping = std::move(stepping);
     if (!m_EventBuffer.empty())
     {
         // Receivers may play other clips or add some; the lists are taken while in use.
@@ -425,7 +431,7 @@ bool Animation::IsOutOfView() const
     {
         return false;
     }
-    const Camera* camera = Camera::Main(*GetSceneObject()->GetWorld());
+    const Camera* camera = m_World != nullptr ? Camera::Main(*m_World) : nullptr;
     return camera != nullptr && !camera->IsVisible(WorldBounds());
 }
 

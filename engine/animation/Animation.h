@@ -188,6 +188,9 @@ private:
     bool m_PlayAutomatically = true;
     AnimationCullingType m_CullingType = AnimationCullingType::AlwaysAnimate;
     Bounds m_LocalBounds;
+    // Its object's world (an object never changes worlds), kept from OnEnable so the culling test
+    // does not go through the object every frame.
+    const World* m_World = nullptr;
     AnimationPose m_Pose;
     AnimationEventDispatcher m_Dispatcher;
     mutable std::set<std::string, std::less<>> m_WarnedMissing;
@@ -199,7 +202,7 @@ private:
     std::vector<AnimationState*> m_Finished;
     // The enabled states, which are all a frame advances.
     std::vector<AnimationState*> m_Playing;
-    std::vector<AnimationState*> m_Stepping;
+    std::vector<AnimationState*> m_FadedOut;
 };
 
 // Registers "Animation" and "Animator" with the ComponentRegistry (calling it again changes nothing).
