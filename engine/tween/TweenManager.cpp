@@ -97,7 +97,9 @@ void TweenManager::Update()
     const size_t count = m_Tweens.size();
     for (size_t i = 0; i < count; ++i)
     {
-        const std::shared_ptr<detail::TweenCore> core = m_Tweens[i];
+        // The list only grows during the walk (Compact waits for its end), so the core stays held
+        // by its entry even when a callback appends and the list moves.
+        detail::TweenCore* core = m_Tweens[i].get();
         if (core->Killed)
         {
             continue;
