@@ -131,10 +131,11 @@ void SpriteRenderer::GetWorldCorners(const Sprite& sprite, Vector3 (&corners)[4]
         bottom = -bottom;
         top = -top;
     }
-    corners[0] = transform->TransformPoint({left, bottom, 0.0f});
-    corners[1] = transform->TransformPoint({right, bottom, 0.0f});
-    corners[2] = transform->TransformPoint({right, top, 0.0f});
-    corners[3] = transform->TransformPoint({left, top, 0.0f});
+    corners[0] = {left, bottom, 0.0f};
+    corners[1] = {right, bottom, 0.0f};
+    corners[2] = {right, top, 0.0f};
+    corners[3] = {left, top, 0.0f};
+    transform->TransformPoints(corners);
 }
 
 Bounds SpriteRenderer::bounds() const

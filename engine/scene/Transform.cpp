@@ -213,6 +213,19 @@ Vector3 Transform::TransformPoint(const Vector3& point) const
     return m_Parent != nullptr ? m_Parent->TransformPoint(p) : p;
 }
 
+void Transform::TransformPoints(std::span<Vector3> points) const
+{
+    for (const Transform* t = this; t != nullptr; t = t->m_Parent)
+    {
+        for (Vector3& point : points)
+        {
+            const Vector3 p{point.x * t->m_LocalScale.x, point.y * t->m_LocalScale.y,
+                            point.z * t->m_LocalScale.z};
+            point = RotateZ(p, t->m_LocalEulerAngles.z) + t->m_LocalPosition;
+        }
+    }
+}
+
 Vector3 Transform::InverseTransformPoint(const Vector3& point) const
 {
     Vector3 p = m_Parent != nullptr ? m_Parent->InverseTransformPoint(point) : point;

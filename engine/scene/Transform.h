@@ -4,6 +4,7 @@
 #include "engine/scene/Component.h"
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -51,6 +52,8 @@ public:
     // World z rotation in degrees.
     float WorldRotationZ() const;
     Vector3 TransformPoint(const Vector3& point) const;
+    // TransformPoint for each of the points in place, with one walk up the parents.
+    void TransformPoints(std::span<Vector3> points) const;
     Vector3 InverseTransformPoint(const Vector3& point) const;
 
 protected:

@@ -74,6 +74,26 @@ TEST_F(TransformTest, SetPositionAndInverseTransformPointUndoTheParents)
     EXPECT_FALSE(std::isinf(parent->InverseTransformPoint({1.0f, 1.0f, 0.0f}).x));
 }
 
+TEST_F(TransformTest, TransformPointsGivesExactlyWhatTransformPointGivesEachPoint)
+{
+    Transform* root = Make("Root");
+    root->SetLocalPosition({-4.0f, 7.0f, 2.0f});
+    root->SetLocalScale({-0.5f, 2.0f, 1.0f});
+    Transform* turned = Make("Turned", root);
+    turned->SetLocalEulerAngles({0.0f, 0.0f, 33.0f});
+    turned->SetLocalPosition({1.5f, 0.25f, 0.0f});
+    Transform* leaf = Make("Leaf", turned);
+    leaf->SetLocalScale({3.0f, 0.75f, 2.0f});
+
+    const Vector3 given[] = {{0.0f, 0.0f, 0.0f}, {1.0f, -2.0f, 0.5f}, {-3.3f, 4.4f, 0.0f}};
+    Vector3 points[] = {given[0], given[1], given[2]};
+    leaf->TransformPoints(points);
+    for (size_t i = 0; i < std::size(given); ++i)
+    {
+        EXPECT_EQ(points[i], leaf->TransformPoint(given[i])) << i;
+    }
+}
+
 TEST_F(TransformTest, SetParentKeepsLocalValuesUnlessAskedToKeepTheWorldPosition)
 {
     Transform* a = Make("A");
