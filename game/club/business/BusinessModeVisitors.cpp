@@ -47,14 +47,16 @@ engine::Vector3 PositionOf(const engine::Transform* anchor)
 
 } // namespace
 
-std::vector<const DRRole*> BusinessMode::TraineeRoles() const
+const std::vector<const DRRole*>& BusinessMode::TraineeRoles()
 {
     const auto* roles = GameEntry::DataTable->GetDataTable<DRRole>();
     if (roles == nullptr)
     {
-        return {};
+        m_TraineeRoles.clear();
+        return m_TraineeRoles;
     }
-    return roles->GetDataRows([](const DRRole& r) { return r.Type() == DRRole::RoleType::Trainee; });
+    roles->GetDataRows([](const DRRole& r) { return r.Type() == DRRole::RoleType::Trainee; }, m_TraineeRoles);
+    return m_TraineeRoles;
 }
 
 // ---- Recruiting ----
@@ -86,7 +88,7 @@ int BusinessMode::ShowTrainee(AreaPosition side)
     }
     const engine::Transform* entrance =
         side == AreaPosition::Right ? configs->SpawnPositionRight : configs->SpawnPositionLeft;
-    const std::vector<const DRRole*> roles = TraineeRoles();
+    const std::vector<const DRRole*>& roles = TraineeRoles();
     if (entrance == nullptr || roles.empty())
     {
         framework::Log::Error("No visitor can come in: the club has no {0} entrance or the Role table no "
@@ -270,7 +272,7 @@ void BusinessMode::SaveTraineeInfo()
 
 int BusinessMode::ShowTrainee(const TraineeInfo& info)
 {
-    const std::vector<const DRRole*> roles = TraineeRoles();
+    const std::vector<const DRRole*>& roles = TraineeRoles();
     if (roles.empty())
     {
         return 0;

@@ -258,6 +258,8 @@ private:
     // Where a visitor on its way on after the arena goes: the conversion point or the club's exit.
     std::vector<engine::Vector3> InnerRoute() const;
     std::vector<engine::Vector3> ExitRoute() const;
+    // The same, added to the end of route.
+    void AddExitRoute(std::vector<engine::Vector3>& route) const;
     void MoveOnAfterTraining(bool rewardClicked);
     void OnShowFromData();
 
@@ -313,6 +315,8 @@ private:
     int m_SortingOrder = 0;
     // The figure's own renderers (not its bar, nor the effects attached to it), drawn at one order.
     std::vector<engine::SpriteRenderer*> m_FigureRenderers;
+    // The way home, kept so that building it again allocates nothing.
+    std::vector<engine::Vector3> m_Route;
     bool m_Subscribed = false;
     // Bumped at every showing and hiding, so sprite loads of an earlier showing leave it alone.
     std::shared_ptr<int> m_Showing = std::make_shared<int>(0);
