@@ -244,6 +244,12 @@ void ResourceCacheComponent::LoadSpriteAtlas(const std::string& atlasName,
              m_State->AtlasPaths.Get(atlasName), atlasName, std::move(callback), AtlasKind);
 }
 
+std::shared_ptr<const engine::SpriteAtlas>
+ResourceCacheComponent::FindCachedSpriteAtlas(const std::string& atlasName) const
+{
+    return m_State->CachedAtlas(atlasName);
+}
+
 void ResourceCacheComponent::LoadSpriteFromSpriteAtlas(const std::string& spriteName,
                                                        const std::string& atlasName,
                                                        LoadAssetCallback<engine::Sprite> callback)

@@ -447,8 +447,8 @@ engine::Sequence RegisteredArea::EnqueueCor(Trainee* trainee, int queueIndex, bo
     const engine::Vector3 spot = GetRegisteringPosition(queueIndex);
     if (!alreadyInQueue)
     {
-        trainee->MoveWithoutPathFinding(speed, std::vector<engine::Vector3>{ReceptionDesks::QueueEntrance(
-                                                   spot, m_MaxQueueLength, m_FirstGapInQueue, m_GapInQueue)});
+        trainee->WalkStraightTo(
+            speed, ReceptionDesks::QueueEntrance(spot, m_MaxQueueLength, m_FirstGapInQueue, m_GapInQueue));
         co_await engine::WaitUntil([trainee, inQueue] { return !inQueue() || trainee->ReachedEndOfPath(); });
     }
     while (inQueue())
@@ -459,8 +459,8 @@ engine::Sequence RegisteredArea::EnqueueCor(Trainee* trainee, int queueIndex, bo
             co_return;
         }
         const int order = trainee->QueueOrder();
-        trainee->MoveWithoutPathFinding(speed, std::vector<engine::Vector3>{ReceptionDesks::PlaceInQueue(
-                                                   spot, order, m_FirstGapInQueue, m_GapInQueue)});
+        trainee->WalkStraightTo(speed,
+                                ReceptionDesks::PlaceInQueue(spot, order, m_FirstGapInQueue, m_GapInQueue));
         if (order <= 0)
         {
             co_return;

@@ -212,6 +212,7 @@ private:
     bool m_ShouldScanObstacles = false;
     std::vector<Trainee*> m_Trainees;
     std::vector<const DRRole*> m_TraineeRoles;
+    std::vector<engine::Vector3> m_Waypoints;
     float m_SpawnTimer = 0.0f;
     float m_SpawnInterval = 2.0f;
     std::map<int, bool> m_LoadTraineeFlag;

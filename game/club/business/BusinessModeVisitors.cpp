@@ -170,7 +170,9 @@ void BusinessMode::SendToReception(Trainee& trainee)
     const float dx = random.Range(-0.25f * w, 0.5f * w);
     const float dy = random.Range(-0.5f * h, 0.5f * h);
 
-    std::vector<engine::Vector3> waypoints;
+    // The kept list: a busy club sends a visitor to reception every few frames.
+    std::vector<engine::Vector3>& waypoints = m_Waypoints;
+    waypoints.clear();
     // A visitor on the area's own side sometimes takes that side's door; everyone else the middle.
     if (trainee.SpawnPosition() == area->Position && random.Range(0, 100) % 2 == 1)
     {
