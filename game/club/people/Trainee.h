@@ -317,6 +317,8 @@ private:
     std::vector<engine::SpriteRenderer*> m_FigureRenderers;
     // The way home, kept so that building it again allocates nothing.
     std::vector<engine::Vector3> m_Route;
+    // The arenas' draw weights, kept for the same reason.
+    mutable std::vector<int> m_ArenaWeights;
     bool m_Subscribed = false;
     // Bumped at every showing and hiding, so sprite loads of an earlier showing leave it alone.
     std::shared_ptr<int> m_Showing = std::make_shared<int>(0);
