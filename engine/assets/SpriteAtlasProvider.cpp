@@ -10,6 +10,7 @@ struct Registration
 {
     const void* Owner = nullptr;
     SpriteAtlasProvider::Handler Handler;
+    SpriteAtlasProvider::Finder Finder;
 };
 
 Registration& Current()
@@ -19,9 +20,9 @@ Registration& Current()
 }
 } // namespace
 
-void SpriteAtlasProvider::Register(const void* owner, Handler handler)
+void SpriteAtlasProvider::Register(const void* owner, Handler handler, Finder finder)
 {
-    Current() = Registration{owner, std::move(handler)};
+    Current() = Registration{owner, std::move(handler), std::move(finder)};
 }
 
 bool SpriteAtlasProvider::Unregister(const void* owner)
@@ -50,6 +51,12 @@ bool SpriteAtlasProvider::RequestAtlas(const std::string& atlasName, AtlasCallba
     }
     handler(atlasName, std::move(callback));
     return true;
+}
+
+std::shared_ptr<const SpriteAtlas> SpriteAtlasProvider::FindHeld(const std::string& atlasName)
+{
+    const Registration& current = Current();
+    return current.Handler && current.Finder ? current.Finder(atlasName) : nullptr;
 }
 
 } // namespace engine

@@ -18,15 +18,20 @@ class SpriteAtlasProvider
 public:
     using AtlasCallback = std::function<void(std::shared_ptr<const SpriteAtlas> atlas)>;
     using Handler = std::function<void(const std::string& atlasName, AtlasCallback callback)>;
+    // An atlas the provider holds already, else null.
+    using Finder = std::function<std::shared_ptr<const SpriteAtlas>(const std::string& atlasName)>;
 
-    // owner is only a key for Unregister. A later registration replaces an earlier one.
-    static void Register(const void* owner, Handler handler);
+    // owner is only a key for Unregister. A later registration replaces an earlier one. With a finder,
+    // a held atlas is had at once without building a request.
+    static void Register(const void* owner, Handler handler, Finder finder = {});
     // Removes the provider only when owner registered it; false otherwise.
     static bool Unregister(const void* owner);
     static bool HasProvider();
 
     // Hands the request to the provider. False, and the callback is not called, when there is none.
     static bool RequestAtlas(const std::string& atlasName, AtlasCallback callback);
+    // The atlas when the provider holds it already; null when it has to be requested.
+    static std::shared_ptr<const SpriteAtlas> FindHeld(const std::string& atlasName);
 };
 
 } // namespace engine

@@ -43,6 +43,12 @@ void SpriteRenderer::RequestSprite()
     {
         return;
     }
+    // A held atlas answers now, as a request would, without building one.
+    if (const std::shared_ptr<const SpriteAtlas> held = SpriteAtlasProvider::FindHeld(m_AtlasName))
+    {
+        m_Sprite = SpriteAtlas::ShareSprite(held, m_SpriteName);
+        return;
+    }
     std::weak_ptr<bool> alive = m_Alive;
     const std::string atlasName = m_AtlasName;
     const std::string spriteName = m_SpriteName;

@@ -333,10 +333,22 @@ SequenceHandle SequenceRunner::Start(Sequence sequence, Component* owner)
     {
         return {};
     }
-    auto task = std::make_unique<SequenceTask>();
+    std::unique_ptr<SequenceTask> task;
+    if (m_Spare.empty())
+    {
+        task = std::make_unique<SequenceTask>();
+    }
+    else
+    {
+        task = std::move(m_Spare.back());
+        m_Spare.pop_back();
+    }
     task->runner = this;
     task->owner = owner;
-    task->state = std::make_shared<detail::SequenceState>();
+    if (task->state == nullptr)
+    {
+        task->state = std::make_shared<detail::SequenceState>();
+    }
     task->state->task = task.get();
     Sequence::Handle root = sequence.Release();
     root.promise().m_Task = task.get();
@@ -614,8 +626,36 @@ void SequenceRunner::Compact()
     {
         return;
     }
-    std::erase_if(m_Tasks,
-                  [](const std::unique_ptr<SequenceTask>& t) { return t->finished && !t->executing; });
+    // Ended tasks are kept for the next starts, so a busy frame's sequences allocate no task.
+    size_t kept = 0;
+    for (std::unique_ptr<SequenceTask>& task : m_Tasks)
+    {
+        if (task->finished && !task->executing)
+        {
+            Recycle(*task);
+            m_Spare.push_back(std::move(task));
+        }
+        else
+        {
+            m_Tasks[kept++] = std::move(task);
+        }
+    }
+    m_Tasks.resize(kept);
+}
+
+void SequenceRunner::Recycle(SequenceTask& task)
+{
+    std::vector<Sequence::Handle> stack = std::move(task.stack);
+    stack.clear();
+    // A state a handle still refers to must keep saying "ended"; one nobody holds can serve again.
+    std::shared_ptr<detail::SequenceState> state;
+    if (task.state.use_count() == 1)
+    {
+        state = std::move(task.state);
+    }
+    task = SequenceTask{};
+    task.stack = std::move(stack);
+    task.state = std::move(state);
 }
 
 Component* SequenceRunner::OwnerOf(const SequenceHandle& handle)

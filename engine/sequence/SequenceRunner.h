@@ -58,10 +58,14 @@ private:
     void Finish(detail::SequenceTask& task);
     void DetachOwner(detail::SequenceTask& task);
     void Compact();
+    // Makes an ended task like new, keeping the room of its stack.
+    static void Recycle(detail::SequenceTask& task);
     uint64_t EndOfFrameStamp() const { return m_EndOfFrameStamp; }
 
     World* m_World = nullptr;
     std::vector<std::unique_ptr<detail::SequenceTask>> m_Tasks;
+    // Ended tasks ready for reuse.
+    std::vector<std::unique_ptr<detail::SequenceTask>> m_Spare;
     uint64_t m_EndOfFrameStamp = 0;
     uint64_t m_EndedCount = 0;
     int32_t m_Busy = 0;

@@ -49,6 +49,16 @@ public:
     template <std::predicate<const T&> Predicate> std::vector<const T*> GetDataRows(Predicate condition) const
     {
         std::vector<const T*> results;
+        GetDataRows(condition, results);
+        return results;
+    }
+
+    // The same into results, emptied first: a caller that keeps the list allocates nothing once it
+    // has grown.
+    template <std::predicate<const T&> Predicate>
+    void GetDataRows(Predicate condition, std::vector<const T*>& results) const
+    {
+        results.clear();
         for (const auto& row : m_Rows)
         {
             if (condition(*row))
@@ -56,7 +66,6 @@ public:
                 results.push_back(row.get());
             }
         }
-        return results;
     }
 
     std::vector<const T*> GetAllDataRows() const

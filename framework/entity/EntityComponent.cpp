@@ -356,7 +356,8 @@ void EntityComponent::FinishShow(LoadingEntity loading)
     auto* args = ReferencePool::Acquire<ShowEntitySuccessEventArgs>();
     args->Entity = entity;
     args->Duration = loading.Duration;
-    args->UserData = loading.UserData;
+    // The show is done with its data: handed on, not copied.
+    args->UserData = std::move(loading.UserData);
     FireEvent(this, args);
 }
 

@@ -106,7 +106,17 @@ void EventComponent::Subscribe(int id, const void* owner, Handler handler)
     {
         throw GameFrameworkException("Event handler of event '" + std::to_string(id) + "' is already exist.");
     }
-    auto subscription = std::make_shared<Subscription>();
+    std::shared_ptr<Subscription> subscription;
+    if (m_SpareSubscriptions.empty())
+    {
+        subscription = std::make_shared<Subscription>();
+    }
+    else
+    {
+        subscription = std::move(m_SpareSubscriptions.back());
+        m_SpareSubscriptions.pop_back();
+        subscription->Removed = false;
+    }
     subscription->Owner = owner;
     subscription->Callback = std::move(handler);
     m_Handlers[id].push_back(std::move(subscription));
@@ -126,11 +136,20 @@ bool EventComponent::Unsubscribe(int id, const void* owner)
         return false;
     }
     // A dispatch in progress holds its own copy of the list; the flag keeps it from calling this one.
-    (*found)->Removed = true;
+    std::shared_ptr<Subscription> gone = std::move(*found);
+    gone->Removed = true;
     list.erase(found);
     if (list.empty())
     {
         m_Handlers.erase(it);
+    }
+    // One that no dispatch holds serves a later subscription (owners come and go every frame), its
+    // handler and what that captured let go now.
+    if (gone.use_count() == 1)
+    {
+        gone->Owner = nullptr;
+        gone->Callback = nullptr;
+        m_SpareSubscriptions.push_back(std::move(gone));
     }
     return true;
 }

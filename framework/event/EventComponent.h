@@ -69,6 +69,8 @@ private:
     std::vector<QueuedEvent> m_Spare;
     // Emptied copies of handler lists, reused by the dispatches.
     std::vector<std::vector<std::shared_ptr<Subscription>>> m_SpareHandlerLists;
+    // Ended subscriptions, emptied, for reuse.
+    std::vector<std::shared_ptr<Subscription>> m_SpareSubscriptions;
 };
 
 } // namespace framework

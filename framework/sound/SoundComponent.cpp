@@ -83,13 +83,24 @@ std::vector<std::string> SoundComponent::GetSoundGroupNames() const
     return names;
 }
 
-std::string SoundComponent::FilePath(const std::string& soundAssetName) const
+const std::string& SoundComponent::FilePath(const std::string& soundAssetName)
 {
-    if (const ResourceComponent* resource = FrameworkEntry::GetComponent<ResourceComponent>())
+    const ResourceComponent* resource = FrameworkEntry::GetComponent<ResourceComponent>();
+    if (resource == nullptr)
     {
-        return resource->GetAssetPath(soundAssetName).string();
+        return soundAssetName;
     }
-    return soundAssetName;
+    if (resource->AssetRoot() != m_FilePathRoot)
+    {
+        m_FilePaths.clear();
+        m_FilePathRoot = resource->AssetRoot();
+    }
+    auto it = m_FilePaths.find(soundAssetName);
+    if (it == m_FilePaths.end())
+    {
+        it = m_FilePaths.emplace(soundAssetName, resource->GetAssetPath(soundAssetName).string()).first;
+    }
+    return it->second;
 }
 
 float SoundComponent::EffectiveVolume(const PlayingSound& sound) const
@@ -175,7 +186,7 @@ std::optional<int> SoundComponent::PlaySound(const std::string& soundAssetName,
     }
 
     engine::IAudioDevice& device = AudioDevice();
-    const std::string path = FilePath(soundAssetName);
+    const std::string& path = FilePath(soundAssetName);
     std::string error;
     if (device.Load(path, error))
     {
@@ -191,8 +202,9 @@ std::optional<int> SoundComponent::PlaySound(const std::string& soundAssetName,
     {
         Log::Warning("Can not load sound '{0}', it plays as silence: {1}", soundAssetName, error);
     }
-    m_Playing.push_back(sound);
-    return sound.SerialId;
+    const int serialId = sound.SerialId;
+    m_Playing.push_back(std::move(sound));
+    return serialId;
 }
 
 bool SoundComponent::StopSound(int serialId, float fadeOutSeconds)

@@ -3,6 +3,7 @@
 #include "engine/app/IAudioDevice.h"
 #include "framework/core/FrameworkComponent.h"
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -122,7 +123,8 @@ private:
     static bool BindingShown(const PlayingSound& sound);
     void ApplyVolume(PlayingSound& sound);
     void ApplyGroup(const std::string& soundGroupName);
-    std::string FilePath(const std::string& soundAssetName) const;
+    // Each asset's path is made once per asset root: sounds play every few frames.
+    const std::string& FilePath(const std::string& soundAssetName);
 
     engine::IAudioDevice* m_Device = nullptr;
     std::unique_ptr<engine::IAudioDevice> m_NullDevice;
@@ -131,6 +133,8 @@ private:
     // Fading out before they stop; no longer playing for the callers.
     std::vector<PlayingSound> m_Stopping;
     std::set<std::string> m_ReportedMissing;
+    std::map<std::string, std::string, std::less<>> m_FilePaths;
+    std::filesystem::path m_FilePathRoot;
     int m_Serial = 0;
 };
 

@@ -104,4 +104,14 @@ std::string AssetUtility::GetSpriteAltasAsset(std::string_view assetName)
     return Join("Assets/Game/SpriteAtlas/", assetName, engine::AssetExtension::SpriteAtlas);
 }
 
+const std::string& AssetPaths::Get(std::string_view assetName)
+{
+    auto it = m_Paths.find(assetName);
+    if (it == m_Paths.end())
+    {
+        it = m_Paths.emplace(std::string(assetName), m_Make(assetName)).first;
+    }
+    return it->second;
+}
+
 } // namespace Pavondel2

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -43,6 +45,19 @@ public:
     static std::string GetAnimationAssets(std::string_view assetName);
     // "Assets/Game/SpriteAtlas/{name}.atlas.json".
     static std::string GetSpriteAltasAsset(std::string_view assetName);
+};
+
+// The paths of one kind made once per name, for paths asked for every frame.
+class AssetPaths
+{
+public:
+    explicit AssetPaths(std::string (*make)(std::string_view assetName)) : m_Make(make) {}
+
+    const std::string& Get(std::string_view assetName);
+
+private:
+    std::string (*m_Make)(std::string_view);
+    std::map<std::string, std::string, std::less<>> m_Paths;
 };
 
 } // namespace Pavondel2

@@ -99,12 +99,11 @@ engine::SceneObject* Launcher::Build(engine::World& world, const LaunchSettings&
     Add<DebuggerComponent>();
     Add<DownloadComponent>();
     EntityComponent* entity = Add<EntityComponent>();
-    for (const char* group :
-         {Constant::Configs::EntityGroupName_Background, Constant::Configs::EntityGroupName_Trainees,
-          Constant::Configs::EntityGroupName_Effects})
-    {
-        entity->AddEntityGroup(group);
-    }
+    // A busy club hides and shows visitors and their coins and bubbles in bursts of dozens: their
+    // groups keep that many hidden instances, so a show reuses one instead of building it anew.
+    entity->AddEntityGroup(Constant::Configs::EntityGroupName_Background);
+    entity->AddEntityGroup(Constant::Configs::EntityGroupName_Trainees, 64);
+    entity->AddEntityGroup(Constant::Configs::EntityGroupName_Effects, 64);
     Add<EventComponent>();
     Add<FileSystemComponent>();
     Add<FsmComponent>();

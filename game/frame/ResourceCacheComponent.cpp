@@ -28,6 +28,13 @@ struct ResourceCacheComponent::State
 {
     Shelf<engine::Template> Prefabs;
     Shelf<engine::SpriteAtlas> Atlases;
+    AssetPaths AtlasPaths{&AssetUtility::GetSpriteAltasAsset};
+
+    std::shared_ptr<const engine::SpriteAtlas> CachedAtlas(const std::string& atlasName)
+    {
+        const auto it = Atlases.Cached.find(AtlasPaths.Get(atlasName));
+        return it == Atlases.Cached.end() ? nullptr : it->second;
+    }
 };
 
 namespace
@@ -234,13 +241,25 @@ void ResourceCacheComponent::LoadSpriteAtlas(const std::string& atlasName,
                                              LoadAssetCallback<engine::SpriteAtlas> callback)
 {
     LoadOnce(std::shared_ptr<Shelf<engine::SpriteAtlas>>(m_State, &m_State->Atlases),
-             AssetUtility::GetSpriteAltasAsset(atlasName), atlasName, std::move(callback), AtlasKind);
+             m_State->AtlasPaths.Get(atlasName), atlasName, std::move(callback), AtlasKind);
+}
+
+std::shared_ptr<const engine::SpriteAtlas>
+ResourceCacheComponent::FindCachedSpriteAtlas(const std::string& atlasName) const
+{
+    return m_State->CachedAtlas(atlasName);
 }
 
 void ResourceCacheComponent::LoadSpriteFromSpriteAtlas(const std::string& spriteName,
                                                        const std::string& atlasName,
                                                        LoadAssetCallback<engine::Sprite> callback)
 {
+    // A cached atlas answers at once, without a callback wrapped around the caller's.
+    if (const std::shared_ptr<const engine::SpriteAtlas> atlas = m_State->CachedAtlas(atlasName))
+    {
+        Answer(callback, spriteName, engine::SpriteAtlas::ShareSprite(atlas, spriteName), {});
+        return;
+    }
     LoadSpriteAtlas(
         atlasName,
         [spriteName, callback = std::move(callback)](
@@ -303,7 +322,8 @@ void ResourceCacheComponent::OnEnable()
                                     callback(std::move(atlas));
                                 }
                             });
-        });
+        },
+        [state = m_State](const std::string& atlasName) { return state->CachedAtlas(atlasName); });
 }
 
 void ResourceCacheComponent::OnDisable()

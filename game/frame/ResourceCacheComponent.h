@@ -47,6 +47,9 @@ public:
     // The atlas of that name. From the cache the callback gets the atlas name; after a load, the atlas
     // path. The callback may be empty (a preload).
     void LoadSpriteAtlas(const std::string& atlasName, LoadAssetCallback<engine::SpriteAtlas> callback = {});
+    // The atlas of that name when it is cached, else null: a caller that asks every frame can use it
+    // at once without a callback.
+    std::shared_ptr<const engine::SpriteAtlas> FindCachedSpriteAtlas(const std::string& atlasName) const;
     // A sprite of an atlas; asset name is spriteName. An atlas without that sprite gives a null sprite
     // and no error.
     void LoadSpriteFromSpriteAtlas(const std::string& spriteName, const std::string& atlasName,

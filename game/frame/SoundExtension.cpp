@@ -79,7 +79,10 @@ std::optional<int> SoundExtension::PlaySound(int soundId, Entity* bindingEntity,
     params.VolumeInSoundGroup = row->Volume();
     params.SpatialBlend = row->SpatialBlend();
     params.MaxDistance = row->MaxDistance();
-    return GameEntry::Sound->PlaySound(AssetUtility::GetSoundAsset(row->AssetName()), "Sound",
+    // Each sound's asset path is made once: a busy club plays one every few frames.
+    static AssetPaths s_Assets(&AssetUtility::GetSoundAsset);
+    static const std::string group = "Sound";
+    return GameEntry::Sound->PlaySound(s_Assets.Get(row->AssetName()), group,
                                        Constant::AssetPriority::SoundAsset, params, bindingEntity);
 }
 

@@ -116,9 +116,15 @@ engine::Vector3 RegisteredArea::GetRegisteringPosition(int index) const
 std::vector<engine::Vector3> RegisteredArea::GetDequeuePositions(int index) const
 {
     std::vector<engine::Vector3> points;
+    AddDequeuePositions(index, points);
+    return points;
+}
+
+void RegisteredArea::AddDequeuePositions(int index, std::vector<engine::Vector3>& points) const
+{
     if (m_CounterTrans == nullptr)
     {
-        return points;
+        return;
     }
     const float y = m_CounterTrans->position().y - DequeueBelowCounter;
     const int firstDesk = m_Index * m_MaxRegisteredQueueCount;
@@ -142,7 +148,6 @@ std::vector<engine::Vector3> RegisteredArea::GetDequeuePositions(int index) cons
         const engine::Vector3 p = m_CounterTrans->position();
         points.push_back({p.x, y, p.z});
     }
-    return points;
 }
 
 bool RegisteredArea::HasReception(int index) const
@@ -442,8 +447,8 @@ engine::Sequence RegisteredArea::EnqueueCor(Trainee* trainee, int queueIndex, bo
     const engine::Vector3 spot = GetRegisteringPosition(queueIndex);
     if (!alreadyInQueue)
     {
-        trainee->MoveWithoutPathFinding(speed, std::vector<engine::Vector3>{ReceptionDesks::QueueEntrance(
-                                                   spot, m_MaxQueueLength, m_FirstGapInQueue, m_GapInQueue)});
+        trainee->WalkStraightTo(
+            speed, ReceptionDesks::QueueEntrance(spot, m_MaxQueueLength, m_FirstGapInQueue, m_GapInQueue));
         co_await engine::WaitUntil([trainee, inQueue] { return !inQueue() || trainee->ReachedEndOfPath(); });
     }
     while (inQueue())
@@ -454,8 +459,8 @@ engine::Sequence RegisteredArea::EnqueueCor(Trainee* trainee, int queueIndex, bo
             co_return;
         }
         const int order = trainee->QueueOrder();
-        trainee->MoveWithoutPathFinding(speed, std::vector<engine::Vector3>{ReceptionDesks::PlaceInQueue(
-                                                   spot, order, m_FirstGapInQueue, m_GapInQueue)});
+        trainee->WalkStraightTo(speed,
+                                ReceptionDesks::PlaceInQueue(spot, order, m_FirstGapInQueue, m_GapInQueue));
         if (order <= 0)
         {
             co_return;

@@ -92,6 +92,8 @@ public:
     // The way out in front of the counter after registering at desk `index`: below its clerk (not
     // for the counter's first desk), then below the first desk's clerk.
     std::vector<engine::Vector3> GetDequeuePositions(int index) const;
+    // The same, added to the end of points.
+    void AddDequeuePositions(int index, std::vector<engine::Vector3>& points) const;
     // A clerk of desk `index` is attached to this counter.
     bool HasReception(int index) const;
 

@@ -184,8 +184,8 @@ private:
     void OnTraineeShowFailure(const framework::GameEventArgs& e);
     // Sends a just-shown visitor to the waiting spot of a reception area.
     void SendToReception(Trainee& trainee);
-    // The Role rows of the visitors' looks, in table order.
-    std::vector<const class DRRole*> TraineeRoles() const;
+    // The Role rows of the visitors' looks, in table order (read afresh into a kept list).
+    const std::vector<const class DRRole*>& TraineeRoles();
     // ---- small games (private) ----
     void SubscribeSmallGameEvents();
     void UnsubscribeSmallGameEvents();
@@ -211,6 +211,8 @@ private:
     const DRMap* m_Map = nullptr;
     bool m_ShouldScanObstacles = false;
     std::vector<Trainee*> m_Trainees;
+    std::vector<const DRRole*> m_TraineeRoles;
+    std::vector<engine::Vector3> m_Waypoints;
     float m_SpawnTimer = 0.0f;
     float m_SpawnInterval = 2.0f;
     std::map<int, bool> m_LoadTraineeFlag;

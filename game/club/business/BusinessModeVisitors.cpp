@@ -47,14 +47,16 @@ engine::Vector3 PositionOf(const engine::Transform* anchor)
 
 } // namespace
 
-std::vector<const DRRole*> BusinessMode::TraineeRoles() const
+const std::vector<const DRRole*>& BusinessMode::TraineeRoles()
 {
     const auto* roles = GameEntry::DataTable->GetDataTable<DRRole>();
     if (roles == nullptr)
     {
-        return {};
+        m_TraineeRoles.clear();
+        return m_TraineeRoles;
     }
-    return roles->GetDataRows([](const DRRole& r) { return r.Type() == DRRole::RoleType::Trainee; });
+    roles->GetDataRows([](const DRRole& r) { return r.Type() == DRRole::RoleType::Trainee; }, m_TraineeRoles);
+    return m_TraineeRoles;
 }
 
 // ---- Recruiting ----
@@ -86,7 +88,7 @@ int BusinessMode::ShowTrainee(AreaPosition side)
     }
     const engine::Transform* entrance =
         side == AreaPosition::Right ? configs->SpawnPositionRight : configs->SpawnPositionLeft;
-    const std::vector<const DRRole*> roles = TraineeRoles();
+    const std::vector<const DRRole*>& roles = TraineeRoles();
     if (entrance == nullptr || roles.empty())
     {
         framework::Log::Error("No visitor can come in: the club has no {0} entrance or the Role table no "
@@ -168,7 +170,9 @@ void BusinessMode::SendToReception(Trainee& trainee)
     const float dx = random.Range(-0.25f * w, 0.5f * w);
     const float dy = random.Range(-0.5f * h, 0.5f * h);
 
-    std::vector<engine::Vector3> waypoints;
+    // The kept list: a busy club sends a visitor to reception every few frames.
+    std::vector<engine::Vector3>& waypoints = m_Waypoints;
+    waypoints.clear();
     // A visitor on the area's own side sometimes takes that side's door; everyone else the middle.
     if (trainee.SpawnPosition() == area->Position && random.Range(0, 100) % 2 == 1)
     {
@@ -270,7 +274,7 @@ void BusinessMode::SaveTraineeInfo()
 
 int BusinessMode::ShowTrainee(const TraineeInfo& info)
 {
-    const std::vector<const DRRole*> roles = TraineeRoles();
+    const std::vector<const DRRole*>& roles = TraineeRoles();
     if (roles.empty())
     {
         return 0;

@@ -171,6 +171,12 @@ void AIEntity::MoveWithoutPathFinding(float speed, const std::vector<engine::Vec
     MoveWithoutPathFinding(speed, 0, targets);
 }
 
+void AIEntity::WalkStraightTo(float speed, const engine::Vector3& target)
+{
+    m_OneTarget.assign(1, target);
+    MoveWithoutPathFinding(speed, m_OneTarget);
+}
+
 void AIEntity::ChangeFinalTarget(const engine::Vector3& target)
 {
     m_UsePathFinding = false;

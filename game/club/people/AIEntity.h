@@ -61,6 +61,8 @@ public:
     virtual void MoveWithoutPathFinding(float speed, int targetIndex,
                                         const std::vector<engine::Vector3>& targets);
     virtual void MoveWithoutPathFinding(float speed, const std::vector<engine::Vector3>& targets);
+    // A straight walk to one target, given through a kept list: queues move their walkers often.
+    void WalkStraightTo(float speed, const engine::Vector3& target);
     // Once, when a walk reaches its last target.
     virtual void OnTargetReached() {}
     // Replaces the end of the walk (or starts a one-target walk after it ended), in straight mode.
@@ -96,6 +98,7 @@ protected:
     void CancelPendingPath();
 
     std::vector<engine::Vector3> m_Targets;
+    std::vector<engine::Vector3> m_OneTarget;
     int m_TargetIndex = 0;
     float m_Speed = DefaultSpeed;
     float m_SpeedAddition = 0.0f;

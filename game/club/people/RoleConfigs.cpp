@@ -7,6 +7,12 @@
 namespace Pavondel2
 {
 
+namespace
+{
+// The atlas LoadSpriteFromRole reads.
+const std::string RoleAtlas = "Role";
+} // namespace
+
 void RoleConfigs::Deserialize(const engine::JsonValue& fields, engine::TemplateReferences& refs)
 {
     refs.Bind(fields, "ImgHead", ImgHead);
@@ -36,25 +42,35 @@ void RoleConfigs::LoadPartSprite(std::size_t part, const std::string& spriteName
     {
         return;
     }
+    const auto dress = [renderers = parts[part]](const std::shared_ptr<const engine::Sprite>& sprite)
+    {
+        for (engine::SpriteRenderer* renderer : renderers)
+        {
+            if (renderer != nullptr)
+            {
+                renderer->SetSprite(sprite);
+            }
+        }
+    };
+    // With the atlas cached the part is dressed now, without a callback built for a later answer.
+    if (const auto atlas = GameEntry::ResourceCache->FindCachedSpriteAtlas(RoleAtlas))
+    {
+        dress(engine::SpriteAtlas::ShareSprite(atlas, spriteName));
+        return;
+    }
     const std::weak_ptr<int> watched = showing;
     const int current = *showing;
     GameEntry::ResourceCache->LoadSpriteFromRole(
         spriteName,
-        [watched, current, renderers = parts[part]](
-            const std::string&, std::shared_ptr<const engine::Sprite> sprite, const std::string&)
+        [watched, current, dress](const std::string&, std::shared_ptr<const engine::Sprite> sprite,
+                                  const std::string&)
         {
             const auto alive = watched.lock();
             if (alive == nullptr || *alive != current)
             {
                 return;
             }
-            for (engine::SpriteRenderer* renderer : renderers)
-            {
-                if (renderer != nullptr)
-                {
-                    renderer->SetSprite(sprite);
-                }
-            }
+            dress(sprite);
         });
 }
 

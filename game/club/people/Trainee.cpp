@@ -591,10 +591,16 @@ void Trainee::OnTargetReached()
 std::vector<engine::Vector3> Trainee::ExitRoute() const
 {
     std::vector<engine::Vector3> route;
+    AddExitRoute(route);
+    return route;
+}
+
+void Trainee::AddExitRoute(std::vector<engine::Vector3>& route) const
+{
     GameScene* scene = GameController::Instance().GetGameScene();
     if (scene == nullptr)
     {
-        return route;
+        return;
     }
     route.push_back(scene->GetMidDoorExitPosition());
     route.push_back(scene->GetMidDoorEntrancePosition());
@@ -609,7 +615,6 @@ std::vector<engine::Vector3> Trainee::ExitRoute() const
     {
         route.push_back(spawn->position());
     }
-    return route;
 }
 
 std::vector<engine::Vector3> Trainee::InnerRoute() const
@@ -625,7 +630,9 @@ std::vector<engine::Vector3> Trainee::InnerRoute() const
 void Trainee::LeaveClub()
 {
     m_Leaving = true;
-    std::vector<engine::Vector3> route;
+    // Built in the visitor's kept list: a busy club sends someone home nearly every frame.
+    std::vector<engine::Vector3>& route = m_Route;
+    route.clear();
     if (m_QueueIndex == -1)
     {
         GameController::Instance().RemoveTrainee(this);
@@ -634,12 +641,11 @@ void Trainee::LeaveClub()
     {
         if (auto* reception = dynamic_cast<RegisteredArea*>(m_Area))
         {
-            route = reception->GetDequeuePositions(m_QueueIndex);
+            reception->AddDequeuePositions(m_QueueIndex, route);
         }
         Dequeue();
     }
-    const std::vector<engine::Vector3> exit = ExitRoute();
-    route.insert(route.end(), exit.begin(), exit.end());
+    AddExitRoute(route);
     if (route.empty())
     {
         // A club without doors: it is gone at once rather than standing for ever.

@@ -258,6 +258,8 @@ private:
     // Where a visitor on its way on after the arena goes: the conversion point or the club's exit.
     std::vector<engine::Vector3> InnerRoute() const;
     std::vector<engine::Vector3> ExitRoute() const;
+    // The same, added to the end of route.
+    void AddExitRoute(std::vector<engine::Vector3>& route) const;
     void MoveOnAfterTraining(bool rewardClicked);
     void OnShowFromData();
 
@@ -315,6 +317,10 @@ private:
     std::vector<engine::SpriteRenderer*> m_FigureRenderers;
     // m_SortingOrder is what m_FigureRenderers hold (only UpdateSortingOrder sets their order).
     bool m_FigureOrdered = false;
+    // The way home, kept so that building it again allocates nothing.
+    std::vector<engine::Vector3> m_Route;
+    // The arenas' draw weights, kept for the same reason.
+    mutable std::vector<int> m_ArenaWeights;
     bool m_Subscribed = false;
     // Bumped at every showing and hiding, so sprite loads of an earlier showing leave it alone.
     std::shared_ptr<int> m_Showing = std::make_shared<int>(0);

@@ -68,7 +68,8 @@ ArenaType Trainee::GetAvailableArena(const ClubInfo& clubInfo) const
     {
         return ArenaType::None;
     }
-    std::vector<int> weights;
+    std::vector<int>& weights = m_ArenaWeights;
+    weights.clear();
     int sum = 0;
     for (const ArenaInfo& arena : arenas)
     {

@@ -10,9 +10,10 @@ namespace Pavondel2
 void EntityExtension::ShowTrainee(framework::EntityComponent& entityComponent,
                                   const std::shared_ptr<TraineeData>& data)
 {
+    static const std::string none;
     ShowByAssetName(entityComponent, framework::EntityLogicType::Of<Trainee>(),
-                    data != nullptr ? data->AssetName() : std::string(),
-                    Constant::Configs::EntityGroupName_Trainees, PriorityTrainee, data);
+                    data != nullptr ? data->AssetName() : none, Constant::Configs::EntityGroupName_Trainees,
+                    PriorityTrainee, data);
 }
 
 } // namespace Pavondel2

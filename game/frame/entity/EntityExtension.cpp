@@ -11,6 +11,17 @@
 namespace Pavondel2
 {
 
+namespace
+{
+// The asset path of an entity or effect by its name, made once: a busy club shows several a frame.
+const std::string& AssetPath(const std::string& name, bool effect)
+{
+    static AssetPaths s_Entities(&AssetUtility::GetEntityAsset);
+    static AssetPaths s_Effects(&AssetUtility::GetEffectAssets);
+    return effect ? s_Effects.Get(name) : s_Entities.Get(name);
+}
+} // namespace
+
 int EntityExtension::GenerateSerialId()
 {
     return --s_SerialId;
@@ -69,14 +80,16 @@ void EntityExtension::ShowFromTable(framework::EntityComponent& entityComponent,
         framework::Log::Warning("Can not load entity id '{0}' from data table.", data->TypeId());
         return;
     }
-    std::string name = row->AssetName();
     if (path != nullptr)
     {
-        name = engine::Format("{0}/{1}", *path, name);
+        const std::string name = engine::Format("{0}/{1}", *path, row->AssetName());
+        const std::string asset =
+            effect ? AssetUtility::GetEffectAssets(name) : AssetUtility::GetEntityAsset(name);
+        entityComponent.ShowEntity(data->Id(), logicType, asset, entityGroup, priority, data);
+        return;
     }
-    const std::string asset =
-        effect ? AssetUtility::GetEffectAssets(name) : AssetUtility::GetEntityAsset(name);
-    entityComponent.ShowEntity(data->Id(), logicType, asset, entityGroup, priority, data);
+    entityComponent.ShowEntity(data->Id(), logicType, AssetPath(row->AssetName(), effect), entityGroup,
+                               priority, data);
 }
 
 void EntityExtension::ShowByAssetName(framework::EntityComponent& entityComponent,
@@ -89,8 +102,8 @@ void EntityExtension::ShowByAssetName(framework::EntityComponent& entityComponen
         framework::Log::Warning("Data is invalid.");
         return;
     }
-    entityComponent.ShowEntity(data->Id(), logicType, AssetUtility::GetEntityAsset(assetName), entityGroup,
-                               priority, data);
+    entityComponent.ShowEntity(data->Id(), logicType, AssetPath(assetName, false), entityGroup, priority,
+                               data);
 }
 
 } // namespace Pavondel2

@@ -272,6 +272,8 @@ TEST(SpriteAtlasProviderTest, RequestsGoToTheRegisteredProviderOnly)
     EXPECT_TRUE(engine::SpriteAtlasProvider::RequestAtlas("Battle", callback));
     EXPECT_EQ(answer, nullptr);
     EXPECT_EQ(asked, (std::vector<std::string>{"UI", "Battle"}));
+    // Without a finder nothing is held: every atlas goes through a request.
+    EXPECT_EQ(engine::SpriteAtlasProvider::FindHeld("UI"), nullptr);
 
     // Only the owner takes its registration away.
     EXPECT_FALSE(engine::SpriteAtlasProvider::Unregister(&other));

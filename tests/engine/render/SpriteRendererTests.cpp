@@ -154,9 +154,14 @@ public:
     HeldProvider()
     {
         engine::SpriteAtlasProvider::Register(
-            this, [this](const std::string&, engine::SpriteAtlasProvider::AtlasCallback cb)
-            { m_Pending.push_back(std::move(cb)); });
+            this,
+            [this](const std::string&, engine::SpriteAtlasProvider::AtlasCallback cb)
+            { m_Pending.push_back(std::move(cb)); },
+            [this](const std::string& name)
+            { return m_Held != nullptr && m_Held->Name() == name ? m_Held : nullptr; });
     }
+    // An atlas found at once from now on.
+    void Hold(std::shared_ptr<const engine::SpriteAtlas> atlas) { m_Held = std::move(atlas); }
     ~HeldProvider() { engine::SpriteAtlasProvider::Unregister(this); }
     void AnswerAll(const std::shared_ptr<const engine::SpriteAtlas>& atlas)
     {
@@ -171,6 +176,7 @@ public:
 
 private:
     std::vector<engine::SpriteAtlasProvider::AtlasCallback> m_Pending;
+    std::shared_ptr<const engine::SpriteAtlas> m_Held;
 };
 
 TEST_F(RenderTest, SpritesByNameArriveThroughTheAtlasProvider)
@@ -203,6 +209,30 @@ TEST_F(RenderTest, SpritesByNameArriveThroughTheAtlasProvider)
     provider.AnswerAll(atlas);
     EXPECT_EQ(renderer->sprite(), nullptr);
     EXPECT_EQ(renderer->spriteName(), "Missing");
+}
+
+TEST_F(RenderTest, AHeldAtlasGivesItsSpriteAtOnceWithoutARequest)
+{
+    auto role = std::make_shared<const engine::SpriteAtlas>(
+        "Role", std::vector<engine::Sprite>{*MakeSprite({64, 64}, {0.5f, 0.5f}, "Head_01")});
+    HeldProvider provider;
+    provider.Hold(role);
+    EXPECT_EQ(engine::SpriteAtlasProvider::FindHeld("Role"), role);
+    EXPECT_EQ(engine::SpriteAtlasProvider::FindHeld("Scene"), nullptr);
+
+    SpriteRenderer* renderer = MakeSpriteObject("Head", {0, 0, 0}, {1, 1, 1});
+    renderer->SetSprite("Role", "Head_01");
+    ASSERT_NE(renderer->sprite(), nullptr);
+    EXPECT_EQ(renderer->sprite()->Name, "Head_01");
+    EXPECT_EQ(provider.PendingCount(), 0u);
+
+    // A name the held atlas lacks leaves none; an atlas not held is still asked for.
+    renderer->SetSprite("Role", "Missing");
+    EXPECT_EQ(renderer->sprite(), nullptr);
+    EXPECT_EQ(provider.PendingCount(), 0u);
+    renderer->SetSprite("Scene", "Head_01");
+    EXPECT_EQ(renderer->sprite(), nullptr);
+    EXPECT_EQ(provider.PendingCount(), 1u);
 }
 
 TEST_F(RenderTest, RenderersAreCollectedBySortingOrderThenHierarchy)

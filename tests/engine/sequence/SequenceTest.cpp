@@ -262,6 +262,42 @@ TEST_F(SequenceTest, FramesOfEverySizeAreReusedWithoutMixingTheirLocals)
     }
 }
 
+TEST_F(SequenceTest, ReusedTasksKeepNothingOfTheirLastSequence)
+{
+    auto* other = app->GetWorld().CreateObject("Other")->AddComponent<Runner>(journal);
+    // Ended ones: a kept handle, a dropped one, a stopped one with a child on its stack.
+    SequenceHandle ended = runner->StartSequence(runner->Waits(1));
+    runner->StartSequence(runner->Waits(1));
+    SequenceHandle stopped = runner->StartSequence(runner->Parent(5));
+    Frames(2);
+    stopped.Stop();
+    Frames(1);
+    EXPECT_FALSE(ended.IsRunning());
+    EXPECT_FALSE(stopped.IsRunning());
+
+    // Their tasks run new sequences of another owner: the old handles still say ended, the old owner
+    // stops none of them, and the new ones run whole.
+    journal.Clear();
+    std::vector<SequenceHandle> fresh;
+    for (int i = 0; i < 3; ++i)
+    {
+        fresh.push_back(other->StartSequence(other->Waits(2)));
+    }
+    EXPECT_FALSE(ended.IsRunning());
+    EXPECT_FALSE(stopped.IsRunning());
+    ended.Stop();
+    stopped.Stop();
+    runner->StopAllSequences();
+    EXPECT_EQ(SequenceRunner::OwnerOf(fresh[0]), other);
+    EXPECT_TRUE(
+        std::all_of(fresh.begin(), fresh.end(), [](const SequenceHandle& h) { return h.IsRunning(); }));
+    EXPECT_NE(fresh[0], ended);
+    Frames(3);
+    const Lines marks = Marks();
+    EXPECT_EQ(std::count(marks.begin(), marks.end(), "done@5"), 3);
+    EXPECT_EQ(app->GetWorld().Sequences().RunningCount(), 0);
+}
+
 TEST_F(SequenceTest, EveryWaitLastsAtLeastOneFrame)
 {
     auto ended = runner->StartSequence(runner->Waits(0));

@@ -172,6 +172,47 @@ TEST_F(EventComponentTest, SubscriptionBookkeeping)
     EXPECT_EQ(m_Events->Count(id), 0);
 }
 
+TEST_F(EventComponentTest, AReusedSubscriptionKeepsNothingOfItsLastOwner)
+{
+    const int id = CoinChangedEventArgs::EventId();
+    std::vector<int> a;
+    std::vector<int> b;
+    // What the first handler captured is let go once it is unsubscribed.
+    auto captured = std::make_shared<int>(0);
+    m_Events->Subscribe(id, &m_OwnerA,
+                        [&a, captured](const void*, const GameEventArgs& e)
+                        { a.push_back(static_cast<const CoinChangedEventArgs&>(e).Amount); });
+    EXPECT_EQ(captured.use_count(), 2);
+    EXPECT_TRUE(m_Events->Unsubscribe(id, &m_OwnerA));
+    EXPECT_EQ(captured.use_count(), 1);
+
+    // The next owner hears its events alone; the old one is not subscribed and cannot be removed.
+    Record(&m_OwnerB, b);
+    m_Events->FireNow(nullptr, Coin(4));
+    EXPECT_TRUE(a.empty());
+    EXPECT_EQ(b, (std::vector<int>{4}));
+    EXPECT_FALSE(m_Events->Check(id, &m_OwnerA));
+    EXPECT_FALSE(m_Events->Unsubscribe(id, &m_OwnerA));
+
+    // One removed during a dispatch is not handed on while that dispatch holds it: a handler added
+    // then would hear the event under way.
+    EXPECT_TRUE(m_Events->Unsubscribe(id, &m_OwnerB));
+    m_Events->Subscribe(id, &m_OwnerA,
+                        [&](const void*, const GameEventArgs&)
+                        {
+                            if (m_Events->Unsubscribe(id, &m_OwnerB))
+                            {
+                                Record(&m_OwnerC, a);
+                            }
+                        });
+    Record(&m_OwnerB, b);
+    m_Events->FireNow(nullptr, Coin(5));
+    EXPECT_EQ(b, (std::vector<int>{4}));
+    EXPECT_TRUE(a.empty());
+    m_Events->FireNow(nullptr, Coin(6));
+    EXPECT_EQ(a, (std::vector<int>{6}));
+}
+
 TEST_F(EventComponentTest, AThrowingHandlerIsLoggedAndTheOthersStillRun)
 {
     framework_test::LogCapture log;

@@ -261,6 +261,36 @@ TEST_F(TraineeTest, ShownFromItsDataWithTheTemplatesParts)
     }
 }
 
+TEST_F(TraineeTest, AVisitorShownAgainFromThePoolKeepsNothingOfItsLastShowing)
+{
+    FakePlot* plot = MakePlot({2, 0, 0});
+    Trainee* first = ShowNew();
+    first->MoveToArea(plot, 2.0f, {{2, 0, 0}, {3, 1, 0}});
+    ASSERT_GT(WalkFrames(first), 0);
+    ASSERT_EQ(first->QueueIndex(), 0);
+    const int firstId = first->Id();
+    GameEntry::Entity->HideEntity(first);
+
+    Trainee* again = ShowNew({-1, 1, 0});
+    ASSERT_EQ(again, first) << "the hidden visitor is reused";
+    EXPECT_NE(again->Id(), firstId);
+    EXPECT_EQ(again->GetSceneObject()->name(), "Trainee [" + std::to_string(again->Id()) + "]");
+    EXPECT_EQ(again->CurrentStatus(), TraineeStatus::Free);
+    EXPECT_EQ(again->QueueIndex(), -1);
+    EXPECT_EQ(again->QueueOrder(), -1);
+    EXPECT_FALSE(again->Leaving());
+    EXPECT_FALSE(again->Moving());
+    EXPECT_EQ(again->GetTransform()->position(), Vector3(-1, 1, 0));
+
+    // Its next walk is its own, and its way home (no doors here) hides it at once.
+    again->MoveToArea(plot, 2.0f, {{2, 0, 0}});
+    EXPECT_EQ(again->Targets(), (std::vector<Vector3>{{2, 0, 0}}));
+    ASSERT_GT(WalkFrames(again), 0);
+    again->Dequeue();
+    again->LeaveClub();
+    EXPECT_FALSE(GameEntry::Entity->HasEntity(again->Id()));
+}
+
 TEST_F(TraineeTest, StatusMachineOfTheWalkOrders)
 {
     Trainee* trainee = ShowNew();
