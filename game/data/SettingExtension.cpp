@@ -990,7 +990,9 @@ void SettingExtension::ResetWriteStartTime(int position)
 
 float SettingExtension::GetWriteSpeedUpStartTime()
 {
-    return Setting().GetFloat(kWriteSpeedUpTime, -1.0f);
+    // Read every half second by the writing room; the name is longer than a short string holds.
+    static const std::string name = kWriteSpeedUpTime;
+    return Setting().GetFloat(name, -1.0f);
 }
 
 void SettingExtension::SetWriteSpeedUpStartTime(float seconds)

@@ -73,8 +73,13 @@ bool RendererExtensions::IsVisibleFrom(const engine::Renderer& renderer, const e
 
 void RendererExtensions::SetRenderersEnabled(engine::SceneObject& object, bool enabled)
 {
-    std::vector<engine::Renderer*> renderers;
+    // Kept between calls (every bubble hidden comes here); taken while in use, as a renderer's hooks
+    // could come back here.
+    static std::vector<engine::Renderer*> kept;
+    std::vector<engine::Renderer*> renderers = std::move(kept);
     SetRenderersEnabled(object, enabled, renderers);
+    renderers.clear();
+    kept = std::move(renderers);
 }
 
 void RendererExtensions::SetRenderersEnabled(engine::SceneObject& object, bool enabled,
