@@ -260,12 +260,20 @@ void AnimationPose::Apply(SceneObject& root, const std::vector<PoseSample>& samp
     {
         alone = nullptr;
     }
-    if (alone != nullptr && alone->Clip == m_SteadyClip && !retargeted)
+    if (alone == nullptr)
     {
-        ApplySteady(m_Clips[Bind(*alone->Clip)], *alone);
-        return;
+        m_SteadyClip = nullptr;
     }
-    m_SteadyClip = alone != nullptr && m_Clips[Bind(*alone->Clip)].CanHoldStill ? alone->Clip : nullptr;
+    else
+    {
+        const ClipBinding& binding = m_Clips[Bind(*alone->Clip)];
+        if (alone->Clip == m_SteadyClip && !retargeted)
+        {
+            ApplySteady(binding, *alone);
+            return;
+        }
+        m_SteadyClip = binding.CanHoldStill ? alone->Clip : nullptr;
+    }
 
     m_LastTouched.swap(m_Touched);
     m_Touched.clear();

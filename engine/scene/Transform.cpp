@@ -208,9 +208,9 @@ float Transform::WorldRotationZ() const
 
 Vector3 Transform::TransformPoint(const Vector3& point) const
 {
-    Vector3 p{point.x * m_LocalScale.x, point.y * m_LocalScale.y, point.z * m_LocalScale.z};
-    p = RotateZ(p, m_LocalEulerAngles.z) + m_LocalPosition;
-    return m_Parent != nullptr ? m_Parent->TransformPoint(p) : p;
+    Vector3 p = point;
+    TransformPoints({&p, 1});
+    return p;
 }
 
 void Transform::TransformPoints(std::span<Vector3> points) const

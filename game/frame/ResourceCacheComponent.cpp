@@ -291,7 +291,7 @@ void ResourceCacheComponent::LoadSpriteFromScene(const std::string& spriteName,
 void ResourceCacheComponent::LoadSpriteFromRole(const std::string& spriteName,
                                                 LoadAssetCallback<engine::Sprite> callback)
 {
-    LoadSpriteFromSpriteAtlas(spriteName, "Role", std::move(callback));
+    LoadSpriteFromSpriteAtlas(spriteName, RoleAtlas, std::move(callback));
 }
 
 void ResourceCacheComponent::LoadSpriteFromAdventure(const std::string& spriteName,

@@ -56,6 +56,8 @@ public:
                                    LoadAssetCallback<engine::Sprite> callback);
     void LoadSpriteFromUI(const std::string& spriteName, LoadAssetCallback<engine::Sprite> callback);
     void LoadSpriteFromScene(const std::string& spriteName, LoadAssetCallback<engine::Sprite> callback);
+    // The atlas LoadSpriteFromRole reads: the figures' parts and the tutors' icons.
+    inline static const std::string RoleAtlas = "Role";
     void LoadSpriteFromRole(const std::string& spriteName, LoadAssetCallback<engine::Sprite> callback);
     void LoadSpriteFromAdventure(const std::string& spriteName, LoadAssetCallback<engine::Sprite> callback);
     void LoadSpriteFromBattle(const std::string& spriteName, LoadAssetCallback<engine::Sprite> callback);

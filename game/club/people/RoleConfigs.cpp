@@ -7,12 +7,6 @@
 namespace Pavondel2
 {
 
-namespace
-{
-// The atlas LoadSpriteFromRole reads.
-const std::string RoleAtlas = "Role";
-} // namespace
-
 void RoleConfigs::Deserialize(const engine::JsonValue& fields, engine::TemplateReferences& refs)
 {
     refs.Bind(fields, "ImgHead", ImgHead);
@@ -53,7 +47,7 @@ void RoleConfigs::LoadPartSprite(std::size_t part, const std::string& spriteName
         }
     };
     // With the atlas cached the part is dressed now, without a callback built for a later answer.
-    if (const auto atlas = GameEntry::ResourceCache->FindCachedSpriteAtlas(RoleAtlas))
+    if (const auto atlas = GameEntry::ResourceCache->FindCachedSpriteAtlas(ResourceCacheComponent::RoleAtlas))
     {
         dress(engine::SpriteAtlas::ShareSprite(atlas, spriteName));
         return;
